@@ -1,0 +1,17 @@
+// What the backends may ask of the device core, and what tests reset through the
+// headless backend. Not for the system's code.
+#pragma once
+
+#include "device/types.h"
+
+namespace device {
+
+// Forgets every class, window, queued message and the quit request, and resets the
+// generator and the program location: a freshly booted device.
+void ResetForTests();
+
+// Makes window the foreground window without any message, as when another program takes
+// the front (null: a window that is not ours).
+void SetForegroundDirect(HWND window);
+
+}  // namespace device

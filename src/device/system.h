@@ -1,0 +1,23 @@
+// System services of the handheld: time, the module, code pages.
+#pragma once
+
+#include "device/types.h"
+
+void Sleep(DWORD milliseconds);
+
+// Milliseconds since the device started, wrapping at 2^32.
+DWORD GetTickCount();
+
+// The executable as a device path with backslashes, e.g. \Program Files\Oraculix\oraculix.
+// Copies at most size - 1 characters and a terminating zero; returns the characters copied.
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
+HMODULE GetModuleHandleW(LPCWSTR moduleName);
+
+// Code page conversions. Only CP_ACP exists: Windows-1252, the code page of a Western
+// handheld. A length of -1 converts up to and including the terminating zero. A size of 0
+// asks for the length needed. Returns the count written (or needed), 0 on failure
+// (buffer too small, unknown code page). Characters outside the code page become '?'.
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int length, LPSTR buffer,
+                        int size, LPCSTR defaultChar, BOOL* usedDefaultChar);
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR buffer,
+                        int size);

@@ -1,0 +1,193 @@
+// HWidget: the base of every visual element. A tree with one root (the active form),
+// children in stacking order (first drawn first), geometry relative to the parent. The
+// root also holds the window, the display, the key codes, the frame's pixel base and the
+// timer table.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "device/kit/display.h"
+#include "device/rect.h"
+#include "device/types.h"
+
+class HBitmap;
+class HFont;
+class HResources;
+class HWidget;
+
+// One periodic timer of a timer table.
+struct TimerEntry {
+    HWidget* target;      // whose OnTimer runs; not owned
+    std::uint32_t due;    // clock value at which it next runs
+    std::int32_t interval;  // period in milliseconds
+};
+
+struct ColorBytes {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+};
+
+class HWidget {
+public:
+    HWidget();
+    // Releases the widget's own lists and timer table; destroys no child, font or bitmap list.
+    virtual ~HWidget();
+
+    HWidget(const HWidget&) = delete;
+    HWidget& operator=(const HWidget&) = delete;
+
+    // --- virtual operations, in the order of the widget record ---------------------------------
+    // Composes the widget and its children into the frame; clip is a screen rectangle or
+    // null (only dirty widgets are drawn, each whole).
+    virtual void Paint(const Rect* clip);
+    // Draws the widget's own pixels; null means the whole widget.
+    virtual void Draw(const Rect* clip);
+    virtual void OnCreate();
+    // Points are in the coordinates of the widget's parent; (-1, -1) means released
+    // outside the widget, or moved out of it.
+    virtual void OnPointerDown(std::int32_t x, std::int32_t y);
+    virtual void OnPointerUp(std::int32_t x, std::int32_t y);
+    virtual void OnPointerMove(std::int32_t x, std::int32_t y);
+    // Focus navigation with the direction keys; other keys go to the focused child.
+    virtual void OnKeyUp(std::int16_t key);
+    virtual void OnKeyDown(std::int16_t key);
+    virtual void OnTimer(std::int32_t id);
+    virtual void OnFocus(bool gained);
+
+    // --- tree ------------------------------------------------------------------------------------
+    // Appends the widget as the parent's last child, so the topmost. Called once.
+    void AttachTo(HWidget* parent);
+    HWidget* GetParent() const { return parent; }
+    // Keeps at most 255 characters.
+    void SetName(const char16_t* text);
+    const char16_t* GetName() const { return name; }
+
+    // --- geometry --------------------------------------------------------------------------------
+    // Nothing when unchanged; otherwise marks the widget dirty and repaints.
+    void SetPosition(std::int32_t newX, std::int32_t newY);
+    // Always mark the widget dirty and repaint, also when unchanged.
+    void SetWidth(std::int32_t newWidth);
+    void SetHeight(std::int32_t newHeight);
+    std::int32_t GetScreenX() const;
+    std::int32_t GetScreenY() const;
+    Rect GetScreenRect() const;
+    Rect GetLocalRect() const;
+    std::int32_t GetScreenWidth() const { return displayParams.width; }
+    std::int32_t GetScreenHeight() const { return displayParams.height; }
+    // Climbs to the root and paints it at once, before returning.
+    void Repaint(const Rect* clip);
+
+    // --- flags -----------------------------------------------------------------------------------
+    void SetDirty(bool value) { dirty = value; }
+    void SetHidden(bool value) { hidden = value; }
+    bool IsHidden() const { return hidden; }
+    bool HasFocus() const { return focused; }
+
+    // --- drawing settings ------------------------------------------------------------------------
+    void SetTransparentColor(std::uint32_t color) { transparentColor = color; }
+    // Nothing when equal; otherwise stores it and repaints the widget's rectangle.
+    void SetTransparency(double value);
+    // The bitmap list to draw from; may be null; not owned.
+    void SetResources(HResources* list);
+    // Null when there is no list or no bitmap of that index.
+    const HBitmap* GetBitmap(std::int32_t index) const;
+    // -1 for a null font (nothing added); otherwise the font's index in the widget's list.
+    std::int32_t AddFont(HFont* font);
+    // The font in use (the first added); null when the widget has none.
+    HFont* GetFont() const;
+
+    // 0xRRGGBB split into its bytes.
+    static ColorBytes ColorToBytes(std::uint32_t color);
+    // 0xRRGGBB to 0xBBGGRR, bits 24 to 31 cleared.
+    static std::uint32_t SwapRedBlue(std::uint32_t color);
+
+    // The root's key codes.
+    const KeyMap& GetKeyMap() const;
+
+    // --- painting --------------------------------------------------------------------------------
+    // False for a null clip; otherwise out = clip cut to the widget's screen rectangle, and
+    // true when that is not empty.
+    bool ClipRect(const Rect* clip, Rect& out) const;
+
+    // --- input dispatch (called on the root by the window procedure) -----------------------------
+    void DispatchPointerDown(std::int32_t x, std::int32_t y);
+    void DispatchPointerUp(std::int32_t x, std::int32_t y);
+    void DispatchPointerMove(std::int32_t x, std::int32_t y);
+    // Focus bookkeeping on the root of this widget: take gives the focus to child index
+    // (-1: the root), drop takes it from child index back to the root.
+    void FocusChild(std::int32_t index, bool take);
+
+    // --- the window (root only) ------------------------------------------------------------------
+    // Single-instance check, window creation, OpenDisplay. False when another copy runs
+    // (it is brought forward and foundRunningCopy is set) or the window or display fails.
+    bool CreateFormWindow(HINSTANCE instance);
+    bool OpenDisplay();
+    void Show();
+    // Posts WM_CLOSE to the root's window; callable on any widget of the tree.
+    void Close();
+    // OnCreate on the form, then on each direct child in list order.
+    void NotifyCreate();
+    void CloseDisplay();
+
+    // --- timers (on the table of the widget they are called on) ----------------------------------
+    // Registers a periodic timer; returns its id (the smallest free, from 1), or -1 and
+    // nothing added for a null target.
+    std::int32_t AddTimer(HWidget* target, std::int32_t interval);
+    // An id not in the table does nothing.
+    void RemoveTimer(std::int32_t id);
+    // Runs at most one timer: the most overdue due one (equal lateness: the lower id).
+    void RunDueTimer();
+
+    // --- drawing primitives (coordinates relative to the widget; clip in screen coordinates) ----
+    void DrawBitmap(std::int32_t index, std::int32_t x, std::int32_t y);
+    void DrawBitmapPart(std::int32_t index, std::int32_t left, std::int32_t top, std::int32_t right,
+                        std::int32_t bottom, std::int32_t x, std::int32_t y, const Rect* clip);
+    void DrawString(const char* text, std::int32_t x, std::int32_t y, std::uint32_t color,
+                    const Rect* clip);
+    void BlitBitmap(const HBitmap* bitmap, std::int32_t left, std::int32_t top, std::int32_t right,
+                    std::int32_t bottom, std::int32_t x, std::int32_t y, const Rect* clip);
+    void DrawGlyph(const HFont* font, std::int32_t left, std::int32_t top, std::int32_t right,
+                   std::int32_t bottom, std::int32_t x, std::int32_t y, std::uint32_t color,
+                   const Rect* clip);
+    static std::uint16_t BlendPixel(std::uint16_t framePixel, std::uint16_t bitmapPixel,
+                                    double transparency);
+
+    // --- fields, in the order of the widget record -----------------------------------------------
+    HWND window = nullptr;               // root: the top-level window
+    Display* display = nullptr;          // root: the display opened for the window
+    HWidget* parent = nullptr;           // null at the root
+    char16_t name[256] = u"HWidget";     // the root's name is the window title
+    std::int32_t x = 0;                  // relative to the parent's left edge
+    std::int32_t y = 0;                  // relative to the parent's top edge
+    std::int32_t height = 0;
+    std::int32_t width = 0;
+    std::vector<HFont*> fonts;           // not owned
+    std::int32_t fontIndex = 0;          // nothing changes it: the first font is used
+    HResources* resources = nullptr;     // not owned
+    std::vector<HWidget*> children;      // attachment order = stacking order; not owned
+    bool dirty = true;                   // drawn whole at the next paint
+    bool focused = false;
+    std::int32_t focusIndex = -1;        // the child holding the focus; -1 = the widget itself
+    bool hidden = false;                 // neither painted nor hit by the pointer
+    std::uint32_t transparentColor = 0;  // 0xRRGGBB colour key for bitmaps
+    double transparency = 0.0;           // 0.0 copies bitmaps; any other value blends them
+    std::int32_t pressX = -1;            // root: where the stylus went down; -1 while it is up
+    std::int32_t pressY = -1;
+    std::int32_t lastMoveX = -1;         // root: the last stylus-move position
+    std::int32_t lastMoveY = -1;
+    DisplayParams displayParams = {0, 0, 0, 1};  // screen size, orientation, swap effect
+    KeyMap keyMap = {};                  // root: the key codes
+    std::uint16_t* pixels = nullptr;     // base of the current frame
+    std::map<std::int32_t, TimerEntry> timers;  // only the root's is run
+
+    // Root: the last CreateFormWindow found another running copy. A start that ends
+    // because of that is a success; any other failed start is not.
+    bool foundRunningCopy = false;
+
+protected:
+    HWidget* Root();
+    const HWidget* Root() const;
+};
