@@ -4,7 +4,7 @@
 
 namespace crt {
 
-constexpr int RAND_MAX = 0x7FFF;
+constexpr int kRandMax = 0x7FFF;
 
 // The handheld's generator: state = state * 214013 + 2531011, result = bits 16 to 30.
 // After srand(1) the first values are 41, 18467, 6334, 26500.

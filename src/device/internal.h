@@ -15,3 +15,15 @@ void ResetForTests();
 void SetForegroundDirect(HWND window);
 
 }  // namespace device
+
+namespace device {
+
+// True for a window of this program that exists now.
+bool IsLocalWindow(HWND window);
+
+// The parts of ResetForTests.
+void ResetWindowManager();
+void ResetGenerator();
+void ResetProgramLocation();
+
+}  // namespace device

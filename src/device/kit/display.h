@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "device/rect.h"
 #include "device/types.h"
@@ -75,7 +76,7 @@ private:
     BackBuffer buffer_;
     Rect presentRect_;
     bool locked_ = false;
-    std::uint16_t* storage_;
+    std::unique_ptr<std::uint16_t[]> storage_;
 };
 
 void GetDefaultKeyMap(KeyMap& keys, int orientation);

@@ -1,0 +1,35 @@
+// The headless device's state, shared by its files.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "device/backend.h"
+#include "device/headless/control.h"
+
+namespace headless {
+
+struct State {
+    int screenWidth = 240;
+    int screenHeight = 320;
+    std::uint32_t time = 0;
+    std::deque<backend::InputEvent> input;
+    bool windowOpen = false;
+    bool failWindow = false;
+    bool failDisplay = false;
+    int windowRaises = 0;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    std::vector<std::uint16_t> frame;
+    std::vector<DisplayCall> displayLog;
+    bool runningCopy = false;
+    int runningCopyRaises = 0;
+    bool audioWorks = true;
+    std::vector<std::string> playedSounds;
+};
+
+State& Device();
+
+}  // namespace headless

@@ -1,0 +1,100 @@
+#include "device/kit/display.h"
+
+#include <algorithm>
+
+#include "device/backend.h"
+#include "device/internal.h"
+#include "device/user.h"
+
+namespace {
+
+Rect WholeScreen(const DisplayParams& params) {
+    return Rect{0, 0, params.width - 1, params.height - 1};
+}
+
+Rect CutToScreen(const Rect& rect, const DisplayParams& params) {
+    return Rect{std::max(rect.left, 0), std::max(rect.top, 0),
+                std::min(rect.right, params.width - 1), std::min(rect.bottom, params.height - 1)};
+}
+
+}  // namespace
+
+Display::Display(HWND window, DisplayParams params)
+    : window_(window),
+      params_(params),
+      buffer_{},
+      presentRect_(WholeScreen(params)),
+      storage_(new std::uint16_t[static_cast<std::size_t>(params.width) * params.height]()) {
+    buffer_ = BackBuffer{storage_.get(), params.width, params.height, params.width * 2};
+}
+
+Display* Display::Create(HWND window, const DisplayParams& params) {
+    if (!device::IsLocalWindow(window)) {
+        return nullptr;
+    }
+    DisplayParams inForce = params;
+    // The device's screen never rotates and always discards after presenting.
+    if (inForce.width <= 0) {
+        inForce.width = GetSystemMetrics(SM_CXSCREEN);
+    }
+    if (inForce.height <= 0) {
+        inForce.height = GetSystemMetrics(SM_CYSCREEN);
+    }
+    inForce.orientation = 0;
+    inForce.swapEffect = SWAP_DISCARD;
+    if (inForce.width <= 0 || inForce.height <= 0 ||
+        !backend::OpenScreen(inForce.width, inForce.height)) {
+        return nullptr;
+    }
+    return new Display(window, inForce);
+}
+
+void Display::Destroy(Display* display) {
+    if (display == nullptr) {
+        return;
+    }
+    backend::CloseScreen();
+    delete display;
+}
+
+bool Display::Lock() {
+    if (GetForegroundWindow() != window_) {
+        return false;
+    }
+    locked_ = true;
+    backend::TraceDisplayCall(backend::DisplayCall::Lock, Rect{0, 0, 0, 0});
+    return true;
+}
+
+BackBuffer* Display::GetBackBuffer() { return locked_ ? &buffer_ : nullptr; }
+
+void Display::SetPresentRect(const Rect& rect) {
+    presentRect_ = CutToScreen(rect, params_);
+    backend::TraceDisplayCall(backend::DisplayCall::SetPresentRect, rect);
+}
+
+void Display::Present(std::uint32_t) {
+    if (!locked_) {
+        return;
+    }
+    locked_ = false;
+    backend::TraceDisplayCall(backend::DisplayCall::Present, presentRect_);
+    if (presentRect_.left <= presentRect_.right && presentRect_.top <= presentRect_.bottom) {
+        backend::PresentFrame(storage_.get(), params_.width, params_.height, presentRect_);
+    }
+}
+
+void GetDefaultKeyMap(KeyMap& keys, int) {
+    keys = KeyMap{};
+    keys.keyUp = 38;
+    keys.keyDown = 40;
+    keys.keyLeft = 37;
+    keys.keyRight = 39;
+    // A desktop has no game keys: Enter, Space, Ctrl and Shift stand in for them.
+    keys.keyAction1 = 13;
+    keys.keyAction2 = 32;
+    keys.keyAction3 = 17;
+    keys.keyAction4 = 16;
+}
+
+std::uint32_t GetTimeMs() { return backend::NowMs(); }

@@ -1,0 +1,174 @@
+#include "device/paths.h"
+
+#include <optional>
+
+#include "device/backend.h"
+#include "device/internal.h"
+#include "device/system.h"
+
+namespace {
+
+constexpr char16_t kProgramFolder[] = u"\\Program Files\\Oraculix\\";
+
+struct ProgramLocation {
+    std::u16string deviceFile;
+    std::u16string deviceFolder;  // with its trailing backslash
+    std::string hostFolder;       // without a trailing slash
+};
+
+ProgramLocation MakeLocation(std::u16string deviceFile, std::string hostFolder) {
+    const std::size_t cut = deviceFile.rfind(u'\\');
+    std::u16string folder = cut == std::u16string::npos ? u"" : deviceFile.substr(0, cut + 1);
+    while (hostFolder.size() > 1 && hostFolder.back() == '/') {
+        hostFolder.pop_back();
+    }
+    return ProgramLocation{std::move(deviceFile), std::move(folder), std::move(hostFolder)};
+}
+
+ProgramLocation HostLocation() {
+    const std::string executable = backend::ExecutablePath();
+    const std::size_t cut = executable.rfind('/');
+    const std::string hostFolder = cut == std::string::npos ? "." : executable.substr(0, cut);
+    const std::string name = cut == std::string::npos ? executable : executable.substr(cut + 1);
+    return MakeLocation(kProgramFolder + device::Utf8ToUtf16(name), hostFolder);
+}
+
+std::optional<ProgramLocation>& Location() {
+    static std::optional<ProgramLocation> location;
+    return location;
+}
+
+const ProgramLocation& CurrentLocation() {
+    std::optional<ProgramLocation>& location = Location();
+    if (!location) {
+        location = HostLocation();
+    }
+    return *location;
+}
+
+char16_t FoldCase(char16_t c) { return (c >= u'A' && c <= u'Z') ? c - u'A' + u'a' : c; }
+
+// Device file names are not case-sensitive.
+bool StartsWithFolder(std::u16string_view path, std::u16string_view folder) {
+    if (folder.empty() || path.size() < folder.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < folder.size(); ++i) {
+        if (FoldCase(path[i]) != FoldCase(folder[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string WithSlashes(std::u16string_view devicePath) {
+    std::string host = device::Utf16ToUtf8(devicePath);
+    for (char& c : host) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return host;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void AppendUtf16(std::u16string& out, char32_t c) {
+    if (c < 0x10000) {
+        out += static_cast<char16_t>(c);
+    } else {
+        c -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (c >> 10));
+        out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    }
+}
+
+}  // namespace
+
+namespace device {
+
+std::u16string ModuleFileName() { return CurrentLocation().deviceFile; }
+
+std::string HostPath(std::u16string_view devicePath) {
+    const ProgramLocation& location = CurrentLocation();
+    if (StartsWithFolder(devicePath, location.deviceFolder)) {
+        std::string rest = WithSlashes(devicePath.substr(location.deviceFolder.size()));
+        return location.hostFolder == "/" ? "/" + rest : location.hostFolder + "/" + rest;
+    }
+    return WithSlashes(devicePath);
+}
+
+std::string HostPathFromAnsi(std::string_view devicePath) {
+    std::u16string wide(devicePath.size(), u'\0');
+    if (!devicePath.empty()) {
+        MultiByteToWideChar(CP_ACP, 0, devicePath.data(), static_cast<int>(devicePath.size()),
+                            wide.data(), static_cast<int>(wide.size()));
+    }
+    return HostPath(wide);
+}
+
+void SetProgramLocation(std::u16string deviceFile, std::string hostFolder) {
+    Location() = MakeLocation(std::move(deviceFile), std::move(hostFolder));
+}
+
+void ResetProgramLocation() { Location().reset(); }
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2
+                                 : (lead >> 3) == 0x1E ? 3 : -1;
+        char32_t c = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F)
+                                                                                  : (lead & 0x07);
+        bool valid = extra >= 0 && i + extra < text.size();
+        for (int k = 1; valid && k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xC0) == 0x80;
+            c = (c << 6) | (next & 0x3F);
+        }
+        if (!valid || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            AppendUtf16(out, 0xFFFD);
+            ++i;
+            continue;
+        }
+        AppendUtf16(out, c);
+        i += extra + 1;
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+}  // namespace device

@@ -1,0 +1,45 @@
+// The timer table: periodic timers run from the idle pass, never by a system timer.
+#include "device/kit/display.h"
+#include "widgets/widget.h"
+
+std::int32_t HWidget::AddTimer(HWidget* target, std::int32_t interval) {
+    if (target == nullptr) {
+        return -1;
+    }
+    std::int32_t id = 1;
+    for (const auto& entry : timers) {
+        if (entry.first != id) {
+            break;
+        }
+        ++id;
+    }
+    const std::uint32_t now = GetTimeMs();
+    timers[id] = TimerEntry{target, now + static_cast<std::uint32_t>(interval), interval};
+    return id;
+}
+
+void HWidget::RemoveTimer(std::int32_t id) { timers.erase(id); }
+
+void HWidget::RunDueTimer() {
+    const std::uint32_t now = GetTimeMs();
+    auto choice = timers.end();
+    std::uint32_t choiceLateness = 0;
+    for (auto it = timers.begin(); it != timers.end(); ++it) {
+        if (it->second.due > now) {
+            continue;
+        }
+        const std::uint32_t lateness = now - it->second.due;
+        if (choice == timers.end() || lateness > choiceLateness) {
+            choice = it;
+            choiceLateness = lateness;
+        }
+    }
+    if (choice == timers.end()) {
+        return;
+    }
+    // Missed periods are not made up: the next run counts from this step's clock reading.
+    choice->second.due = now + static_cast<std::uint32_t>(choice->second.interval);
+    const std::int32_t id = choice->first;
+    // The call may remove this timer or others, so nothing of the entry is touched after it.
+    choice->second.target->OnTimer(id);
+}
