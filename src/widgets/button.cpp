@@ -1,0 +1,168 @@
+#include "widgets/button.h"
+
+#include "skin/font.h"
+#include "skin/ini_file.h"
+#include "skin/resources.h"
+
+namespace {
+
+bool IsEmptyRegion(const Rect& rect) {
+    return rect.left == rect.right + 1;
+}
+
+// The settings of a button's section, read before any of them is applied.
+struct ButtonKeys {
+    std::int32_t x, y, width, height;
+    std::int32_t correctionX, correctionY;
+    std::string font, text, resource;
+    std::string normal, pressed, focused, disabled;
+    std::int32_t color, transparentColor, transparency;
+};
+
+ButtonKeys ReadButtonKeys(const HIniFile& ini, const std::string& section) {
+    ButtonKeys keys;
+    keys.x = ini.GetInt(section, "x", 0);
+    keys.y = ini.GetInt(section, "y", 0);
+    keys.width = ini.GetInt(section, "width", 0);
+    keys.height = ini.GetInt(section, "height", 0);
+    keys.correctionX = ini.GetInt(section, "pressedTextCorrectionX", 0);
+    keys.correctionY = ini.GetInt(section, "pressedTextCorrectionY", 0);
+    keys.font = ini.GetString(section, "font", "font_default");
+    keys.text = ini.GetString(section, "text", "");
+    keys.resource = ini.GetString(section, "resource", "");
+    keys.normal = ini.GetString(section, "normal", "normal");
+    keys.pressed = ini.GetString(section, "pressed", "pressed");
+    keys.focused = ini.GetString(section, "focused", "focused");
+    keys.disabled = ini.GetString(section, "disabled", "disabled");
+    keys.color = ini.GetInt(section, "color", 0);
+    keys.transparentColor = ini.GetInt(section, "transparentColor", 0);
+    keys.transparency = ini.GetInt(section, "transparency", 0);
+    return keys;
+}
+
+}  // namespace
+
+HButton::HButton(HWidget* parent) {
+    AttachTo(parent);
+    events.DeclareEvent("clicked");
+}
+
+void HButton::Load(const HIniFile& ini, const std::string& section, HResources& resources,
+                   const HFontList& fonts) {
+    ButtonKeys keys = ReadButtonKeys(ini, section);
+    if (!keys.font.empty()) {
+        TextSize size = TextExtentOf(fonts.FindFont(keys.font), keys.text.c_str());
+        if (keys.width == 0) {
+            keys.width = size.width;
+        }
+        if (keys.height == 0) {
+            keys.height = size.height;
+        }
+    }
+    SetResources(&resources);
+    if (!keys.font.empty()) {
+        AddFont(fonts.FindFont(keys.font));
+    }
+    SetPosition(keys.x, keys.y);
+    SetHeight(keys.height);
+    SetWidth(keys.width);
+    pressedTextCorrectionX = keys.correctionX;
+    pressedTextCorrectionY = keys.correctionY;
+    SetTransparentColor(static_cast<std::uint32_t>(keys.transparentColor));
+    SetTransparency(TransparencyFromPercent(keys.transparency));
+    if (!keys.resource.empty()) {
+        bitmapIndex = resources.FindBitmap(keys.resource);
+        SetFrames(resources.FindRegion(keys.resource, keys.normal),
+                  resources.FindRegion(keys.resource, keys.focused),
+                  resources.FindRegion(keys.resource, keys.pressed),
+                  resources.FindRegion(keys.resource, keys.disabled));
+    }
+    textColor = static_cast<std::uint32_t>(keys.color);
+    SetDirty(true);
+    Repaint(nullptr);
+    SetText(keys.text.c_str());
+}
+
+void HButton::SetFrames(const Rect& normal, const Rect& focused, const Rect& pressed,
+                        const Rect& disabled) {
+    frames[kNormalFrame] = normal;
+    SetWidth(WrappingSum(std::int64_t{normal.right} - normal.left + 1));
+    SetHeight(WrappingSum(std::int64_t{normal.bottom} - normal.top + 1));
+    frames[kFocusedFrame] = IsEmptyRegion(focused) ? normal : focused;
+    frames[kPressedFrame] = IsEmptyRegion(pressed) ? normal : pressed;
+    frames[kDisabledFrame] = IsEmptyRegion(disabled) ? normal : disabled;
+}
+
+void HButton::SetText(const char* newText) {
+    CopyWidgetText(text, newText);
+    Rect own = GetScreenRect();
+    Repaint(&own);
+}
+
+void HButton::Paint(const Rect* clip) {
+    Draw(clip);
+}
+
+const Rect& HButton::CurrentFrame() const {
+    switch (state) {
+        case ButtonState::Pressed:
+            return frames[kPressedFrame];
+        case ButtonState::Disabled:
+            return frames[kDisabledFrame];
+        case ButtonState::Normal:
+            break;
+    }
+    return HasFocus() ? frames[kFocusedFrame] : frames[kNormalFrame];
+}
+
+void HButton::Draw(const Rect* /*clip*/) {
+    Rect face = GetLocalRect();
+    if (GetBitmap(bitmapIndex) != nullptr) {
+        face = CurrentFrame();
+        DrawBitmapPart(bitmapIndex, face.left, face.top, face.right, face.bottom, 0, 0, nullptr);
+    }
+    TextSize size = TextExtentOf(GetFont(), text);
+    std::int32_t textX = HalfOf(std::int64_t{face.right} - size.width - face.left + 1);
+    std::int32_t textY = HalfOf(std::int64_t{face.bottom} - size.height - face.top + 1);
+    if (state == ButtonState::Pressed) {
+        textX = WrappingSum(std::int64_t{textX} + pressedTextCorrectionX);
+        textY = WrappingSum(std::int64_t{textY} + pressedTextCorrectionY);
+    }
+    DrawString(text, textX, textY, textColor, nullptr);
+}
+
+void HButton::RepaintOwnRect() {
+    SetDirty(true);
+    Rect own = GetScreenRect();
+    Repaint(&own);
+}
+
+void HButton::OnPointerDown(std::int32_t /*px*/, std::int32_t /*py*/) {
+    if (state == ButtonState::Disabled) {
+        return;
+    }
+    state = ButtonState::Pressed;
+    RepaintOwnRect();
+}
+
+void HButton::OnPointerUp(std::int32_t px, std::int32_t py) {
+    if (state == ButtonState::Disabled) {
+        return;
+    }
+    state = ButtonState::Normal;
+    // Drawn released before the handler runs: the handler may close the window.
+    RepaintOwnRect();
+    if (px != -1 || py != -1) {
+        events.FireEvent("clicked", 0);
+    }
+}
+
+void HButton::OnKeyUp(std::int16_t key) {
+    if (key == static_cast<std::int16_t>(GetKeyMap().keyAction1)) {
+        OnPointerUp(0, 0);
+    }
+}
+
+void HButton::OnFocus(bool /*gained*/) {
+    RepaintOwnRect();
+}

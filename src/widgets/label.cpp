@@ -1,0 +1,103 @@
+#include "widgets/label.h"
+
+#include "skin/font.h"
+#include "skin/ini_file.h"
+#include "skin/resources.h"
+
+namespace {
+
+// The settings of a label's section, read before any of them is applied.
+struct LabelKeys {
+    std::int32_t x, y, width, height;
+    std::string font, text, resource;
+    bool autoWidth;
+    std::int32_t color, transparentColor, transparency;
+};
+
+LabelKeys ReadLabelKeys(const HIniFile& ini, const std::string& section) {
+    LabelKeys keys;
+    keys.x = ini.GetInt(section, "x", 0);
+    keys.y = ini.GetInt(section, "y", 0);
+    keys.width = ini.GetInt(section, "width", 0);
+    keys.height = ini.GetInt(section, "height", 0);
+    keys.font = ini.GetString(section, "font", "font_default");
+    keys.text = ini.GetString(section, "text", "");
+    keys.resource = ini.GetString(section, "resource", "");
+    keys.autoWidth = ini.GetInt(section, "autoWidth", 0) != 0;
+    keys.color = ini.GetInt(section, "color", 0);
+    keys.transparentColor = ini.GetInt(section, "transparentColor", 0);
+    keys.transparency = ini.GetInt(section, "transparency", 0);
+    return keys;
+}
+
+}  // namespace
+
+HLabel::HLabel(HWidget* parent) {
+    AttachTo(parent);
+}
+
+void HLabel::SetText(const char* newText) {
+    CopyWidgetText(text, newText);
+    if (autoWidth) {
+        TextSize size = TextExtentOf(GetFont(), text);
+        SetWidth(size.width);
+        SetHeight(size.height);
+    }
+    if (IsHidden()) {
+        return;
+    }
+    SetDirty(true);
+    Repaint(nullptr);
+}
+
+void HLabel::SetBackground(std::int32_t index) {
+    background = index;
+    if (index == -1) {
+        return;
+    }
+    if (const HBitmap* bitmap = GetBitmap(index)) {
+        SetWidth(bitmap->width);
+        SetHeight(bitmap->height);
+    }
+}
+
+void HLabel::Paint(const Rect* clip) {
+    Draw(clip);
+}
+
+void HLabel::Draw(const Rect* /*clip*/) {
+    if (GetBitmap(background) != nullptr) {
+        DrawBitmap(background, 0, 0);
+    }
+    TextSize size = TextExtentOf(GetFont(), text);
+    DrawString(text, HalfOf(std::int64_t{width} - size.width),
+               HalfOf(std::int64_t{height} - size.height), textColor, nullptr);
+}
+
+void HLabel::Load(const HIniFile& ini, const std::string& section, HResources& resources,
+                  const HFontList& fonts) {
+    LabelKeys keys = ReadLabelKeys(ini, section);
+    HFont* font = fonts.FindFont(keys.font);
+    TextSize size = TextExtentOf(font, keys.text.c_str());
+    if (keys.width == 0) {
+        keys.width = size.width;
+    }
+    if (keys.height == 0) {
+        keys.height = size.height;
+    }
+    SetResources(&resources);
+    AddFont(font);
+    SetPosition(keys.x, keys.y);
+    autoWidth = keys.autoWidth;
+    SetHeight(keys.height);
+    SetWidth(keys.width);
+    SetTransparentColor(static_cast<std::uint32_t>(keys.transparentColor));
+    SetTransparency(TransparencyFromPercent(keys.transparency));
+    if (!keys.resource.empty()) {
+        SetBackground(resources.FindBitmap(keys.resource));
+    }
+    textColor = static_cast<std::uint32_t>(keys.color);
+    SetDirty(true);
+    Repaint(nullptr);
+    SetText(keys.text.c_str());
+}
