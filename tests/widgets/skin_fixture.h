@@ -1,0 +1,165 @@
+// A tiny skin written by the test into a temporary folder: 24-bit bitmaps of solid
+// colours with named regions, Fixed fonts whose glyphs are solid cells, and form files.
+// The lists load exactly as the program loads them, through their own readers.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device/headless/control.h"
+#include "skin/font.h"
+#include "skin/ini_file.h"
+#include "skin/resources.h"
+
+namespace widget_tests {
+
+constexpr std::uint16_t kRed565 = 0xF800;
+constexpr std::uint16_t kGreen565 = 0x07E0;
+constexpr std::uint16_t kBlue565 = 0x001F;
+constexpr std::uint16_t kWhite565 = 0xFFFF;
+
+inline void PutLe(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+// A bottom-up uncompressed .bmp of 24 bits (colour gives 0xRRGGBB) or 8 bits (index gives
+// the palette index; the palette is a grey ramp).
+inline std::string BmpBytes(int width, int height, int bits,
+                            const std::function<std::uint32_t(int, int)>& pixel) {
+    const int bytesPerPixel = bits / 8;
+    const int stride = (width * bytesPerPixel + 3) / 4 * 4;
+    const int paletteBytes = bits == 8 ? 256 * 4 : 0;
+    const std::uint32_t offset = 14 + 40 + paletteBytes;
+    std::string out = "BM";
+    PutLe(out, offset + static_cast<std::uint32_t>(stride * height), 4);
+    PutLe(out, 0, 4);
+    PutLe(out, offset, 4);
+    PutLe(out, 40, 4);
+    PutLe(out, static_cast<std::uint32_t>(width), 4);
+    PutLe(out, static_cast<std::uint32_t>(height), 4);
+    PutLe(out, 1, 2);
+    PutLe(out, static_cast<std::uint32_t>(bits), 2);
+    PutLe(out, 0, 4);
+    PutLe(out, static_cast<std::uint32_t>(stride * height), 4);
+    PutLe(out, 2835, 4);
+    PutLe(out, 2835, 4);
+    PutLe(out, bits == 8 ? 256 : 0, 4);
+    PutLe(out, 0, 4);
+    for (int i = 0; i < paletteBytes / 4; ++i) {
+        PutLe(out, static_cast<std::uint32_t>(i * 0x010101), 4);
+    }
+    for (int row = height - 1; row >= 0; --row) {
+        std::string line;
+        for (int col = 0; col < width; ++col) {
+            PutLe(line, pixel(col, row), bytesPerPixel);
+        }
+        line.resize(static_cast<std::size_t>(stride), '\0');
+        out += line;
+    }
+    return out;
+}
+
+class TestSkin {
+  public:
+    TestSkin() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "widgets-skin-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            folder_ = pattern + "/";
+        }
+    }
+    ~TestSkin() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    TestSkin(const TestSkin&) = delete;
+    TestSkin& operator=(const TestSkin&) = delete;
+
+    void Write(const std::string& name, const std::string& content) const {
+        std::ofstream(folder_ + name, std::ios::binary) << content;
+    }
+
+    // A bitmap whose pixel (x, y) is colour (x, y), listed in "resources.ini" under name with
+    // the given region lines ("normal=0,0,79,29").
+    void AddBitmap(const std::string& name, int width, int height,
+                   const std::function<std::uint32_t(int, int)>& colour,
+                   const std::vector<std::string>& regions = {}) {
+        Write(name + ".bmp", BmpBytes(width, height, 24, colour));
+        resourcesIni_ += "[" + name + "]\nfileName=" + name + ".bmp\n";
+        for (const std::string& region : regions) {
+            resourcesIni_ += region + "\n";
+        }
+    }
+
+    // A Fixed font of cellWidth x cellHeight cells, every glyph a solid cell except the
+    // space, which is all background.
+    void AddFont(const std::string& name, int cellWidth, int cellHeight) {
+        Write(name + ".ini", "[GENERAL]\nfontType=fixed\nwidth=" + std::to_string(cellWidth) +
+                                 "\nheight=" + std::to_string(cellHeight) +
+                                 "\nbackgroundColor=0\n");
+        auto index = [cellWidth, cellHeight](int px, int py) -> std::uint32_t {
+            const int code = (py / cellHeight) * 16 + px / cellWidth;
+            return code == ' ' ? 0 : 1;
+        };
+        Write(name + ".bmp", BmpBytes(16 * cellWidth, 16 * cellHeight, 8, index));
+        fontsIni_ += name + "=" + name + ".ini\n";
+    }
+
+    // Loads "resources.ini" and "fonts.ini" as the program does.
+    void Load() {
+        Write("resources.ini", resourcesIni_);
+        Write("fonts.ini", "[fonts]\n" + fontsIni_);
+        resources.SetFolder(folder_);
+        ASSERT_TRUE(resources.Load((folder_ + "resources.ini").c_str()));
+        fonts.SetFolder(folder_);
+        ASSERT_TRUE(fonts.Load((folder_ + "fonts.ini").c_str()));
+    }
+
+    // A form file with the given text, parsed.
+    HIniFile Ini(const std::string& text) const {
+        Write("form.ini", text);
+        HIniFile ini;
+        EXPECT_TRUE(ini.Load((folder_ + "form.ini").c_str()));
+        return ini;
+    }
+
+    HResources resources;
+    HFontList fonts;
+
+  private:
+    std::string folder_;
+    std::string resourcesIni_;
+    std::string fontsIni_;
+};
+
+inline std::uint32_t Solid(std::uint32_t colour, int, int) {
+    return colour;
+}
+
+// Where colour lies in the presented frame within area: the bounding box, or 1, 1, 0, 0
+// when it is nowhere.
+inline Rect ColourBounds(const Rect& area, std::uint16_t colour) {
+    Rect found{area.right + 1, area.bottom + 1, area.left - 1, area.top - 1};
+    for (int py = area.top; py <= area.bottom; ++py) {
+        for (int px = area.left; px <= area.right; ++px) {
+            if (headless::FramePixel(px, py) == colour) {
+                found.left = std::min(found.left, px);
+                found.top = std::min(found.top, py);
+                found.right = std::max(found.right, px);
+                found.bottom = std::max(found.bottom, py);
+            }
+        }
+    }
+    return found.left > found.right ? Rect{1, 1, 0, 0} : found;
+}
+
+}  // namespace widget_tests
