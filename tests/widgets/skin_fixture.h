@@ -17,6 +17,8 @@
 #include "skin/font.h"
 #include "skin/ini_file.h"
 #include "skin/resources.h"
+#include "support/headless_screen.h"
+#include "widgets/form.h"
 
 namespace widget_tests {
 
@@ -161,5 +163,17 @@ inline Rect ColourBounds(const Rect& area, std::uint16_t colour) {
     }
     return found.left > found.right ? Rect{1, 1, 0, 0} : found;
 }
+
+// A form without a background on a fresh headless screen, shown in the foreground, for
+// one test or one case of a table.
+struct FormStage {
+    explicit FormStage(int width = 160, int height = 120) : screen(width, height) {
+        EXPECT_TRUE(screen.Attach(form));
+    }
+    ~FormStage() { form.CloseDisplay(); }
+
+    testing_support::HeadlessScreen screen;
+    HForm form{nullptr, 0, nullptr};
+};
 
 }  // namespace widget_tests
