@@ -1,0 +1,118 @@
+// Sound through SDL's audio: one output opened on the first sound, fed through SDL's queue.
+// Each sound is decoded by SDL_LoadWAV and converted by SDL to the output's format before
+// it is queued, so a new sound can replace the one playing at once.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "device/backend.h"
+#include "device/sdl/window_state.h"
+
+namespace {
+
+// Far more than any answer sound; a larger file is refused rather than read whole.
+constexpr Sint64 kLargestWaveFile = 16 * 1024 * 1024;
+constexpr std::uint64_t kLargestConversion = 256u * 1024 * 1024;
+
+struct AudioOutput {
+    bool tried = false;
+    SDL_AudioDeviceID device = 0;
+    SDL_AudioSpec spec{};
+};
+
+AudioOutput& Output() {
+    static AudioOutput output;
+    return output;
+}
+
+bool OpenOutput(AudioOutput& output) {
+    sdl::QuitAtExit();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "oraculix: no sound: cannot start audio (%s); running silent.\n",
+                     SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    output.device =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &output.spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (output.device == 0) {
+        std::fprintf(stderr, "oraculix: no sound: no audio device (%s); running silent.\n",
+                     SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(output.device, 0);
+    return true;
+}
+
+// The output, opened on the first call; 0 when there is none (said once).
+SDL_AudioDeviceID OutputDevice() {
+    AudioOutput& output = Output();
+    if (!output.tried) {
+        output.tried = true;
+        OpenOutput(output);
+    }
+    return output.device;
+}
+
+// The sound in the output's format; empty when SDL cannot convert it.
+std::vector<Uint8> Convert(const SDL_AudioSpec& from, const Uint8* samples, Uint32 length,
+                           const SDL_AudioSpec& to) {
+    SDL_AudioCVT conversion;
+    if (SDL_BuildAudioCVT(&conversion, from.format, from.channels, from.freq, to.format,
+                          to.channels, to.freq) < 0 ||
+        static_cast<std::uint64_t>(length) * conversion.len_mult > kLargestConversion) {
+        return {};
+    }
+    std::vector<Uint8> converted(static_cast<std::size_t>(length) * conversion.len_mult);
+    std::copy(samples, samples + length, converted.begin());
+    conversion.buf = converted.data();
+    conversion.len = static_cast<int>(length);
+    if (conversion.needed != 0 && SDL_ConvertAudio(&conversion) != 0) {
+        return {};
+    }
+    converted.resize(
+        static_cast<std::size_t>(conversion.needed != 0 ? conversion.len_cvt : conversion.len));
+    return converted;
+}
+
+}  // namespace
+
+namespace backend {
+
+bool PlayWave(const std::string& hostPath) {
+    const SDL_AudioDeviceID device = OutputDevice();
+    if (device == 0) {
+        return false;
+    }
+    SDL_RWops* file = SDL_RWFromFile(hostPath.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const Sint64 fileSize = SDL_RWsize(file);
+    if (fileSize < 0 || fileSize > kLargestWaveFile) {
+        SDL_RWclose(file);
+        return false;
+    }
+    SDL_AudioSpec waveSpec{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(file, 1, &waveSpec, &samples, &length) == nullptr) {
+        return false;
+    }
+    const std::vector<Uint8> converted = Convert(waveSpec, samples, length, Output().spec);
+    SDL_FreeWAV(samples);
+    if (converted.empty()) {
+        return false;
+    }
+    SDL_ClearQueuedAudio(device);
+    return SDL_QueueAudio(device, converted.data(), static_cast<Uint32>(converted.size())) == 0;
+}
+
+}  // namespace backend

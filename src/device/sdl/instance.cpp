@@ -1,0 +1,213 @@
+// One running copy per user and display: the running copy listens on an abstract Unix
+// socket whose name holds the user id, the display and the window's class and title. The
+// kernel removes the name with the process, so a copy that crashed or was killed leaves
+// nothing behind. Only peers of the same user are believed or served: another user can
+// take the name (abstract names have no permissions), but can neither raise our window nor
+// make us think a copy runs.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "device/backend.h"
+#include "device/sdl/window_state.h"
+
+namespace {
+
+constexpr char kRaiseRequest = 'R';
+constexpr int kPendingPeers = 8;
+constexpr int kConnectAttempts = 50;
+constexpr long kConnectRetryNs = 20L * 1000 * 1000;
+
+struct Instance {
+    int listener = -1;     // this process is the running copy
+    int runningCopy = -1;  // connection to the running copy found
+    std::string name;      // the socket name listened on
+    std::array<int, kPendingPeers> peers{-1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+Instance& TheInstance() {
+    static Instance instance;
+    return instance;
+}
+
+const char* EnvironmentOrEmpty(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+std::string SocketName(const std::string& className, const std::string& title) {
+    return "oraculix-copy/" + std::to_string(getuid()) + "/" + EnvironmentOrEmpty("DISPLAY") + "/" +
+           EnvironmentOrEmpty("WAYLAND_DISPLAY") + "/" + className + "/" + title;
+}
+
+// The abstract address of name (a leading zero byte, then the name, cut to fit).
+socklen_t AbstractAddress(const std::string& name, sockaddr_un& address) {
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    const std::size_t room = sizeof address.sun_path - 1;
+    const std::size_t length = name.size() < room ? name.size() : room;
+    std::memcpy(address.sun_path + 1, name.data(), length);
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+bool PeerIsSameUser(int socket) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid() &&
+           peer.pid != getpid();
+}
+
+void CloseSocket(int& socket) {
+    if (socket >= 0) {
+        close(socket);
+        socket = -1;
+    }
+}
+
+bool Listen(const sockaddr_un& address, socklen_t size, Instance& instance) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        return false;
+    }
+    if (bind(socket, reinterpret_cast<const sockaddr*>(&address), size) != 0 ||
+        listen(socket, kPendingPeers) != 0) {
+        close(socket);
+        return false;
+    }
+    instance.listener = socket;
+    return true;
+}
+
+enum class Contact { Found, Refused, OtherUser };
+
+Contact ConnectToRunningCopy(const sockaddr_un& address, socklen_t size, Instance& instance) {
+    int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        return Contact::Refused;
+    }
+    if (connect(socket, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+        CloseSocket(socket);
+        return Contact::Refused;
+    }
+    if (!PeerIsSameUser(socket)) {
+        CloseSocket(socket);
+        return Contact::OtherUser;
+    }
+    instance.runningCopy = socket;
+    return Contact::Found;
+}
+
+void NapBeforeRetry() {
+    timespec pause{0, kConnectRetryNs};
+    nanosleep(&pause, nullptr);
+}
+
+void AcceptPeers(Instance& instance) {
+    for (;;) {
+        int peer = accept4(instance.listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (peer < 0) {
+            return;
+        }
+        if (!PeerIsSameUser(peer)) {
+            CloseSocket(peer);
+            continue;
+        }
+        int* slot = &instance.peers[0];
+        for (int& candidate : instance.peers) {
+            if (candidate < 0) {
+                slot = &candidate;
+                break;
+            }
+        }
+        CloseSocket(*slot);  // all slots taken: the oldest waiting peer gives way
+        *slot = peer;
+    }
+}
+
+// True when the peer asked for a raise; the peer is let go once it has asked or left.
+bool ReadPeer(int& peer) {
+    char request[16];
+    const ssize_t count = read(peer, request, sizeof request);
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+        return false;
+    }
+    const bool raise = count > 0 && std::memchr(request, kRaiseRequest, count) != nullptr;
+    if (count <= 0 || raise) {
+        CloseSocket(peer);
+    }
+    return raise;
+}
+
+}  // namespace
+
+namespace sdl {
+
+void ServeRaiseRequests() {
+    Instance& instance = TheInstance();
+    if (instance.listener < 0) {
+        return;
+    }
+    AcceptPeers(instance);
+    bool raise = false;
+    for (int& peer : instance.peers) {
+        if (peer >= 0 && ReadPeer(peer)) {
+            raise = true;
+        }
+    }
+    if (raise) {
+        backend::RaiseWindow();
+    }
+}
+
+}  // namespace sdl
+
+namespace backend {
+
+bool FindRunningCopy(const std::string& classUtf8, const std::string& titleUtf8) {
+    Instance& instance = TheInstance();
+    const std::string name = SocketName(classUtf8, titleUtf8);
+    if (instance.listener >= 0 && instance.name == name) {
+        return false;  // that is this process itself
+    }
+    CloseSocket(instance.runningCopy);
+    sockaddr_un address;
+    const socklen_t size = AbstractAddress(name, address);
+    // Two copies started at once: one binds the name, the other finds it taken and meets the
+    // first once it listens; a copy that ends meanwhile frees the name for the next attempt.
+    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+        if (instance.listener < 0 && Listen(address, size, instance)) {
+            instance.name = name;
+            return false;
+        }
+        switch (ConnectToRunningCopy(address, size, instance)) {
+            case Contact::Found:
+                return true;
+            case Contact::OtherUser:
+                return false;
+            case Contact::Refused:
+                NapBeforeRetry();
+                break;
+        }
+    }
+    return false;
+}
+
+bool RaiseRunningCopy() {
+    Instance& instance = TheInstance();
+    if (instance.runningCopy < 0) {
+        return false;
+    }
+    const char request = kRaiseRequest;
+    const bool sent = send(instance.runningCopy, &request, 1, MSG_NOSIGNAL) == 1;
+    CloseSocket(instance.runningCopy);
+    return sent;
+}
+
+}  // namespace backend

@@ -1,0 +1,258 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "device/backend.h"
+#include "device/sdl/input.h"
+#include "device/sdl/window_state.h"
+#include "device/settings.h"
+
+#if __has_include("device/sdl/window_icon.inc")
+#include "device/sdl/window_icon.inc"
+#define ORACULIX_HAS_WINDOW_ICON 1
+#endif
+
+namespace sdl {
+
+WindowState& Window() {
+    static WindowState state;
+    return state;
+}
+
+void QuitAtExit() {
+    static const bool registered = std::atexit(SDL_Quit) == 0;
+    (void)registered;
+}
+
+void FitScreenToWindow() {
+    WindowState& w = Window();
+    if (w.window == nullptr || w.screenWidth <= 0 || w.screenHeight <= 0) {
+        return;
+    }
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(w.window, &windowWidth, &windowHeight);
+    int drawableWidth = windowWidth;
+    int drawableHeight = windowHeight;
+    if (w.renderer != nullptr) {
+        SDL_GetRendererOutputSize(w.renderer, &drawableWidth, &drawableHeight);
+    }
+    w.drawablePerWindowPixel =
+        windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1;
+    w.zoom = SDL_max(1, SDL_min(drawableWidth / w.screenWidth, drawableHeight / w.screenHeight));
+    w.area.w = w.screenWidth * w.zoom;
+    w.area.h = w.screenHeight * w.zoom;
+    w.area.x = (drawableWidth - w.area.w) / 2;
+    w.area.y = (drawableHeight - w.area.h) / 2;
+}
+
+void ShowFrame() {
+    WindowState& w = Window();
+    if (w.renderer == nullptr || w.texture == nullptr) {
+        return;
+    }
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(w.renderer);
+    SDL_RenderCopy(w.renderer, w.texture, nullptr, &w.area);
+    SDL_RenderPresent(w.renderer);
+}
+
+}  // namespace sdl
+
+namespace {
+
+constexpr char kNoDisplayAdvice[] = "Run it on a desktop, or under xvfb-run.";
+
+void SetWindowIcon(SDL_Window* window) {
+#ifdef ORACULIX_HAS_WINDOW_ICON
+    // The bytes are R, G, B, A in memory order, whatever the host's byte order.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<unsigned char*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize, 32,
+        kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+#else
+    (void)window;
+#endif
+}
+
+// SDL's video drivers that show nothing on any screen.
+bool IsStandIn(const char* driver) {
+    return driver != nullptr &&
+           (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
+bool NoDisplayServerNamed() {
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    return (x11 == nullptr || x11[0] == '\0') && (wayland == nullptr || wayland[0] == '\0');
+}
+
+void ReportNoDisplayServer(const char* why) {
+    std::fprintf(stderr, "oraculix: cannot open a window: no display server found (%s). %s\n", why,
+                 kNoDisplayAdvice);
+}
+
+bool StartVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
+    }
+    // A desktop program leaves the compositor and the screen saver alone.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    const bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+    const bool noServerNamed = NoDisplayServerNamed();
+    if (!driverChosen && noServerNamed) {
+        // Only the console's own screen is left; SDL would otherwise fall back on a window
+        // that nobody sees.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+    }
+    sdl::QuitAtExit();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        ReportNoDisplayServer(noServerNamed && !driverChosen
+                                  ? "DISPLAY and WAYLAND_DISPLAY are not set"
+                                  : SDL_GetError());
+        return false;
+    }
+    if (!driverChosen && IsStandIn(SDL_GetCurrentVideoDriver())) {
+        ReportNoDisplayServer("nothing answers on DISPLAY or WAYLAND_DISPLAY");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    return true;
+}
+
+int ZoomForDesktop() {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        SDL_GetDisplayBounds(0, &usable);
+    }
+    return device::DeviceZoom(usable.w, usable.h);
+}
+
+}  // namespace
+
+namespace backend {
+
+bool OpenWindow(const std::string& titleUtf8, int width, int height) {
+    sdl::WindowState& w = sdl::Window();
+    if (w.window != nullptr) {
+        return false;
+    }
+    if (!StartVideo()) {
+        return false;
+    }
+    const int zoom = ZoomForDesktop();
+    w.window =
+        SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         width * zoom, height * zoom, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (w.window == nullptr) {
+        std::fprintf(stderr, "oraculix: cannot open a window: %s. %s\n", SDL_GetError(),
+                     kNoDisplayAdvice);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    w.screenWidth = width;
+    w.screenHeight = height;
+    SDL_SetWindowMinimumSize(w.window, width, height);
+    SetWindowIcon(w.window);
+    SDL_ShowWindow(w.window);
+    sdl::FitScreenToWindow();
+    RaiseWindow();
+    return true;
+}
+
+void CloseWindow() {
+    sdl::WindowState& w = sdl::Window();
+    CloseScreen();
+    if (w.window != nullptr) {
+        SDL_DestroyWindow(w.window);
+    }
+    w = sdl::WindowState{};
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void RaiseWindow() {
+    SDL_Window* window = sdl::Window().window;
+    if (window == nullptr) {
+        return;
+    }
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) {
+        SDL_RestoreWindow(window);
+    }
+    SDL_RaiseWindow(window);
+    // Without a window manager raising leaves the keyboard where it was.
+    SDL_SetWindowInputFocus(window);
+}
+
+bool PollEvent(InputEvent& event) {
+    sdl::ServeRaiseRequests();
+    SDL_Event sdlEvent;
+    while (SDL_PollEvent(&sdlEvent) != 0) {
+        if (sdl::TranslateEvent(sdlEvent, event)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OpenScreen(int width, int height) {
+    sdl::WindowState& w = sdl::Window();
+    if (w.window == nullptr || w.renderer != nullptr || width != w.screenWidth ||
+        height != w.screenHeight) {
+        return false;
+    }
+    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
+    if (w.renderer == nullptr) {
+        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (w.renderer != nullptr) {
+        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB565,
+                                      SDL_TEXTUREACCESS_STREAMING, width, height);
+    }
+    if (w.texture == nullptr) {
+        std::fprintf(stderr, "oraculix: cannot open the screen: %s.\n", SDL_GetError());
+        CloseScreen();
+        return false;
+    }
+    SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) == 0) {
+        std::memset(pixels, 0, static_cast<std::size_t>(pitch) * height);
+        SDL_UnlockTexture(w.texture);
+    }
+    sdl::FitScreenToWindow();
+    return true;
+}
+
+void PresentFrame(const std::uint16_t* pixels, int width, int height, const Rect& area) {
+    sdl::WindowState& w = sdl::Window();
+    if (w.texture == nullptr || width != w.screenWidth || height != w.screenHeight) {
+        return;
+    }
+    const SDL_Rect changed{area.left, area.top, area.right - area.left + 1,
+                           area.bottom - area.top + 1};
+    const std::uint16_t* first = pixels + static_cast<std::size_t>(area.top) * width + area.left;
+    SDL_UpdateTexture(w.texture, &changed, first, width * 2);
+    sdl::ShowFrame();
+}
+
+void CloseScreen() {
+    sdl::WindowState& w = sdl::Window();
+    if (w.texture != nullptr) {
+        SDL_DestroyTexture(w.texture);
+        w.texture = nullptr;
+    }
+    if (w.renderer != nullptr) {
+        SDL_DestroyRenderer(w.renderer);
+        w.renderer = nullptr;
+    }
+}
+
+void TraceDisplayCall(DisplayCall, const Rect&) {}
+
+}  // namespace backend
