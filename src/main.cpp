@@ -1,12 +1,13 @@
 // The program: the application object and the main form are static objects, built before
-// main runs and destroyed after it returns.
+// main runs (the form reads its whole skin then) and destroyed after it returns.
 #include "app/application.h"
 #include "device/system.h"
+#include "oracle/main_form.h"
 
 namespace {
 
 HApplication application;
-HWidget mainForm;
+OraculixMainForm mainForm;
 
 }  // namespace
 

@@ -25,5 +25,6 @@ bool IsLocalWindow(HWND window);
 void ResetWindowManager();
 void ResetGenerator();
 void ResetProgramLocation();
+void ResetDisplays();
 
 }  // namespace device

@@ -31,6 +31,7 @@ HMODULE GetModuleHandleW(LPCWSTR moduleName) {
 namespace device {
 
 void ResetForTests() {
+    ResetDisplays();
     ResetWindowManager();
     ResetGenerator();
     ResetProgramLocation();

@@ -19,6 +19,10 @@ public:
         headless::Reset();
         headless::SetScreenSize(width, height);
     }
+    // Closes what the test left open.
+    ~HeadlessScreen() { headless::Reset(); }
+    HeadlessScreen(const HeadlessScreen&) = delete;
+    HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
     // Registers the root's class, attaches it as the active form, sizes and shows it.
     // Returns false when the window or display could not be had.

@@ -19,7 +19,8 @@ void Reset();
 
 void SetScreenSize(int width, int height);
 
-// The clock behind GetTickCount and GetTimeMs. Sleep moves it by the time slept.
+// The clock behind GetTickCount and GetTimeMs. Sleep moves it by the time slept, and a
+// zero-length Sleep (the main loop's yield) by 1 ms.
 void SetTime(std::uint32_t milliseconds);
 void AdvanceTime(std::uint32_t milliseconds);
 std::uint32_t Time();

@@ -20,6 +20,10 @@ std::string ExecutablePath() {
 
 std::uint32_t NowMs() { return headless::Device().time; }
 
-void SleepMs(std::uint32_t milliseconds) { headless::Device().time += milliseconds; }
+// A zero-length sleep costs a millisecond of test time, so that a program polling in its main
+// loop sees time pass, as it would on a device.
+void SleepMs(std::uint32_t milliseconds) {
+    headless::Device().time += milliseconds == 0 ? 1 : milliseconds;
+}
 
 }  // namespace backend

@@ -1,6 +1,7 @@
 #include "device/kit/display.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "device/backend.h"
 #include "device/internal.h"
@@ -15,6 +16,12 @@ Rect WholeScreen(const DisplayParams& params) {
 Rect CutToScreen(const Rect& rect, const DisplayParams& params) {
     return Rect{std::max(rect.left, 0), std::max(rect.top, 0),
                 std::min(rect.right, params.width - 1), std::min(rect.bottom, params.height - 1)};
+}
+
+// Displays not yet destroyed; a reset device closes them all.
+std::vector<Display*>& LiveDisplays() {
+    static std::vector<Display*> displays;
+    return displays;
 }
 
 }  // namespace
@@ -46,13 +53,19 @@ Display* Display::Create(HWND window, const DisplayParams& params) {
         !backend::OpenScreen(inForce.width, inForce.height)) {
         return nullptr;
     }
-    return new Display(window, inForce);
+    Display* display = new Display(window, inForce);
+    LiveDisplays().push_back(display);
+    return display;
 }
 
 void Display::Destroy(Display* display) {
-    if (display == nullptr) {
+    // A handle already destroyed, or from before the device was reset, is never touched.
+    std::vector<Display*>& live = LiveDisplays();
+    auto found = std::find(live.begin(), live.end(), display);
+    if (display == nullptr || found == live.end()) {
         return;
     }
+    live.erase(found);
     backend::CloseScreen();
     delete display;
 }
@@ -98,3 +111,13 @@ void GetDefaultKeyMap(KeyMap& keys, int) {
 }
 
 std::uint32_t GetTimeMs() { return backend::NowMs(); }
+
+namespace device {
+
+void ResetDisplays() {
+    while (!LiveDisplays().empty()) {
+        Display::Destroy(LiveDisplays().back());
+    }
+}
+
+}  // namespace device

@@ -47,6 +47,7 @@ public:
     // Opens the screen for window. Null when the window is unknown or the device has no
     // screen to give. Values of 0 in params take the device's own.
     static Display* Create(HWND window, const DisplayParams& params);
+    // Null, and a display already destroyed, are ignored.
     static void Destroy(Display* display);
 
     DisplayParams GetParams() const { return params_; }

@@ -1,0 +1,162 @@
+// Small skin fixtures for tests: a temporary folder on the host whose paths are also
+// device paths (the host path /tmp/x/a.ini is the device path \tmp\x\a.ini), and builders
+// of .bmp and .rcs files byte by byte.
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "device/paths.h"
+#include "device/rect.h"
+
+namespace testing_support {
+
+class TempFolder {
+  public:
+    TempFolder() {
+        char pattern[] = "/tmp/oraculix-skin-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        host_ = made == nullptr ? std::string() : std::string(made);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(host_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // The device path of name (which may hold '/' for sub-folders) inside the folder.
+    std::string Path(const std::string& name) const {
+        std::string path = host_ + "/" + name;
+        for (char& c : path) {
+            if (c == '/') {
+                c = '\\';
+            }
+        }
+        return path;
+    }
+    std::u16string WidePath(const std::string& name) const {
+        return device::Utf8ToUtf16(Path(name));
+    }
+    // The folder as a device path with its trailing backslash.
+    std::string Folder() const { return Path(""); }
+
+    // Writes bytes to name (creating sub-folders) and returns its device path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        const std::filesystem::path file = host_ + "/" + name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+        return Path(name);
+    }
+
+  private:
+    std::string host_;
+};
+
+inline void PutU16(std::string& bytes, std::size_t offset, std::uint16_t value) {
+    bytes[offset] = static_cast<char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<char>(value >> 8);
+}
+
+inline void PutU32(std::string& bytes, std::size_t offset, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    }
+}
+
+inline std::string U32(std::uint32_t value) {
+    std::string bytes(4, '\0');
+    PutU32(bytes, 0, value);
+    return bytes;
+}
+
+// Offsets of the header fields that tests change.
+constexpr std::size_t kBmpPixelOffset = 10;
+constexpr std::size_t kBmpInfoSize = 14;
+constexpr std::size_t kBmpWidth = 18;
+constexpr std::size_t kBmpHeight = 22;
+constexpr std::size_t kBmpPlanes = 26;
+constexpr std::size_t kBmpBitCount = 28;
+constexpr std::size_t kBmpCompression = 30;
+constexpr std::size_t kBmpColorsUsed = 46;
+
+// A .bmp file: the 14-byte file header, a 40-byte info header, colorCount palette entries
+// (entry i is blue i, green 2i, red 3i, each mod 256) and the stored rows as given (already
+// padded, in stored order).
+inline std::string BmpFile(std::int32_t width, std::int32_t height, std::uint16_t bitsPerPixel,
+                           std::uint32_t colorCount, const std::string& storedRows) {
+    std::string file(54 + colorCount * 4, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    PutU32(file, 2, static_cast<std::uint32_t>(file.size() + storedRows.size()));
+    PutU32(file, kBmpPixelOffset, static_cast<std::uint32_t>(file.size()));
+    PutU32(file, kBmpInfoSize, 40);
+    PutU32(file, kBmpWidth, static_cast<std::uint32_t>(width));
+    PutU32(file, kBmpHeight, static_cast<std::uint32_t>(height));
+    PutU16(file, kBmpPlanes, 1);
+    PutU16(file, kBmpBitCount, bitsPerPixel);
+    const bool fullPalette = bitsPerPixel <= 8 && colorCount == (1u << bitsPerPixel);
+    PutU32(file, kBmpColorsUsed, fullPalette ? 0 : colorCount);
+    for (std::uint32_t i = 0; i < colorCount; ++i) {
+        file[54 + i * 4] = static_cast<char>(i & 0xFF);
+        file[55 + i * 4] = static_cast<char>(i * 2 & 0xFF);
+        file[56 + i * 4] = static_cast<char>(i * 3 & 0xFF);
+    }
+    return file + storedRows;
+}
+
+// A 24-bit (or 32-bit) picture of 0xRRGGBB pixels given top row first, stored bottom-up.
+inline std::string BmpTrueColor(std::int32_t width, std::int32_t height,
+                                const std::vector<std::uint32_t>& topDown,
+                                std::uint16_t bitsPerPixel = 24) {
+    const std::int32_t bytesPerPixel = bitsPerPixel / 8;
+    const std::int32_t stride = (width * bytesPerPixel + 3) / 4 * 4;
+    std::string rows(static_cast<std::size_t>(stride) * height, '\0');
+    for (std::int32_t row = 0; row < height; ++row) {
+        const std::size_t stored = static_cast<std::size_t>(height - 1 - row) * stride;
+        for (std::int32_t column = 0; column < width; ++column) {
+            const std::uint32_t color = topDown[static_cast<std::size_t>(row * width + column)];
+            const std::size_t at = stored + static_cast<std::size_t>(column * bytesPerPixel);
+            rows[at] = static_cast<char>(color & 0xFF);
+            rows[at + 1] = static_cast<char>(color >> 8 & 0xFF);
+            rows[at + 2] = static_cast<char>(color >> 16 & 0xFF);
+            if (bytesPerPixel == 4) {
+                rows[at + 3] = static_cast<char>(0xAA);
+            }
+        }
+    }
+    return BmpFile(width, height, bitsPerPixel, 0, rows);
+}
+
+// An 8-bit palette picture of indices given top row first, stored bottom-up, with a full
+// palette of 256 entries.
+inline std::string BmpIndexed(std::int32_t width, std::int32_t height,
+                              const std::vector<std::uint8_t>& topDown) {
+    const std::int32_t stride = (width + 3) / 4 * 4;
+    std::string rows(static_cast<std::size_t>(stride) * height, '\0');
+    for (std::int32_t row = 0; row < height; ++row) {
+        for (std::int32_t column = 0; column < width; ++column) {
+            rows[static_cast<std::size_t>((height - 1 - row) * stride + column)] =
+                static_cast<char>(topDown[static_cast<std::size_t>(row * width + column)]);
+        }
+    }
+    return BmpFile(width, height, 8, 256, rows);
+}
+
+// An .rcs metrics file: count, then the rectangles of codes 1, 2, ...
+inline std::string RcsFile(std::int32_t count, const std::vector<Rect>& records) {
+    std::string file = U32(static_cast<std::uint32_t>(count));
+    for (const Rect& r : records) {
+        file += U32(static_cast<std::uint32_t>(r.left)) + U32(static_cast<std::uint32_t>(r.top)) +
+                U32(static_cast<std::uint32_t>(r.right)) +
+                U32(static_cast<std::uint32_t>(r.bottom));
+    }
+    return file;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/headless_screen.h"
+#include "widgets/widget.h"
+
+namespace {
+
+using testing_support::FillWidget;
+using testing_support::HeadlessScreen;
+
+TEST(Widget, ScreenPositionWalksUpTheTree) {
+    HWidget root;
+    HWidget middle;
+    HWidget leaf;
+    middle.AttachTo(&root);
+    leaf.AttachTo(&middle);
+    middle.x = 5;
+    middle.y = 5;
+    leaf.x = 10;
+    leaf.y = 20;
+    leaf.width = 30;
+    leaf.height = 10;
+    EXPECT_EQ(leaf.GetScreenX(), 15);
+    EXPECT_EQ(leaf.GetScreenY(), 25);
+    EXPECT_EQ(leaf.GetScreenRect(), (Rect{15, 25, 44, 34}));
+    EXPECT_EQ(leaf.GetLocalRect(), (Rect{0, 0, 29, 9}));
+    EXPECT_EQ(root.children, std::vector<HWidget*>{&middle});
+    EXPECT_EQ(leaf.GetParent(), &middle);
+}
+
+TEST(Widget, NameKeepsAtMost255Characters) {
+    HWidget widget;
+    EXPECT_EQ(std::u16string(widget.GetName()), u"HWidget");
+    const std::u16string longName(300, u'n');
+    widget.SetName(longName.c_str());
+    EXPECT_EQ(std::u16string(widget.GetName()), longName.substr(0, 255));
+}
+
+TEST(Widget, ColourHelpers) {
+    const ColorBytes bytes = HWidget::ColorToBytes(0x123456);
+    EXPECT_EQ(bytes.red, 0x12);
+    EXPECT_EQ(bytes.green, 0x34);
+    EXPECT_EQ(bytes.blue, 0x56);
+    EXPECT_EQ(HWidget::SwapRedBlue(0xAB123456u), 0x563412u);
+}
+
+// Geometry changes repaint at once; these count the frames they present.
+class WidgetOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(screen.Attach(root));
+        headless::ClearDisplayLog();
+    }
+
+    int Presents() const {
+        int count = 0;
+        for (const auto& call : headless::DisplayLog()) {
+            count += call.call == backend::DisplayCall::Present ? 1 : 0;
+        }
+        return count;
+    }
+
+    HeadlessScreen screen{40, 30};
+    FillWidget root{0x1111};
+    FillWidget child{0x2222, &root};
+};
+
+TEST_F(WidgetOnScreen, UnchangedPositionDoesNothingUnchangedWidthStillRepaints) {
+    child.SetPosition(child.x, child.y);
+    EXPECT_EQ(Presents(), 0);
+    child.SetWidth(child.width);
+    EXPECT_EQ(Presents(), 1);
+    child.SetPosition(3, 4);
+    EXPECT_EQ(Presents(), 2);
+}
+
+TEST_F(WidgetOnScreen, SameTransparencyRepaintsOnce) {
+    child.SetTransparency(0.5);
+    child.SetTransparency(0.5);
+    EXPECT_EQ(Presents(), 1);
+}
+
+TEST_F(WidgetOnScreen, KeyMapComesFromTheRoot) {
+    EXPECT_EQ(child.GetKeyMap().keyDown, 40);
+    EXPECT_EQ(child.GetKeyMap().keyAction1, 13);
+    EXPECT_EQ(child.GetKeyMap().keyAction4, 16);
+    EXPECT_EQ(child.GetKeyMap().keyOther[0], 0);
+}
+
+}  // namespace
