@@ -51,7 +51,6 @@ class ButtonTest : public ::testing::Test {
             test->faceAtClick = headless::FramePixel(21, 41);
         });
     }
-    void TearDown() override { form.CloseDisplay(); }
 
     void Load(const std::string& section) {
         button.Load(skin.Ini(section), "CancelButton", skin.resources, skin.fonts);
@@ -151,7 +150,6 @@ TEST(ButtonLoad, SizeComesFromTheNormalRegionElseFromTheKeysElseFromTheText) {
         if (subject.bitmapIndex < 0) {
             EXPECT_EQ(ColourBounds({0, 0, 159, 119}, kRed565), (Rect{1, 1, 0, 0}));
         }
-        root.CloseDisplay();
     }
 }
 

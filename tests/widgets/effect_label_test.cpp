@@ -148,7 +148,7 @@ TEST_F(EffectLabelTest, NewTextBeforeTheFirstTickLeavesOneTimer) {
     EXPECT_EQ(stops, 2);
 }
 
-TEST_F(EffectLabelTest, LinesAreCentredAsABlock) {
+TEST(EffectLabelLines, LinesAreCentredAsABlock) {
     struct Line {
         int top;  // relative to the label
         int left;
@@ -165,6 +165,9 @@ TEST_F(EffectLabelTest, LinesAreCentredAsABlock) {
         {40, "a\n", {{8, 16, 8}}},  // an empty last line still takes its height
         {40, "", {}},
     };
+    TestSkin skin;
+    skin.AddFont("f8x12", 8, 12);
+    skin.Load();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         FormStage fresh;

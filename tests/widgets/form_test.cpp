@@ -115,7 +115,6 @@ TEST_F(FormTest, ClipRedrawsExactlyTheBackgroundPixelsUnderIt) {
     form.Repaint(nullptr);
     EXPECT_EQ(back(0, 0), ToRgb565(First(0, 0)));
     EXPECT_EQ(back(12, 7), ToRgb565(Second(12, 7)));
-    form.CloseDisplay();
 }
 
 }  // namespace

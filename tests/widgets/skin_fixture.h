@@ -170,7 +170,6 @@ struct FormStage {
     explicit FormStage(int width = 160, int height = 120) : screen(width, height) {
         EXPECT_TRUE(screen.Attach(form));
     }
-    ~FormStage() { form.CloseDisplay(); }
 
     testing_support::HeadlessScreen screen;
     HForm form{nullptr, 0, nullptr};
