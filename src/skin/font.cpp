@@ -1,0 +1,174 @@
+#include "skin/font.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "device/files.h"
+#include "device/system.h"
+
+namespace {
+
+constexpr int kPathCharacters = 260;
+constexpr std::int32_t kCodes = 256;
+constexpr std::int32_t kCellsPerRow = 16;
+constexpr std::size_t kExtensionLength = 4;
+constexpr std::size_t kRecordBytes = 16;
+
+// The handheld's integers wrap at 32 bits; so do cell positions and extent sums here.
+std::int32_t Signed(std::uint32_t value) {
+    return static_cast<std::int32_t>(value);
+}
+std::uint32_t Unsigned(std::int32_t value) {
+    return static_cast<std::uint32_t>(value);
+}
+
+std::int32_t ReadLittleEndian(const std::uint8_t* bytes) {
+    return static_cast<std::int32_t>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
+                                     std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
+}
+
+std::u16string WithExtension(const std::u16string& path, const char16_t* extension) {
+    return path.substr(0, path.size() - kExtensionLength) + extension;
+}
+
+}  // namespace
+
+// --- HFont -----------------------------------------------------------------------------------
+
+HFont::~HFont() {
+    if (bitmap != nullptr) {
+        DeleteObject(bitmap);
+    }
+}
+
+std::int32_t HFont::Load(const char* path) {
+    char16_t buffer[kPathCharacters];
+    if (path == nullptr || MultiByteToWideChar(CP_ACP, 0, path, -1, buffer, kPathCharacters) == 0) {
+        return -1;
+    }
+    const std::u16string widePath(buffer);
+    if (widePath.size() < kExtensionLength || !description.Load(widePath.c_str())) {
+        return -1;
+    }
+    std::fill(std::begin(glyphs), std::end(glyphs), Rect{0, 0, 0, 0});
+    const std::string kind = description.GetString("GENERAL", "fontType", "fixed");
+    if (kind == "fixed") {
+        fontType = Fixed;
+        width = description.GetInt("GENERAL", "width", 8);
+        height = description.GetInt("GENERAL", "height", 13);
+        backgroundColor =
+            static_cast<std::uint8_t>(description.GetInt("GENERAL", "backgroundColor", 0));
+    } else if (kind == "floating") {
+        fontType = Floating;
+        backgroundColor =
+            static_cast<std::uint8_t>(description.GetInt("GENERAL", "backgroundColor", 255));
+    } else {
+        fontType = Invalid;
+        return -1;
+    }
+    if (!LoadPicture(WithExtension(widePath, u".bmp"))) {
+        return -1;
+    }
+    if (fontType == Floating && !LoadMetrics(WithExtension(widePath, u".rcs"))) {
+        return -1;
+    }
+    return 0;
+}
+
+// Glyphs are read one byte per pixel, so any other bit count would read past the picture.
+bool HFont::LoadPicture(const std::u16string& picturePath) {
+    if (bitmap != nullptr) {
+        DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+    info = {};
+    HBITMAP loaded = SHLoadDIBitmap(picturePath.c_str());
+    if (loaded == nullptr) {
+        return false;
+    }
+    BITMAP picture = {};
+    if (GetObjectW(loaded, sizeof picture, &picture) != static_cast<int>(sizeof picture) ||
+        picture.bmBitsPixel != 8) {
+        DeleteObject(loaded);
+        return false;
+    }
+    bitmap = loaded;
+    info = picture;
+    return true;
+}
+
+bool HFont::LoadMetrics(const std::u16string& metricsPath) {
+    crt::FILE* file = crt::_wfopen(metricsPath.c_str(), u"rb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::uint8_t countBytes[4];
+    const std::int32_t count =
+        crt::fread(countBytes, sizeof countBytes, 1, file) == 1 ? ReadLittleEndian(countBytes) : 0;
+    const std::int32_t records = std::min(count, kCodes - 1);
+    for (std::int32_t k = 0; k < records; ++k) {
+        std::uint8_t record[kRecordBytes];
+        if (crt::fread(record, sizeof record, 1, file) != 1) {
+            break;
+        }
+        glyphs[k + 1] = {ReadLittleEndian(record), ReadLittleEndian(record + 4),
+                         ReadLittleEndian(record + 8), ReadLittleEndian(record + 12)};
+    }
+    crt::fclose(file);
+    return true;
+}
+
+Rect HFont::GlyphRect(std::int32_t code) const {
+    if (code < 0 || code >= kCodes) {
+        return {0, 0, 0, 0};
+    }
+    if (fontType != Fixed) {
+        return glyphs[code];
+    }
+    const std::uint32_t left = Unsigned(code % kCellsPerRow) * Unsigned(width);
+    const std::uint32_t top = Unsigned(code / kCellsPerRow) * Unsigned(height);
+    return {Signed(left), Signed(top), Signed(left + Unsigned(width) - 1),
+            Signed(top + Unsigned(height) - 1)};
+}
+
+TextSize HFont::TextExtent(const char* text) const {
+    const std::size_t length = text == nullptr ? 0 : std::strlen(text);
+    if (fontType == Fixed) {
+        return {Signed(static_cast<std::uint32_t>(length) * Unsigned(width)), height};
+    }
+    std::uint32_t totalWidth = 0;
+    std::int32_t tallest = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const Rect glyph = GlyphRect(static_cast<unsigned char>(text[i]));
+        totalWidth += Unsigned(glyph.right) - Unsigned(glyph.left) + 1;
+        tallest = std::max(tallest, Signed(Unsigned(glyph.bottom) - Unsigned(glyph.top) + 1));
+    }
+    return {Signed(totalWidth), tallest};
+}
+
+TextSize TextExtentOf(const HFont* font, const char* text) {
+    return font == nullptr ? TextSize{0, 0} : font->TextExtent(text);
+}
+
+// --- HFontList -------------------------------------------------------------------------------
+
+bool HFontList::Load(const char* path) {
+    HIniFile ini;
+    if (!ini.Load(path)) {
+        return false;
+    }
+    const std::int32_t keyCount = ini.KeyCount("fonts");
+    for (std::int32_t index = 0; index < keyCount; ++index) {
+        const std::string name = ini.KeyName("fonts", index);
+        auto font = std::make_unique<HFont>();
+        if (font->Load((folder + ini.GetString("fonts", name, "")).c_str()) == 0) {
+            fonts.emplace(name, std::move(font));
+        }
+    }
+    return true;
+}
+
+HFont* HFontList::FindFont(const std::string& name) const {
+    auto found = fonts.find(name);
+    return found == fonts.end() ? nullptr : found->second.get();
+}

@@ -1,0 +1,226 @@
+#include "skin/ini_file.h"
+
+#include <cstring>
+#include <limits>
+
+#include "device/files.h"
+
+namespace {
+
+// Each read takes at most this many bytes, so longer lines arrive in pieces.
+constexpr int kLineBytes = 255;
+
+// Only the space character: tabs and other control characters are part of the text.
+std::string_view TrimSpaces(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::int32_t ParseDecimal(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && IsWhiteSpace(text[at])) {
+        ++at;
+    }
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t magnitude = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        magnitude = magnitude * 10 + (text[at] - '0');
+        if (magnitude > kLimit) {
+            magnitude = kLimit;
+        }
+    }
+    const std::int64_t value = negative ? -magnitude : magnitude;
+    if (value > std::numeric_limits<std::int32_t>::max()) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// --- loading ---------------------------------------------------------------------------------
+
+bool HIniFile::Load(const char* path) {
+    sections.clear();
+    namedSections.clear();
+    return Parse(crt::fopen(path, "r"));
+}
+
+bool HIniFile::Load(const char16_t* path) {
+    sections.clear();
+    namedSections.clear();
+    return Parse(crt::_wfopen(path, u"r"));
+}
+
+bool HIniFile::Parse(crt::FILE* file) {
+    if (file == nullptr) {
+        return false;
+    }
+    Section* current = &sections[std::string()];
+    char buffer[kLineBytes + 1];
+    while (crt::fgets(buffer, kLineBytes + 1, file) != nullptr) {
+        std::string_view line(buffer, std::strlen(buffer));
+        if (!line.empty() && line.back() == '\n') {
+            line.remove_suffix(1);
+        }
+        if (line.empty()) {
+            continue;
+        }
+        line = TrimSpaces(line.substr(0, line.find('#')));
+        ParseLine(line, current);
+    }
+    crt::fclose(file);
+    IndexNames();
+    return true;
+}
+
+void HIniFile::ParseLine(std::string_view line, Section*& current) {
+    if (!line.empty() && line.front() == '[') {
+        const std::size_t close = line.find(']');
+        if (close != std::string_view::npos) {
+            current = &sections[std::string(line.substr(1, close - 1))];
+        }
+        return;
+    }
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return;
+    }
+    std::string key(TrimSpaces(line.substr(0, equals)));
+    std::string value(TrimSpaces(line.substr(equals + 1)));
+    current->values.emplace(std::move(key), std::move(value));
+}
+
+void HIniFile::IndexNames() {
+    for (auto& [name, section] : sections) {
+        if (!name.empty()) {
+            namedSections.push_back(&name);
+        }
+        section.keyOrder.clear();
+        for (const auto& entry : section.values) {
+            section.keyOrder.push_back(&entry.first);
+        }
+    }
+}
+
+// --- look-ups --------------------------------------------------------------------------------
+
+const HIniFile::Section* HIniFile::FindSection(const std::string& name) const {
+    auto found = sections.find(name);
+    return found == sections.end() ? nullptr : &found->second;
+}
+
+const std::string* HIniFile::FindValue(const std::string& section, const std::string& key) const {
+    const Section* found = FindSection(section);
+    if (found == nullptr) {
+        return nullptr;
+    }
+    auto value = found->values.find(key);
+    return value == found->values.end() ? nullptr : &value->second;
+}
+
+std::string HIniFile::GetString(std::string section, std::string key,
+                                std::string defaultValue) const {
+    const std::string* value = FindValue(section, key);
+    return value == nullptr ? defaultValue : *value;
+}
+
+std::int32_t HIniFile::GetInt(std::string section, std::string key,
+                              std::int32_t defaultValue) const {
+    const std::string* value = FindValue(section, key);
+    return value == nullptr ? defaultValue : ParseNumber(*value);
+}
+
+std::int32_t HIniFile::GetIntList(std::string section, std::string key, std::int32_t* values,
+                                  std::int32_t capacity) const {
+    const std::string* value = FindValue(section, key);
+    if (value == nullptr || values == nullptr) {
+        return 0;
+    }
+    std::string_view rest(*value);
+    std::int32_t stored = 0;
+    while (stored < capacity) {
+        const std::size_t comma = rest.find(',');
+        values[stored++] = ParseNumber(TrimSpaces(rest.substr(0, comma)));
+        if (comma == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(comma + 1);
+    }
+    return stored;
+}
+
+std::int32_t HIniFile::KeyCount(std::string section) const {
+    const Section* found = FindSection(section);
+    return found == nullptr ? 0 : static_cast<std::int32_t>(found->keyOrder.size());
+}
+
+std::string HIniFile::KeyName(std::string section, std::int32_t index) const {
+    const Section* found = FindSection(section);
+    if (found == nullptr || index < 0 ||
+        static_cast<std::size_t>(index) >= found->keyOrder.size()) {
+        return std::string();
+    }
+    return *found->keyOrder[static_cast<std::size_t>(index)];
+}
+
+std::int32_t HIniFile::SectionCount() const {
+    return static_cast<std::int32_t>(sections.size());
+}
+
+std::string HIniFile::SectionName(std::int32_t index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= namedSections.size()) {
+        return std::string();
+    }
+    return *namedSections[static_cast<std::size_t>(index)];
+}
+
+// --- numbers ---------------------------------------------------------------------------------
+
+std::int32_t HIniFile::ParseNumber(std::string_view text) {
+    if (text.size() >= 2 && text[0] == '0' && text[1] == 'x') {
+        return ParseHex(text);
+    }
+    return ParseDecimal(text);
+}
+
+std::int32_t HIniFile::ParseHex(std::string_view text) {
+    const std::string_view digits = text.size() > 2 ? text.substr(2) : std::string_view();
+    if (digits.empty() || HexDigitValue(digits.back()) < 0) {
+        return -1;
+    }
+    std::uint32_t result = 0;
+    std::uint32_t weight = 1;
+    for (std::size_t at = digits.size(); at-- > 0;) {
+        const int value = HexDigitValue(digits[at]);
+        if (value < 0) {
+            break;
+        }
+        result += static_cast<std::uint32_t>(value) * weight;
+        weight *= 16;
+    }
+    return static_cast<std::int32_t>(result);
+}

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "device/headless/control.h"
+#include "skin/font.h"
+#include "support/skin_files.h"
+
+namespace {
+
+using namespace testing_support;
+
+constexpr Rect kNoGlyph = {0, 0, 0, 0};
+
+class Fonts : public ::testing::Test {
+  protected:
+    void SetUp() override { headless::Reset(); }
+
+    // Writes name.ini with the description and name.bmp with a small 8-bit picture.
+    std::string WriteFont(const std::string& name, const std::string& description) {
+        folder.Write(name + ".bmp", BmpIndexed(4, 2, {0, 1, 2, 3, 4, 5, 6, 7}));
+        return folder.Write(name + ".ini", description);
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(Fonts, FixedFontCellsAndExtents) {
+    HFont font;
+    ASSERT_EQ(font.Load(WriteFont("f",
+                                  "[GENERAL]\nfontType=fixed\nwidth=8\nheight=13\n"
+                                  "backgroundColor=511\n")
+                            .c_str()),
+              0);
+    EXPECT_EQ(font.fontType, Fixed);
+    EXPECT_EQ(font.backgroundColor, 255);
+    EXPECT_NE(font.bitmap, nullptr);
+    EXPECT_EQ(font.info.bmBitsPixel, 8);
+    EXPECT_EQ(font.info.bmWidth, 4);
+    EXPECT_EQ(font.description.GetString("GENERAL", "width", ""), "8");
+    EXPECT_EQ(font.GlyphRect(65), (Rect{8, 52, 15, 64}));
+    EXPECT_EQ(font.GlyphRect(255), (Rect{120, 195, 127, 207}));
+    EXPECT_EQ(font.GlyphRect(0), (Rect{0, 0, 7, 12}));
+    EXPECT_EQ(font.TextExtent("abc").width, 24);
+    EXPECT_EQ(font.TextExtent("abc").height, 13);
+    EXPECT_EQ(font.TextExtent("").width, 0);
+    EXPECT_EQ(font.TextExtent("").height, 13);
+}
+
+TEST_F(Fonts, DescriptionWithoutGeneralGivesTheFixedDefaults) {
+    HFont font;
+    ASSERT_EQ(font.Load(WriteFont("d", "[OTHER]\nfontType=floating\n").c_str()), 0);
+    EXPECT_EQ(font.fontType, Fixed);
+    EXPECT_EQ(font.width, 8);
+    EXPECT_EQ(font.height, 13);
+    EXPECT_EQ(font.backgroundColor, 0);
+}
+
+TEST_F(Fonts, FloatingFontGlyphsComeFromTheMetricsFile) {
+    std::vector<Rect> records(66, kNoGlyph);
+    records[64] = {10, 0, 17, 11};  // code 65
+    records[65] = {20, 0, 26, 13};  // code 66
+    folder.Write("g.rcs", RcsFile(66, records));
+    HFont font;
+    ASSERT_EQ(font.Load(WriteFont("g", "[GENERAL]\nfontType=floating\n").c_str()), 0);
+    EXPECT_EQ(font.fontType, Floating);
+    EXPECT_EQ(font.backgroundColor, 255);
+    EXPECT_EQ(font.GlyphRect(65), (Rect{10, 0, 17, 11}));
+    EXPECT_EQ(font.GlyphRect(67), kNoGlyph);
+    EXPECT_EQ(font.TextExtent("AB").width, 15);
+    EXPECT_EQ(font.TextExtent("AB").height, 14);
+    EXPECT_EQ(font.TextExtent("").width, 0);
+    EXPECT_EQ(font.TextExtent("").height, 0);
+    EXPECT_EQ(font.TextExtent("\x01\x43").width, 2);  // glyphs of 0, 0, 0, 0 are one pixel
+    EXPECT_EQ(font.TextExtent("\x01\x43").height, 1);
+}
+
+TEST_F(Fonts, MetricsFilesOfAnyCountLoadOnlyWhatTheyHold) {
+    const Rect r1 = {1, 2, 3, 4};
+    const Rect r2 = {-5, -6, 1000000, 2000000};  // far outside the picture: kept as written
+    struct Case {
+        const char* what;
+        std::string rcs;
+        std::vector<Rect> glyphs;  // codes 1, 2, ...; later codes 0, 0, 0, 0
+    };
+    std::vector<Rect> many(300, r1);
+    many[254] = r2;  // code 255, the last used
+    many[255] = r2;
+    std::vector<Rect> expectedMany(255, r1);
+    expectedMany[254] = r2;
+    const Case cases[] = {
+        {"count 3", RcsFile(3, {r1, r2, r1, r2}), {r1, r2, r1}},
+        {"negative count", RcsFile(-1, {r1, r2}), {}},
+        {"huge count", RcsFile(0x7FFFFFFF, {r1, r2}), {r1, r2}},
+        {"more records than codes", RcsFile(1000, many), expectedMany},
+        {"partial last record", RcsFile(5, {r1, r2}) + std::string(7, '\x11'), {r1, r2}},
+        {"no count at all", std::string("\x02\x00", 2), {}},
+    };
+    for (const Case& c : cases) {
+        folder.Write("m.rcs", c.rcs);
+        HFont font;
+        ASSERT_EQ(font.Load(WriteFont("m", "[GENERAL]\nfontType=floating\n").c_str()), 0) << c.what;
+        EXPECT_EQ(font.GlyphRect(0), kNoGlyph) << c.what;
+        for (std::int32_t code = 1; code < 256; ++code) {
+            const std::size_t k = static_cast<std::size_t>(code - 1);
+            const Rect expected = k < c.glyphs.size() ? c.glyphs[k] : kNoGlyph;
+            ASSERT_EQ(font.GlyphRect(code), expected) << c.what << " code " << code;
+        }
+    }
+}
+
+TEST_F(Fonts, FontsThatCannotBeUsedFailToLoad) {
+    folder.Write("deep.bmp", BmpTrueColor(1, 1, {0}));
+    folder.Write("deep.ini", "[GENERAL]\nfontType=fixed\n");
+    folder.Write("nopicture.ini", "[GENERAL]\n");
+    struct Case {
+        const char* what;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"fontType spelt Fixed", WriteFont("upper", "[GENERAL]\nfontType=Fixed\n")},
+        {"unknown fontType", WriteFont("other", "[GENERAL]\nfontType=bold\n")},
+        {"floating without metrics", WriteFont("norcs", "[GENERAL]\nfontType=floating\n")},
+        {"missing picture", folder.Path("nopicture.ini")},
+        {"24-bit picture", folder.Path("deep.ini")},
+        {"missing description", folder.Path("none.ini")},
+        {"path shorter than four characters", "\\ab"},
+        {"path longer than 259 characters", folder.Path(std::string(300, 'x') + ".ini")},
+    };
+    for (const Case& c : cases) {
+        HFont font;
+        EXPECT_EQ(font.Load(c.path.c_str()), -1) << c.what;
+    }
+    HFont font;
+    EXPECT_EQ(font.Load(nullptr), -1);
+    EXPECT_EQ(TextExtentOf(nullptr, "abc").width, 0);
+    EXPECT_EQ(TextExtentOf(nullptr, "abc").height, 0);
+}
+
+TEST_F(Fonts, ListKeepsTheFontsThatLoad) {
+    WriteFont("f", "[GENERAL]\nwidth=6\n");
+    WriteFont("upper", "[GENERAL]\nfontType=Fixed\n");
+    const std::string ini = folder.Write(
+        "fonts.ini",
+        "[fonts]\nfont_default=f.ini\nfont_main=f.ini\nbroken=missing.ini\nupper=upper.ini\n"
+        "[other]\nx=f.ini\n");
+    HFontList list;
+    list.SetFolder(folder.Folder());
+    ASSERT_TRUE(list.Load(ini.c_str()));
+    HFont* first = list.FindFont("font_default");
+    HFont* second = list.FindFont("font_main");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(first->bitmap, second->bitmap);
+    EXPECT_EQ(first->width, 6);
+    for (const char* leftOut : {"broken", "upper", "x", "Font_default"}) {
+        EXPECT_EQ(list.FindFont(leftOut), nullptr) << leftOut;
+    }
+    HFontList empty;
+    EXPECT_FALSE(empty.Load(folder.Path("missing.ini").c_str()));
+    EXPECT_EQ(empty.FindFont("font_default"), nullptr);
+}
+
+}  // namespace

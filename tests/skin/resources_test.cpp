@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "device/headless/control.h"
+#include "skin/resources.h"
+#include "support/skin_files.h"
+
+namespace {
+
+using namespace testing_support;
+
+constexpr Rect kNoRegion = {1, 1, 0, 0};
+
+class Resources : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        headless::Reset();
+        resources.SetFolder(folder.Folder());
+    }
+
+    bool LoadIni(const std::string& content) {
+        return resources.Load(folder.Write("resources.ini", content).c_str());
+    }
+
+    TempFolder folder;
+    HResources resources;
+};
+
+TEST_F(Resources, SectionsLoadInSortedOrderWithTheirRegions) {
+    folder.Write("a.bmp", BmpTrueColor(1, 1, {0xFF0000}));
+    folder.Write("b.bmp", BmpTrueColor(2, 1, {0xFFFFFF, 0xFFFFFF}));
+    folder.Write("indexed.bmp", BmpIndexed(1, 1, {0}));
+    folder.Write("truncated.bmp", BmpTrueColor(4, 4, std::vector<std::uint32_t>(16)).substr(0, 60));
+    ASSERT_TRUE(
+        LoadIni("[B]\nfileName=b.bmp\nface=0,0,59,29\nshort=0,0,59\nhex=0x10, 2 ,3,4,99\n"
+                "[A]\nfileName=a.bmp\n"
+                "[NoFile]\nface=1,2,3,4\n"
+                "[Empty]\nfileName=\n"
+                "[Broken]\nfileName=missing.bmp\n"
+                "[Indexed]\nfileName=indexed.bmp\n"
+                "[Truncated]\nfileName=truncated.bmp\n"));
+    EXPECT_EQ(resources.FindBitmap("A"), 0);
+    EXPECT_EQ(resources.FindBitmap("B"), 1);
+    for (const char* leftOut : {"NoFile", "Empty", "Broken", "Indexed", "Truncated", "b"}) {
+        EXPECT_EQ(resources.FindBitmap(leftOut), -1) << leftOut;
+    }
+    ASSERT_NE(resources.GetBitmap(0), nullptr);
+    EXPECT_EQ(resources.GetBitmap(0)->pixels[0], 0xF800);
+    EXPECT_EQ(resources.GetBitmap(1)->width, 2);
+    EXPECT_EQ(resources.GetBitmap(2), nullptr);
+    EXPECT_EQ(resources.GetBitmap(-1), nullptr);
+
+    EXPECT_EQ(resources.FindRegion("B", "face"), (Rect{0, 0, 59, 29}));
+    EXPECT_EQ(resources.FindRegion("B", "short"), (Rect{0, 0, 0, 0}));
+    EXPECT_EQ(resources.FindRegion("B", "hex"), (Rect{16, 2, 3, 4}));
+    EXPECT_EQ(resources.FindRegion("B", "missing"), kNoRegion);
+    EXPECT_EQ(resources.FindRegion("B", "fileName"), kNoRegion);
+    EXPECT_EQ(resources.FindRegion("NoFile", "face"), kNoRegion);
+}
+
+TEST_F(Resources, PixelsAreConvertedToRgb565TopRowFirst) {
+    const std::vector<std::uint32_t> picture = {0xFF0000, 0xFFFFFF, 0x808080,
+                                                0x080008, 0x090909, 0x000000};
+    const std::vector<std::uint16_t> expected = {0xF800, 0xFFFF, 0x7BEF, 0x0000, 0x0841, 0x0000};
+    for (std::uint16_t bits : {24, 32}) {
+        const std::string path = folder.Write("p.bmp", BmpTrueColor(3, 2, picture, bits));
+        const std::int32_t index = resources.LoadBitmap(path.c_str());
+        ASSERT_GE(index, 0) << bits;
+        const HBitmap* bitmap = resources.GetBitmap(index);
+        EXPECT_EQ(bitmap->type, 0);
+        EXPECT_EQ(bitmap->width, 3);
+        EXPECT_EQ(bitmap->height, 2);
+        EXPECT_EQ(bitmap->pitch, 6);
+        EXPECT_EQ(bitmap->planes, 1);
+        EXPECT_EQ(bitmap->bitsPerPixel, 16);
+        EXPECT_EQ(bitmap->pixels, expected) << bits;
+    }
+}
+
+TEST_F(Resources, OtherBitCountsAndLongPathsAreLeftOut) {
+    const std::string files[] = {
+        BmpFile(4, 1, 1, 2, std::string(4, '\0')),
+        BmpFile(4, 1, 4, 16, std::string(4, '\0')),
+        BmpIndexed(4, 1, {1, 2, 3, 4}),
+        BmpFile(2, 1, 16, 0, std::string(4, '\x7F')),
+    };
+    for (const std::string& file : files) {
+        EXPECT_EQ(resources.LoadBitmap(folder.Write("p.bmp", file).c_str()), -1);
+    }
+    EXPECT_EQ(resources.GetBitmap(0), nullptr);
+    const std::string longName = std::string(300, 'n') + ".bmp";
+    EXPECT_EQ(resources.LoadBitmap(folder.Path(longName).c_str()), -1);
+    EXPECT_EQ(resources.LoadBitmap(nullptr), -1);
+}
+
+TEST_F(Resources, TheEmptyKeyNamesACommonSubFolder) {
+    folder.Write("skin/a.bmp", BmpTrueColor(1, 1, {0}));
+    ASSERT_TRUE(LoadIni("=skin\\\n[A]\nfileName=a.bmp\n"));
+    EXPECT_EQ(resources.FindBitmap("A"), 0);
+}
+
+TEST_F(Resources, MissingFileLoadsNothing) {
+    EXPECT_FALSE(resources.Load(folder.Path("resources.ini").c_str()));
+    EXPECT_EQ(resources.FindBitmap("A"), -1);
+    EXPECT_EQ(resources.FindRegion("A", "face"), kNoRegion);
+    EXPECT_EQ(resources.GetBitmap(0), nullptr);
+}
+
+}  // namespace

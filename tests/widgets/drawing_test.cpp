@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "device/headless/control.h"
+#include "skin/font.h"
+#include "skin/pixels.h"
+#include "skin/resources.h"
+#include "support/skin_files.h"
+#include "widgets/widget.h"
+
+namespace {
+
+using namespace testing_support;
+
+constexpr std::int32_t kWidth = 32;
+constexpr std::int32_t kHeight = 12;
+constexpr std::uint16_t kBack = 0x1111;
+constexpr std::uint16_t kGuardValue = 0x5A5A;
+constexpr std::size_t kGuard = 64;
+
+HBitmap MakeBitmap(std::int32_t width, std::int32_t height, std::vector<std::uint16_t> pixels) {
+    HBitmap bitmap;
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.pitch = width * 2;
+    bitmap.planes = 1;
+    bitmap.pixels = std::move(pixels);
+    return bitmap;
+}
+
+// 0x100 + column + 0x20 * row: distinct, never 0 (the default colour key).
+std::vector<std::uint16_t> Numbered(std::int32_t width, std::int32_t height) {
+    std::vector<std::uint16_t> pixels;
+    for (std::int32_t r = 0; r < height; ++r) {
+        for (std::int32_t c = 0; c < width; ++c) {
+            pixels.push_back(static_cast<std::uint16_t>(0x100 + c + 0x20 * r));
+        }
+    }
+    return pixels;
+}
+
+// A font picture of 8-bit palette indices, kept bottom-up as the device loads it.
+struct FontPicture {
+    FontPicture(std::int32_t width, std::int32_t height, std::uint8_t background = 0)
+        : width(width),
+          height(height),
+          stride((width + 3) / 4 * 4),
+          bytes(static_cast<std::size_t>(stride * height), background) {}
+    void Set(std::int32_t column, std::int32_t row, std::uint8_t index) {
+        bytes[static_cast<std::size_t>((height - 1 - row) * stride + column)] = index;
+    }
+    void Attach(HFont& font) { font.info = {0, width, height, stride, 1, 8, bytes.data()}; }
+    std::int32_t width;
+    std::int32_t height;
+    std::int32_t stride;
+    std::vector<std::uint8_t> bytes;
+};
+
+// A 32 x 12 frame with guard cells on both sides, and a root widget covering it.
+class Drawing : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        headless::Reset();
+        storage.assign(kGuard + kWidth * kHeight + kGuard, kGuardValue);
+        std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
+        Place(root, nullptr, 0, 0, kWidth, kHeight);
+        resources.SetFolder(folder.Folder());
+    }
+
+    void TearDown() override {
+        const auto guardIntact = [](std::uint16_t v) { return v == kGuardValue; };
+        EXPECT_TRUE(std::all_of(storage.begin(), storage.begin() + kGuard, guardIntact));
+        EXPECT_TRUE(std::all_of(storage.end() - kGuard, storage.end(), guardIntact));
+    }
+
+    std::uint16_t* Frame() { return storage.data() + kGuard; }
+    std::uint16_t At(std::int32_t x, std::int32_t y) { return Frame()[y * kWidth + x]; }
+    std::vector<std::uint16_t> Row(std::int32_t y, std::int32_t from, std::int32_t to) {
+        return std::vector<std::uint16_t>(Frame() + y * kWidth + from,
+                                          Frame() + y * kWidth + to + 1);
+    }
+    bool Untouched() {
+        return std::all_of(Frame(), Frame() + kWidth * kHeight,
+                           [](std::uint16_t v) { return v == kBack; });
+    }
+
+    void Place(HWidget& widget, HWidget* parent, std::int32_t x, std::int32_t y, std::int32_t w,
+               std::int32_t h) {
+        if (parent != nullptr) {
+            widget.AttachTo(parent);
+        }
+        widget.x = x;
+        widget.y = y;
+        widget.width = w;
+        widget.height = h;
+        widget.pixels = Frame();
+        widget.displayParams = {kWidth, kHeight, 0, 1};
+        widget.SetResources(&resources);
+    }
+
+    std::int32_t AddBitmap(std::int32_t width, std::int32_t height,
+                           const std::vector<std::uint32_t>& colors) {
+        const std::string path = folder.Write("b.bmp", BmpTrueColor(width, height, colors));
+        return resources.LoadBitmap(path.c_str());
+    }
+
+    std::vector<std::uint16_t> storage;
+    TempFolder folder;
+    HResources resources;
+    HWidget root;
+};
+
+TEST_F(Drawing, BitmapAndGlyphCutAtTheLeftKeepTheirPlaces) {
+    std::vector<std::uint32_t> colors;
+    for (std::uint32_t c = 0; c < 10; ++c) {
+        colors.push_back((c + 1) << 19);  // red steps 1 to 10
+    }
+    const std::int32_t index = AddBitmap(10, 1, colors);
+    ASSERT_GE(index, 0);
+    root.DrawBitmap(index, -4, 0);
+    std::vector<std::uint16_t> shown;
+    for (std::uint32_t c = 4; c < 10; ++c) {
+        shown.push_back(ToRgb565(colors[c]));
+    }
+    shown.push_back(kBack);
+    EXPECT_EQ(Row(0, 0, 6), shown);
+
+    FontPicture picture(10, 1);
+    picture.Set(4, 0, 1);
+    picture.Set(6, 0, 1);
+    picture.Set(9, 0, 1);
+    HFont font;
+    picture.Attach(font);
+    root.DrawGlyph(&font, 0, 0, 9, 0, -4, 1, 0xFFFFFF, nullptr);
+    EXPECT_EQ(Row(1, 0, 6),
+              (std::vector<std::uint16_t>{0xFFFF, kBack, 0xFFFF, kBack, kBack, 0xFFFF, kBack}));
+}
+
+TEST_F(Drawing, OnlyTheDirectParentCuts) {
+    HWidget parent, child, grandchild;
+    Place(parent, &root, 2, 2, 6, 4);       // screen columns 2 to 7
+    Place(child, &parent, 4, 0, 8, 3);      // 6 to 13: sticks out of its parent
+    Place(grandchild, &child, 1, 0, 4, 2);  // 7 to 10: outside the grandparent, inside its parent
+    const std::int32_t a = AddBitmap(8, 3, std::vector<std::uint32_t>(24, 0xFF0000));
+    const std::int32_t b = AddBitmap(6, 3, std::vector<std::uint32_t>(18, 0x0000FF));
+    child.DrawBitmap(a, 0, 0);
+    EXPECT_EQ(Row(2, 5, 9), (std::vector<std::uint16_t>{kBack, 0xF800, 0xF800, kBack, kBack}));
+    grandchild.DrawBitmap(b, 0, 0);  // 6 x 3 cut to the grandchild's own 4 x 2
+    EXPECT_EQ(Row(3, 6, 12),
+              (std::vector<std::uint16_t>{0xF800, 0x001F, 0x001F, 0x001F, 0x001F, kBack, kBack}));
+    EXPECT_EQ(At(7, 4), 0xF800);
+    EXPECT_EQ(At(7, 5), kBack);
+}
+
+TEST_F(Drawing, AGivenClipReplacesTheWidgetsOwnRectangle) {
+    HWidget widget;
+    Place(widget, &root, 2, 2, 3, 3);
+    const std::int32_t index = AddBitmap(6, 1, std::vector<std::uint32_t>(6, 0xFFFFFF));
+    const Rect wide = {0, 0, kWidth - 1, kHeight - 1};
+    widget.DrawBitmapPart(index, 0, 0, 5, 0, 0, 0, &wide);
+    EXPECT_EQ(Row(2, 1, 8), (std::vector<std::uint16_t>{kBack, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+                                                        0xFFFF, 0xFFFF, kBack}));
+    const Rect narrow = {3, 0, 4, 20};
+    widget.DrawBitmapPart(index, 0, 0, 5, 0, 0, 1, &narrow);
+    EXPECT_EQ(Row(3, 1, 6),
+              (std::vector<std::uint16_t>{kBack, kBack, 0xFFFF, 0xFFFF, kBack, kBack}));
+}
+
+TEST_F(Drawing, SourceRectanglesAreLimitedToThePictureAndFrame) {
+    const HBitmap bitmap = MakeBitmap(10, 2, Numbered(10, 2));
+    struct Case {
+        const char* what;
+        Rect source;
+        std::int32_t x, y;
+        std::int32_t firstColumn, lastColumn, row;  // where the source row lands
+        std::int32_t sourceColumn, sourceRow;       // the first pixel drawn
+    };
+    const Case cases[] = {
+        {"inner part", {2, 1, 4, 1}, 0, 0, 0, 2, 0, 2, 1},
+        {"reaching past both sides", {-2, 0, 12, 0}, 5, 0, 7, 16, 0, 0, 0},
+        {"off the frame's left", {0, 0, 9, 0}, -3, 0, 0, 6, 0, 3, 0},
+        {"off the frame's right", {0, 1, 9, 1}, 28, 0, 28, 31, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
+        root.width = 1000;  // wider than the frame: the frame still limits
+        root.BlitBitmap(&bitmap, c.source.left, c.source.top, c.source.right, c.source.bottom, c.x,
+                        c.y, nullptr);
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            const bool inside = x >= c.firstColumn && x <= c.lastColumn;
+            const std::uint16_t expected =
+                inside ? bitmap.pixels[static_cast<std::size_t>(c.sourceRow * 10 + c.sourceColumn +
+                                                                x - c.firstColumn)]
+                       : kBack;
+            ASSERT_EQ(At(x, c.row), expected) << c.what << " column " << x;
+        }
+    }
+    std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
+    root.BlitBitmap(&bitmap, 5, 0, 4, 1, 0, 0, nullptr);      // right left of left
+    root.BlitBitmap(&bitmap, 20, 20, 30, 30, 0, 0, nullptr);  // wholly outside the picture
+    root.BlitBitmap(&bitmap, 0, 0, 9, 1, 0x7FFFFFF0, 0x7FFFFFF0, nullptr);
+    root.BlitBitmap(&bitmap, 0, 0, 9, 1, -0x7FFFFFF0, 0, nullptr);
+    EXPECT_TRUE(Untouched());
+}
+
+TEST_F(Drawing, ColourKeyAndBlend) {
+    struct Case {
+        std::uint32_t transparentColor;
+        double transparency;
+        std::uint16_t frame;
+        std::uint16_t bitmap;
+        std::uint16_t result;
+    };
+    const Case cases[] = {
+        {0xFF00FF, 0.0, kBack, 0xF81F, kBack},
+        {0xFF04FF, 0.0, kBack, 0xF81F, kBack},  // a key that converts to the same RGB565
+        {0xFF00FF, 0.0, kBack, 0x1234, 0x1234},
+        {0x000000, 0.0, kBack, 0x0000, kBack},
+        {0x000000, 0.0, kBack, 0x0001, 0x0001},
+        {0xFF00FF, 0.5, 0x0000, 0xFFFF, 0x7BEF},
+        {0xFF00FF, 0.5, 0xFFFF, 0xFFFF, 0xFFFF},
+        {0xFF00FF, 1.0, 0x0000, 0x8410, 0x7BEF},
+        {0xFF00FF, 0.5, kBack, 0xF81F, kBack},  // the key holds when blending too
+    };
+    for (const Case& c : cases) {
+        Frame()[0] = c.frame;
+        root.transparentColor = c.transparentColor;
+        root.transparency = c.transparency;
+        const HBitmap bitmap = MakeBitmap(1, 1, {c.bitmap});
+        root.BlitBitmap(&bitmap, 0, 0, 0, 0, 0, 0, nullptr);
+        EXPECT_EQ(At(0, 0), c.result) << std::hex << c.transparentColor << " " << c.bitmap;
+    }
+}
+
+TEST_F(Drawing, MissingBitmapsDrawNothing) {
+    const std::int32_t index = AddBitmap(2, 2, {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF});
+    root.DrawBitmap(-1, 0, 0);
+    root.DrawBitmap(index + 1, 0, 0);
+    root.DrawBitmapPart(-1, 0, 0, 1, 1, 0, 0, nullptr);
+    root.BlitBitmap(nullptr, 0, 0, 1, 1, 0, 0, nullptr);
+    HWidget loose;
+    loose.pixels = Frame();
+    loose.displayParams = {kWidth, kHeight, 0, 1};
+    loose.width = kWidth;
+    loose.height = kHeight;
+    EXPECT_EQ(loose.GetBitmap(index), nullptr);  // no bitmap list
+    loose.DrawBitmap(index, 0, 0);
+    EXPECT_TRUE(Untouched());
+    EXPECT_NE(root.GetBitmap(index), nullptr);
+    EXPECT_EQ(root.GetBitmap(index + 1), nullptr);
+}
+
+TEST_F(Drawing, FixedFontTextInOneColour) {
+    FontPicture picture(128, 32);  // 16 x 16 cells of 8 x 2
+    for (std::int32_t code = 0; code < 256; ++code) {
+        picture.Set(code % 16 * 8, code / 16 * 2, code == 'b' ? 200 : 1);  // any index but 0
+    }
+    HFont font;
+    font.fontType = Fixed;
+    font.width = 8;
+    font.height = 2;
+    font.backgroundColor = 0;
+    picture.Attach(font);
+    EXPECT_EQ(root.GetFont(), nullptr);
+    root.DrawString("abc", 1, 0, 0xFFFFFF, nullptr);  // no font: nothing
+    EXPECT_TRUE(Untouched());
+    EXPECT_EQ(root.AddFont(nullptr), -1);
+    ASSERT_EQ(root.AddFont(&font), 0);
+    root.transparentColor = 0xFFFFFF;  // text ignores the key and the blend
+    root.transparency = 0.5;
+    root.DrawString("", 1, 0, 0xFFFFFF, nullptr);
+    EXPECT_TRUE(Untouched());
+    root.DrawString("abc", 1, 2, 0xFFFFFF, nullptr);
+    for (std::int32_t x = 0; x < kWidth; ++x) {
+        const bool glyph = x == 1 || x == 9 || x == 17;
+        EXPECT_EQ(At(x, 2), glyph ? 0xFFFF : kBack) << x;
+        EXPECT_EQ(At(x, 3), kBack) << x;
+    }
+}
+
+TEST_F(Drawing, FloatingGlyphsSitSideBySideAndStayInsideThePicture) {
+    FontPicture picture(4, 2, 255);
+    for (std::int32_t c = 0; c < 4; ++c) {
+        picture.Set(c, 0, static_cast<std::uint8_t>(c == 2 ? 255 : 9));  // 255: background
+    }
+    HFont font;
+    font.fontType = Floating;
+    font.backgroundColor = 255;
+    // Three wide with its third column background; one wide; reaching outside the picture.
+    font.glyphs[65] = {0, 0, 2, 1};      // A
+    font.glyphs[66] = {3, 0, 3, 1};      // B
+    font.glyphs[67] = {-2, 0, 1000, 0};  // C
+    picture.Attach(font);
+    root.AddFont(&font);
+    root.DrawString("ABA", 0, 0, 0x00FF00, nullptr);
+    EXPECT_EQ(Row(0, 0, 5),
+              (std::vector<std::uint16_t>{0x07E0, 0x07E0, kBack, 0x07E0, 0x07E0, 0x07E0}));
+    root.DrawString("C", 0, 1, 0x0000FF, nullptr);
+    EXPECT_EQ(Row(1, 0, 6),
+              (std::vector<std::uint16_t>{kBack, kBack, 0x001F, 0x001F, kBack, 0x001F, kBack}));
+    root.DrawGlyph(&font, 100, 100, 110, 110, 0, 5, 0xFFFFFF, nullptr);
+    EXPECT_EQ(Row(5, 0, kWidth - 1), std::vector<std::uint16_t>(kWidth, kBack));
+}
+
+TEST_F(Drawing, TheFirstFontAddedIsTheOneInUse) {
+    HFont first, second, third;
+    EXPECT_EQ(root.AddFont(&first), 0);
+    EXPECT_EQ(root.AddFont(&second), 1);
+    EXPECT_EQ(root.AddFont(&third), 2);
+    EXPECT_EQ(root.GetFont(), &first);
+}
+
+}  // namespace
