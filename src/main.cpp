@@ -15,4 +15,6 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
     return RunApplication(application, mainForm, instance);
 }
 
-int main() { return WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOW); }
+int main() {
+    return WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOW);
+}

@@ -11,7 +11,9 @@ HApplication*& CurrentApplication() {
 
 }  // namespace
 
-HApplication::HApplication() { CurrentApplication() = this; }
+HApplication::HApplication() {
+    CurrentApplication() = this;
+}
 
 HApplication::~HApplication() {
     if (CurrentApplication() == this) {
@@ -19,7 +21,9 @@ HApplication::~HApplication() {
     }
 }
 
-HApplication* HApplication::Current() { return CurrentApplication(); }
+HApplication* HApplication::Current() {
+    return CurrentApplication();
+}
 
 bool HApplication::AttachForm(HWidget* form) {
     activeForm = form;

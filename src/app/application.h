@@ -6,7 +6,7 @@
 #include "widgets/widget.h"
 
 class HApplication {
-public:
+  public:
     // Becomes the application whose active form the window procedure serves.
     HApplication();
     ~HApplication();

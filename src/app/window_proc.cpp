@@ -4,11 +4,17 @@
 
 namespace {
 
-std::int16_t KeyCode(WPARAM wParam) { return static_cast<std::int16_t>(LOWORD(wParam)); }
+std::int16_t KeyCode(WPARAM wParam) {
+    return static_cast<std::int16_t>(LOWORD(wParam));
+}
 
 // Stylus points arrive as two unsigned 16-bit halves of lParam.
-std::int32_t PointX(LPARAM lParam) { return LOWORD(static_cast<std::uintptr_t>(lParam)); }
-std::int32_t PointY(LPARAM lParam) { return HIWORD(static_cast<std::uintptr_t>(lParam)); }
+std::int32_t PointX(LPARAM lParam) {
+    return LOWORD(static_cast<std::uintptr_t>(lParam));
+}
+std::int32_t PointY(LPARAM lParam) {
+    return HIWORD(static_cast<std::uintptr_t>(lParam));
+}
 
 void RunTimerMessage(HWidget& form, WPARAM wParam) {
     auto entry = form.timers.find(static_cast<std::int32_t>(wParam));
@@ -24,10 +30,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     HWidget* form = application != nullptr ? application->activeForm : nullptr;
     switch (message) {
         case WM_CREATE:
-            if (form) form->NotifyCreate();
+            if (form)
+                form->NotifyCreate();
             return 0;
         case WM_DESTROY:
-            if (form) form->CloseDisplay();
+            if (form)
+                form->CloseDisplay();
             PostQuitMessage(0);
             return 0;
         case WM_ACTIVATE:
@@ -47,22 +55,28 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         case WM_COMMAND:
             return 0;
         case WM_KEYDOWN:
-            if (form) form->OnKeyDown(KeyCode(wParam));
+            if (form)
+                form->OnKeyDown(KeyCode(wParam));
             return 0;
         case WM_KEYUP:
-            if (form) form->OnKeyUp(KeyCode(wParam));
+            if (form)
+                form->OnKeyUp(KeyCode(wParam));
             return 0;
         case WM_TIMER:
-            if (form) RunTimerMessage(*form, wParam);
+            if (form)
+                RunTimerMessage(*form, wParam);
             return 0;
         case WM_LBUTTONDOWN:
-            if (form) form->DispatchPointerDown(PointX(lParam), PointY(lParam));
+            if (form)
+                form->DispatchPointerDown(PointX(lParam), PointY(lParam));
             return 0;
         case WM_LBUTTONUP:
-            if (form) form->DispatchPointerUp(PointX(lParam), PointY(lParam));
+            if (form)
+                form->DispatchPointerUp(PointX(lParam), PointY(lParam));
             return 0;
         case WM_MOUSEMOVE:
-            if (form) form->DispatchPointerMove(PointX(lParam), PointY(lParam));
+            if (form)
+                form->DispatchPointerMove(PointX(lParam), PointY(lParam));
             return 0;
         default:
             return DefWindowProcW(window, message, wParam, lParam);

@@ -21,12 +21,16 @@ int rand() {
     return static_cast<int>((state >> 16) & 0x7FFF);
 }
 
-void srand(unsigned int seed) { GeneratorState() = seed; }
+void srand(unsigned int seed) {
+    GeneratorState() = seed;
+}
 
 }  // namespace crt
 
 namespace device {
 
-void ResetGenerator() { GeneratorState() = 1; }
+void ResetGenerator() {
+    GeneratorState() = 1;
+}
 
 }  // namespace device

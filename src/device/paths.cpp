@@ -46,7 +46,9 @@ const ProgramLocation& CurrentLocation() {
     return *location;
 }
 
-char16_t FoldCase(char16_t c) { return (c >= u'A' && c <= u'Z') ? c - u'A' + u'a' : c; }
+char16_t FoldCase(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? c - u'A' + u'a' : c;
+}
 
 // Device file names are not case-sensitive.
 bool StartsWithFolder(std::u16string_view path, std::u16string_view folder) {
@@ -103,7 +105,9 @@ void AppendUtf16(std::u16string& out, char32_t c) {
 
 namespace device {
 
-std::u16string ModuleFileName() { return CurrentLocation().deviceFile; }
+std::u16string ModuleFileName() {
+    return CurrentLocation().deviceFile;
+}
 
 std::string HostPath(std::u16string_view devicePath) {
     const ProgramLocation& location = CurrentLocation();
@@ -127,17 +131,24 @@ void SetProgramLocation(std::u16string deviceFile, std::string hostFolder) {
     Location() = MakeLocation(std::move(deviceFile), std::move(hostFolder));
 }
 
-void ResetProgramLocation() { Location().reset(); }
+void ResetProgramLocation() {
+    Location().reset();
+}
 
 std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;
     std::size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2
-                                 : (lead >> 3) == 0x1E ? 3 : -1;
-        char32_t c = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F)
-                                                                                  : (lead & 0x07);
+        int extra = lead < 0x80           ? 0
+                    : (lead >> 5) == 0x6  ? 1
+                    : (lead >> 4) == 0xE  ? 2
+                    : (lead >> 3) == 0x1E ? 3
+                                          : -1;
+        char32_t c = extra == 0   ? lead
+                     : extra == 1 ? (lead & 0x1F)
+                     : extra == 2 ? (lead & 0x0F)
+                                  : (lead & 0x07);
         bool valid = extra >= 0 && i + extra < text.size();
         for (int k = 1; valid && k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);

@@ -7,9 +7,13 @@
 #include "device/internal.h"
 #include "device/paths.h"
 
-void Sleep(DWORD milliseconds) { backend::SleepMs(milliseconds); }
+void Sleep(DWORD milliseconds) {
+    backend::SleepMs(milliseconds);
+}
 
-DWORD GetTickCount() { return backend::NowMs(); }
+DWORD GetTickCount() {
+    return backend::NowMs();
+}
 
 DWORD GetModuleFileNameW(HMODULE, LPWSTR buffer, DWORD size) {
     if (buffer == nullptr || size == 0) {

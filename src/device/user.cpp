@@ -36,7 +36,9 @@ WindowManager& Manager() {
     return manager;
 }
 
-std::u16string Text(LPCWSTR text) { return text ? std::u16string(text) : std::u16string(); }
+std::u16string Text(LPCWSTR text) {
+    return text ? std::u16string(text) : std::u16string();
+}
 
 bool MatchesFilter(const MSG& message, HWND window, UINT filterMin, UINT filterMax) {
     if (window != nullptr && message.hwnd != window) {
@@ -128,7 +130,9 @@ bool IsLocalWindow(HWND window) {
     return false;
 }
 
-void SetForegroundDirect(HWND window) { Manager().foreground = window; }
+void SetForegroundDirect(HWND window) {
+    Manager().foreground = window;
+}
 
 }  // namespace device
 
@@ -267,11 +271,11 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
             return TRUE;
         }
     }
-    const bool quitWanted = (filterMin == 0 && filterMax == 0) ||
-                            (WM_QUIT >= filterMin && WM_QUIT <= filterMax);
+    const bool quitWanted =
+        (filterMin == 0 && filterMax == 0) || (WM_QUIT >= filterMin && WM_QUIT <= filterMax);
     if (m.quitPosted && quitWanted) {
-        *message = MSG{nullptr, WM_QUIT, static_cast<WPARAM>(m.quitCode), 0, backend::NowMs(),
-                       POINT{0, 0}};
+        *message = MSG{nullptr, WM_QUIT,          static_cast<WPARAM>(m.quitCode),
+                       0,       backend::NowMs(), POINT{0, 0}};
         if (remove & PM_REMOVE) {
             m.quitPosted = false;
         }
@@ -281,7 +285,9 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
 }
 
 // The device has no text input, so no key turns into WM_CHAR.
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
 
 LRESULT DispatchMessageW(const MSG* message) {
     if (message == nullptr) {
@@ -332,7 +338,9 @@ BOOL SetForegroundWindow(HWND window) {
     return TRUE;
 }
 
-HWND GetForegroundWindow() { return Manager().foreground; }
+HWND GetForegroundWindow() {
+    return Manager().foreground;
+}
 
 int GetSystemMetrics(int index) {
     int width = 0;
@@ -350,6 +358,8 @@ int GetSystemMetrics(int index) {
 
 namespace device {
 
-void ResetWindowManager() { Manager() = WindowManager{}; }
+void ResetWindowManager() {
+    Manager() = WindowManager{};
+}
 
 }  // namespace device

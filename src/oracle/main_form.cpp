@@ -139,7 +139,9 @@ void OraculixMainForm::Ask() {
     answerLabel->SetText(answers[AnswerIndex(answers.size(), r)].c_str());
 }
 
-void OraculixMainForm::OnKeyUp(std::int16_t) { Ask(); }
+void OraculixMainForm::OnKeyUp(std::int16_t) {
+    Ask();
+}
 
 void OraculixMainForm::OnAnswerClicked(void* receiver, std::int32_t) {
     static_cast<OraculixMainForm*>(receiver)->Ask();

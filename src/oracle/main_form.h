@@ -16,7 +16,7 @@
 #include "widgets/label.h"
 
 class OraculixMainForm : public HForm {
-public:
+  public:
     // Everything is read here, once; a missing or unreadable skin file gives defaults.
     OraculixMainForm();
     // Releases the children it created, then fontList, bitmapList and answers.
@@ -44,7 +44,7 @@ public:
     HResources bitmapList;
     HFontList fontList;
 
-private:
+  private:
     void ReadLayout(const HIniFile& formFile);
     void ReadLanguage(const std::string& folder);
     void CreateChildren(const HIniFile& formFile);

@@ -2,7 +2,9 @@
 
 #include <utility>
 
-void EventTable::DeclareEvent(std::string name) { connections_[std::move(name)] = Connection{}; }
+void EventTable::DeclareEvent(std::string name) {
+    connections_[std::move(name)] = Connection{};
+}
 
 void EventTable::ConnectEvent(std::string name, void* receiver, EventHandler handler) {
     auto found = connections_.find(name);

@@ -9,7 +9,7 @@
 using EventHandler = void (*)(void* receiver, std::int32_t argument);
 
 class EventTable {
-public:
+  public:
     // Adds name with no connection; a name already declared loses its connection.
     void DeclareEvent(std::string name);
     // Connects a declared name, replacing an earlier connection; an undeclared name
@@ -18,7 +18,7 @@ public:
     // Calls the handler of a declared, connected name; otherwise nothing.
     void FireEvent(std::string name, std::int32_t argument);
 
-private:
+  private:
     struct Connection {
         void* receiver = nullptr;
         EventHandler handler = nullptr;

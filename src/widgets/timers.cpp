@@ -18,7 +18,9 @@ std::int32_t HWidget::AddTimer(HWidget* target, std::int32_t interval) {
     return id;
 }
 
-void HWidget::RemoveTimer(std::int32_t id) { timers.erase(id); }
+void HWidget::RemoveTimer(std::int32_t id) {
+    timers.erase(id);
+}
 
 void HWidget::RunDueTimer() {
     const std::uint32_t now = GetTimeMs();

@@ -5,7 +5,8 @@
 HWidget::HWidget() = default;
 HWidget::~HWidget() = default;
 
-// --- hooks with nothing to do in the base ---------------------------------------------------------
+// --- hooks with nothing to do in the base
+// ---------------------------------------------------------
 void HWidget::Draw(const Rect*) {}
 void HWidget::OnCreate() {}
 void HWidget::OnPointerDown(std::int32_t, std::int32_t) {}
@@ -15,7 +16,8 @@ void HWidget::OnKeyDown(std::int16_t) {}
 void HWidget::OnTimer(std::int32_t) {}
 void HWidget::OnFocus(bool) {}
 
-// --- tree -------------------------------------------------------------------------------------------
+// --- tree
+// -------------------------------------------------------------------------------------------
 void HWidget::AttachTo(HWidget* newParent) {
     parent = newParent;
     if (newParent != nullptr) {
@@ -48,7 +50,8 @@ const HWidget* HWidget::Root() const {
     return widget;
 }
 
-// --- geometry ---------------------------------------------------------------------------------------
+// --- geometry
+// ---------------------------------------------------------------------------------------
 void HWidget::SetPosition(std::int32_t newX, std::int32_t newY) {
     if (newX == x && newY == y) {
         return;
@@ -71,9 +74,13 @@ void HWidget::SetHeight(std::int32_t newHeight) {
     Repaint(nullptr);
 }
 
-std::int32_t HWidget::GetScreenX() const { return parent ? x + parent->GetScreenX() : x; }
+std::int32_t HWidget::GetScreenX() const {
+    return parent ? x + parent->GetScreenX() : x;
+}
 
-std::int32_t HWidget::GetScreenY() const { return parent ? y + parent->GetScreenY() : y; }
+std::int32_t HWidget::GetScreenY() const {
+    return parent ? y + parent->GetScreenY() : y;
+}
 
 Rect HWidget::GetScreenRect() const {
     const std::int32_t left = GetScreenX();
@@ -81,9 +88,13 @@ Rect HWidget::GetScreenRect() const {
     return Rect{left, top, left + width - 1, top + height - 1};
 }
 
-Rect HWidget::GetLocalRect() const { return Rect{0, 0, width - 1, height - 1}; }
+Rect HWidget::GetLocalRect() const {
+    return Rect{0, 0, width - 1, height - 1};
+}
 
-void HWidget::Repaint(const Rect* clip) { Root()->Paint(clip); }
+void HWidget::Repaint(const Rect* clip) {
+    Root()->Paint(clip);
+}
 
 // --- drawing settings ---------------------------------------------------------------------------
 void HWidget::SetTransparency(double value) {
@@ -105,4 +116,6 @@ std::uint32_t HWidget::SwapRedBlue(std::uint32_t color) {
     return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
 }
 
-const KeyMap& HWidget::GetKeyMap() const { return Root()->keyMap; }
+const KeyMap& HWidget::GetKeyMap() const {
+    return Root()->keyMap;
+}

@@ -19,8 +19,8 @@ class HWidget;
 
 // One periodic timer of a timer table.
 struct TimerEntry {
-    HWidget* target;      // whose OnTimer runs; not owned
-    std::uint32_t due;    // clock value at which it next runs
+    HWidget* target;        // whose OnTimer runs; not owned
+    std::uint32_t due;      // clock value at which it next runs
     std::int32_t interval;  // period in milliseconds
 };
 
@@ -31,7 +31,7 @@ struct ColorBytes {
 };
 
 class HWidget {
-public:
+  public:
     HWidget();
     // Releases the widget's own lists and timer table; destroys no child, font or bitmap list.
     virtual ~HWidget();
@@ -156,19 +156,19 @@ public:
                                     double transparency);
 
     // --- fields, in the order of the widget record -----------------------------------------------
-    HWND window = nullptr;               // root: the top-level window
-    Display* display = nullptr;          // root: the display opened for the window
-    HWidget* parent = nullptr;           // null at the root
-    char16_t name[256] = u"HWidget";     // the root's name is the window title
-    std::int32_t x = 0;                  // relative to the parent's left edge
-    std::int32_t y = 0;                  // relative to the parent's top edge
+    HWND window = nullptr;            // root: the top-level window
+    Display* display = nullptr;       // root: the display opened for the window
+    HWidget* parent = nullptr;        // null at the root
+    char16_t name[256] = u"HWidget";  // the root's name is the window title
+    std::int32_t x = 0;               // relative to the parent's left edge
+    std::int32_t y = 0;               // relative to the parent's top edge
     std::int32_t height = 0;
     std::int32_t width = 0;
-    std::vector<HFont*> fonts;           // not owned
-    std::int32_t fontIndex = 0;          // nothing changes it: the first font is used
-    HResources* resources = nullptr;     // not owned
-    std::vector<HWidget*> children;      // attachment order = stacking order; not owned
-    bool dirty = true;                   // drawn whole at the next paint
+    std::vector<HFont*> fonts;        // not owned
+    std::int32_t fontIndex = 0;       // nothing changes it: the first font is used
+    HResources* resources = nullptr;  // not owned
+    std::vector<HWidget*> children;   // attachment order = stacking order; not owned
+    bool dirty = true;                // drawn whole at the next paint
     bool focused = false;
     std::int32_t focusIndex = -1;        // the child holding the focus; -1 = the widget itself
     bool hidden = false;                 // neither painted nor hit by the pointer
@@ -176,18 +176,18 @@ public:
     double transparency = 0.0;           // 0.0 copies bitmaps; any other value blends them
     std::int32_t pressX = -1;            // root: where the stylus went down; -1 while it is up
     std::int32_t pressY = -1;
-    std::int32_t lastMoveX = -1;         // root: the last stylus-move position
+    std::int32_t lastMoveX = -1;  // root: the last stylus-move position
     std::int32_t lastMoveY = -1;
     DisplayParams displayParams = {0, 0, 0, 1};  // screen size, orientation, swap effect
-    KeyMap keyMap = {};                  // root: the key codes
-    std::uint16_t* pixels = nullptr;     // base of the current frame
-    std::map<std::int32_t, TimerEntry> timers;  // only the root's is run
+    KeyMap keyMap = {};                          // root: the key codes
+    std::uint16_t* pixels = nullptr;             // base of the current frame
+    std::map<std::int32_t, TimerEntry> timers;   // only the root's is run
 
     // Root: the last CreateFormWindow found another running copy. A start that ends
     // because of that is a success; any other failed start is not.
     bool foundRunningCopy = false;
 
-protected:
+  protected:
     HWidget* Root();
     const HWidget* Root() const;
 };

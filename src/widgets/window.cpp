@@ -13,8 +13,7 @@ bool HWidget::CreateFormWindow(HINSTANCE instance) {
     HWND running = FindWindowW(className.c_str(), title.c_str());
     if (running != nullptr) {
         foundRunningCopy = true;
-        SetForegroundWindow(
-            reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(running) | 1));
+        SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(running) | 1));
         return false;
     }
 
@@ -33,9 +32,13 @@ bool HWidget::OpenDisplay() {
     return display != nullptr;
 }
 
-void HWidget::Show() { ShowWindow(window, SW_SHOW); }
+void HWidget::Show() {
+    ShowWindow(window, SW_SHOW);
+}
 
-void HWidget::Close() { PostMessageW(Root()->window, WM_CLOSE, 0, 0); }
+void HWidget::Close() {
+    PostMessageW(Root()->window, WM_CLOSE, 0, 0);
+}
 
 void HWidget::NotifyCreate() {
     OnCreate();

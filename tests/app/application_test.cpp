@@ -15,15 +15,13 @@ using testing_support::HeadlessScreen;
 
 // A form that remembers what reached it; its timer of interval 0 counts idle passes.
 class RecordingForm : public FillWidget {
-public:
+  public:
     RecordingForm() : FillWidget(0x1234) {}
     void OnCreate() override { ++creates; }
     void OnKeyUp(std::int16_t key) override { keysUp.push_back(key); }
     void OnKeyDown(std::int16_t key) override { keysDown.push_back(key); }
     void OnTimer(std::int32_t) override { ++idleSteps; }
-    void OnPointerDown(std::int32_t px, std::int32_t py) override {
-        presses.push_back({px, py});
-    }
+    void OnPointerDown(std::int32_t px, std::int32_t py) override { presses.push_back({px, py}); }
 
     int creates = 0;
     int idleSteps = 0;
@@ -33,7 +31,7 @@ public:
 };
 
 class Program : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { headless::Reset(); }
     int Run() { return RunApplication(application, form, GetModuleHandleW(nullptr)); }
 
@@ -90,7 +88,8 @@ TEST_F(Program, FailuresToStartEndWithOneBeforeTheLoop) {
     const Case cases[] = {
         {"display", [] { headless::FailDisplay(true); }},
         {"window", [] { headless::FailWindow(true); }},
-        {"class", [] {
+        {"class",
+         [] {
              WNDCLASSW taken{};
              taken.lpfnWndProc = DefWindowProcW;
              taken.lpszClassName = u"TOraculix";
@@ -118,7 +117,7 @@ TEST_F(Program, SecondStartBringsTheRunningCopyForwardAndEndsWithZero) {
 
 // A widget of the tree closes the program from a timer, as the Cancel button does.
 class Closer : public HWidget {
-public:
+  public:
     void OnTimer(std::int32_t) override { Close(); }
 };
 
@@ -131,7 +130,7 @@ TEST_F(Program, CloseOnAnyWidgetEndsTheProgramWithZero) {
 }
 
 class WindowRouting : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(screen.Attach(form)); }
     HeadlessScreen screen{16, 16};
     RecordingForm form;

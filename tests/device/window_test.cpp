@@ -19,7 +19,7 @@ LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 }
 
 class WindowManager : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless::Reset();
         Received().clear();

@@ -14,7 +14,9 @@ namespace {
 
 using oracle_tests::OracleSkin;
 
-std::string LabelText(const OraculixMainForm& form) { return form.versionLabel->text; }
+std::string LabelText(const OraculixMainForm& form) {
+    return form.versionLabel->text;
+}
 
 TEST(MainFormSetUp, WithoutAnySkinFile) {
     OracleSkin skin;
@@ -26,8 +28,8 @@ TEST(MainFormSetUp, WithoutAnySkinFile) {
     EXPECT_EQ(LabelText(form), "v.0.4 Damaged");
     EXPECT_EQ(form.answers, (std::vector<std::string>{"Yes", "No"}));
     // Children in the order version label, answer area, Cancel button.
-    EXPECT_EQ(form.children, (std::vector<HWidget*>{form.versionLabel, form.answerLabel,
-                                                    form.cancelButton}));
+    EXPECT_EQ(form.children,
+              (std::vector<HWidget*>{form.versionLabel, form.answerLabel, form.cancelButton}));
     // Effect time 0: an answer is shown at once.
     form.Ask();
     EXPECT_TRUE(std::string(form.answerLabel->text) == "Yes" ||
@@ -41,7 +43,8 @@ TEST(MainFormSetUp, LanguageFile) {
         std::vector<std::string> answers;
     };
     const Case cases[] = {
-        {"[MAIN]\nName=English\n[ANSWERS]\nb=Later\na=Maybe&later\n", "v.0.4 English",
+        {"[MAIN]\nName=English\n[ANSWERS]\nb=Later\na=Maybe&later\n",
+         "v.0.4 English",
          {"Maybe\nlater", "Later"}},
         {"[ANSWERS]\nx=Two&&breaks\ny=\n", "v.0.4 Unknown", {"Two\n\nbreaks", ""}},
         {"[MAIN]\nName=Deutsch\n", "v.0.4 Deutsch", {}},
@@ -69,8 +72,8 @@ TEST(MainFormSetUp, LongNameIsCutToTheVersionText) {
 TEST(MainFormSetUp, FormFileSettings) {
     OracleSkin skin;
     skin.WriteBitmapsAndFonts();
-    skin.Write("OraculixMainForm.ini", oracle_tests::kFormFile +
-                                           std::string("[MAIN]\nanswerTextColor=0\n"));
+    skin.Write("OraculixMainForm.ini",
+               oracle_tests::kFormFile + std::string("[MAIN]\nanswerTextColor=0\n"));
     skin.Write("current.mui", "[MAIN]\nName=English\n[ANSWERS]\na=Yes\n");
     skin.Install();
     OraculixMainForm form;
@@ -108,7 +111,7 @@ TEST(Asking, IndexFormula) {
         std::size_t index;
     };
     const Case cases[] = {
-        {2, 0, 0},     {2, 16383, 0}, {2, 16384, 1}, {2, 32766, 1}, {2, 32767, 1},
+        {2, 0, 0},     {2, 16383, 0}, {2, 16384, 1}, {2, 32766, 1},          {2, 32767, 1},
         {1, 32766, 0}, {1, 32767, 0}, {3, 32767, 2}, {100000, 32766, 99996},
     };
     for (const Case& c : cases) {
@@ -119,7 +122,7 @@ TEST(Asking, IndexFormula) {
 
 // The form on the headless screen, as the running program has it.
 class AskingOnScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         skin.WriteBitmapsAndFonts();
         skin.Write("OraculixMainForm.ini", oracle_tests::kFormFile);

@@ -28,7 +28,7 @@ constexpr const char* kFormFile =
     "transparentColor=0xFF00FF\n";
 
 class OracleSkin {
-public:
+  public:
     OracleSkin() {
         std::string pattern = (std::filesystem::temp_directory_path() / "oracle-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {
@@ -71,7 +71,7 @@ public:
 
     const std::string& Folder() const { return folder_; }
 
-private:
+  private:
     std::string folder_;
 };
 

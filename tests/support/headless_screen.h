@@ -14,7 +14,7 @@
 namespace testing_support {
 
 class HeadlessScreen {
-public:
+  public:
     explicit HeadlessScreen(int width = 240, int height = 320) {
         headless::Reset();
         headless::SetScreenSize(width, height);
@@ -72,7 +72,7 @@ public:
 // A widget that fills its rectangle (or the part under the clip) with one colour and
 // counts its draws.
 class FillWidget : public HWidget {
-public:
+  public:
     explicit FillWidget(std::uint16_t fill, HWidget* parentWidget = nullptr) : color(fill) {
         if (parentWidget != nullptr) {
             AttachTo(parentWidget);

@@ -16,14 +16,16 @@ std::vector<Heard>& Log() {
     return log;
 }
 
-void Record(void* receiver, std::int32_t argument) { Log().push_back({receiver, argument}); }
+void Record(void* receiver, std::int32_t argument) {
+    Log().push_back({receiver, argument});
+}
 void RecordTwice(void* receiver, std::int32_t argument) {
     Record(receiver, argument);
     Record(receiver, argument);
 }
 
 class Events : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Log().clear(); }
     EventTable table;
     int receiver = 0;

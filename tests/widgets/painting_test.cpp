@@ -17,7 +17,7 @@ constexpr std::uint16_t kSecond = 0x3333;
 
 // A 20 x 10 screen, a root and two overlapping children: first at 2..7, second at 5..11.
 class Painting : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(screen.Attach(root));
         Place(first, 2, 2, 6, 4);
@@ -41,9 +41,7 @@ protected:
 
     // Fills the whole back buffer with one value behind the widgets' back, so that a test
     // can see exactly which pixels a paint writes.
-    void Scribble(std::uint16_t value) {
-        std::fill(root.pixels, root.pixels + 20 * 10, value);
-    }
+    void Scribble(std::uint16_t value) { std::fill(root.pixels, root.pixels + 20 * 10, value); }
 
     std::uint16_t Back(int x, int y) const { return root.pixels[y * 20 + x]; }
 

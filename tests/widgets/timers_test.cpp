@@ -10,7 +10,7 @@ namespace {
 
 // Records which of its timers ran, and when.
 class Ticker : public HWidget {
-public:
+  public:
     void OnTimer(std::int32_t id) override {
         ran.push_back(id);
         if (owner != nullptr && id == removeOnRun) {
@@ -23,7 +23,7 @@ public:
 };
 
 class Timers : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         headless::Reset();
         application.activeForm = &form;

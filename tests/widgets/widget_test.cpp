@@ -48,7 +48,7 @@ TEST(Widget, ColourHelpers) {
 
 // Geometry changes repaint at once; these count the frames they present.
 class WidgetOnScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(screen.Attach(root));
         headless::ClearDisplayLog();

@@ -20,11 +20,19 @@ void SetScreenSize(int width, int height) {
     Device().screenHeight = height;
 }
 
-void SetTime(std::uint32_t milliseconds) { Device().time = milliseconds; }
-void AdvanceTime(std::uint32_t milliseconds) { Device().time += milliseconds; }
-std::uint32_t Time() { return Device().time; }
+void SetTime(std::uint32_t milliseconds) {
+    Device().time = milliseconds;
+}
+void AdvanceTime(std::uint32_t milliseconds) {
+    Device().time += milliseconds;
+}
+std::uint32_t Time() {
+    return Device().time;
+}
 
-void Inject(const backend::InputEvent& event) { Device().input.push_back(event); }
+void Inject(const backend::InputEvent& event) {
+    Device().input.push_back(event);
+}
 
 namespace {
 void InjectPoint(backend::InputEvent::Kind kind, int x, int y) {
@@ -39,17 +47,37 @@ void Tap(int x, int y) {
     StylusDown(x, y);
     StylusUp(x, y);
 }
-void StylusDown(int x, int y) { InjectPoint(backend::InputEvent::Kind::StylusDown, x, y); }
-void StylusUp(int x, int y) { InjectPoint(backend::InputEvent::Kind::StylusUp, x, y); }
-void StylusMove(int x, int y) { InjectPoint(backend::InputEvent::Kind::StylusMove, x, y); }
-void KeyDown(std::uint32_t key) { InjectKey(backend::InputEvent::Kind::KeyDown, key); }
-void KeyUp(std::uint32_t key) { InjectKey(backend::InputEvent::Kind::KeyUp, key); }
-void FocusLost() { InjectKey(backend::InputEvent::Kind::FocusLost, 0); }
-void FocusGained() { InjectKey(backend::InputEvent::Kind::FocusGained, 0); }
-void CloseButton() { InjectKey(backend::InputEvent::Kind::CloseRequested, 0); }
-void Expose() { InjectKey(backend::InputEvent::Kind::Exposed, 0); }
+void StylusDown(int x, int y) {
+    InjectPoint(backend::InputEvent::Kind::StylusDown, x, y);
+}
+void StylusUp(int x, int y) {
+    InjectPoint(backend::InputEvent::Kind::StylusUp, x, y);
+}
+void StylusMove(int x, int y) {
+    InjectPoint(backend::InputEvent::Kind::StylusMove, x, y);
+}
+void KeyDown(std::uint32_t key) {
+    InjectKey(backend::InputEvent::Kind::KeyDown, key);
+}
+void KeyUp(std::uint32_t key) {
+    InjectKey(backend::InputEvent::Kind::KeyUp, key);
+}
+void FocusLost() {
+    InjectKey(backend::InputEvent::Kind::FocusLost, 0);
+}
+void FocusGained() {
+    InjectKey(backend::InputEvent::Kind::FocusGained, 0);
+}
+void CloseButton() {
+    InjectKey(backend::InputEvent::Kind::CloseRequested, 0);
+}
+void Expose() {
+    InjectKey(backend::InputEvent::Kind::Exposed, 0);
+}
 
-const std::vector<std::uint16_t>& Frame() { return Device().frame; }
+const std::vector<std::uint16_t>& Frame() {
+    return Device().frame;
+}
 
 std::uint16_t FramePixel(int x, int y) {
     const State& device = Device();
@@ -59,19 +87,39 @@ std::uint16_t FramePixel(int x, int y) {
     return device.frame[static_cast<std::size_t>(y) * device.frameWidth + x];
 }
 
-const std::vector<DisplayCall>& DisplayLog() { return Device().displayLog; }
-void ClearDisplayLog() { Device().displayLog.clear(); }
+const std::vector<DisplayCall>& DisplayLog() {
+    return Device().displayLog;
+}
+void ClearDisplayLog() {
+    Device().displayLog.clear();
+}
 
-void FailWindow(bool fail) { Device().failWindow = fail; }
-void FailDisplay(bool fail) { Device().failDisplay = fail; }
+void FailWindow(bool fail) {
+    Device().failWindow = fail;
+}
+void FailDisplay(bool fail) {
+    Device().failDisplay = fail;
+}
 
-void SimulateRunningCopy(bool running) { Device().runningCopy = running; }
-int RunningCopyRaises() { return Device().runningCopyRaises; }
-int WindowRaises() { return Device().windowRaises; }
+void SimulateRunningCopy(bool running) {
+    Device().runningCopy = running;
+}
+int RunningCopyRaises() {
+    return Device().runningCopyRaises;
+}
+int WindowRaises() {
+    return Device().windowRaises;
+}
 
-const std::vector<std::string>& PlayedSounds() { return Device().playedSounds; }
-void SetAudioWorks(bool works) { Device().audioWorks = works; }
+const std::vector<std::string>& PlayedSounds() {
+    return Device().playedSounds;
+}
+void SetAudioWorks(bool works) {
+    Device().audioWorks = works;
+}
 
-void SetForeground(HWND window) { device::SetForegroundDirect(window); }
+void SetForeground(HWND window) {
+    device::SetForegroundDirect(window);
+}
 
 }  // namespace headless

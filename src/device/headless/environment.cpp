@@ -15,10 +15,13 @@ void ScreenSize(int& width, int& height) {
 std::string ExecutablePath() {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string("oraculix");
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length))
+                      : std::string("oraculix");
 }
 
-std::uint32_t NowMs() { return headless::Device().time; }
+std::uint32_t NowMs() {
+    return headless::Device().time;
+}
 
 // A zero-length sleep costs a millisecond of test time, so that a program polling in its main
 // loop sees time pass, as it would on a device.

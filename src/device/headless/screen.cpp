@@ -14,9 +14,13 @@ bool OpenWindow(const std::string&, int, int) {
     return true;
 }
 
-void CloseWindow() { headless::Device().windowOpen = false; }
+void CloseWindow() {
+    headless::Device().windowOpen = false;
+}
 
-void RaiseWindow() { ++headless::Device().windowRaises; }
+void RaiseWindow() {
+    ++headless::Device().windowRaises;
+}
 
 bool PollEvent(InputEvent& event) {
     headless::State& device = headless::Device();

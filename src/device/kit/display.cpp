@@ -79,7 +79,9 @@ bool Display::Lock() {
     return true;
 }
 
-BackBuffer* Display::GetBackBuffer() { return locked_ ? &buffer_ : nullptr; }
+BackBuffer* Display::GetBackBuffer() {
+    return locked_ ? &buffer_ : nullptr;
+}
 
 void Display::SetPresentRect(const Rect& rect) {
     presentRect_ = CutToScreen(rect, params_);
@@ -110,7 +112,9 @@ void GetDefaultKeyMap(KeyMap& keys, int) {
     keys.keyAction4 = 16;
 }
 
-std::uint32_t GetTimeMs() { return backend::NowMs(); }
+std::uint32_t GetTimeMs() {
+    return backend::NowMs();
+}
 
 namespace device {
 

@@ -43,7 +43,7 @@ struct KeyMap {
 };
 
 class Display {
-public:
+  public:
     // Opens the screen for window. Null when the window is unknown or the device has no
     // screen to give. Values of 0 in params take the device's own.
     static Display* Create(HWND window, const DisplayParams& params);
@@ -68,7 +68,7 @@ public:
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
-private:
+  private:
     Display(HWND window, DisplayParams params);
     ~Display() = default;
 
