@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "widgets/widget_common.h"
+
 HWidget::HWidget() = default;
 HWidget::~HWidget() = default;
 
@@ -74,22 +76,25 @@ void HWidget::SetHeight(std::int32_t newHeight) {
     Repaint(nullptr);
 }
 
+// Positions and sizes come from skin files; sums of extreme values wrap as 32-bit
+// arithmetic does on the device instead of overflowing.
 std::int32_t HWidget::GetScreenX() const {
-    return parent ? x + parent->GetScreenX() : x;
+    return parent ? WrappingSum(std::int64_t{x} + parent->GetScreenX()) : x;
 }
 
 std::int32_t HWidget::GetScreenY() const {
-    return parent ? y + parent->GetScreenY() : y;
+    return parent ? WrappingSum(std::int64_t{y} + parent->GetScreenY()) : y;
 }
 
 Rect HWidget::GetScreenRect() const {
     const std::int32_t left = GetScreenX();
     const std::int32_t top = GetScreenY();
-    return Rect{left, top, left + width - 1, top + height - 1};
+    return Rect{left, top, WrappingSum(std::int64_t{left} + width - 1),
+                WrappingSum(std::int64_t{top} + height - 1)};
 }
 
 Rect HWidget::GetLocalRect() const {
-    return Rect{0, 0, width - 1, height - 1};
+    return Rect{0, 0, WrappingSum(std::int64_t{width} - 1), WrappingSum(std::int64_t{height} - 1)};
 }
 
 void HWidget::Repaint(const Rect* clip) {

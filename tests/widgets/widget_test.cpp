@@ -90,3 +90,20 @@ TEST_F(WidgetOnScreen, KeyMapComesFromTheRoot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Widget, ExtremeGeometryFromSkinFilesWraps) {
+    HWidget root;
+    HWidget child;
+    child.AttachTo(&root);
+    root.x = 1;
+    child.x = INT32_MAX;
+    child.width = 10;
+    child.height = INT32_MIN;
+    EXPECT_EQ(child.GetScreenX(), INT32_MIN);
+    EXPECT_EQ(child.GetScreenRect().right, INT32_MIN + 9);
+    EXPECT_EQ(child.GetLocalRect().bottom, INT32_MAX);
+}
+
+}  // namespace
