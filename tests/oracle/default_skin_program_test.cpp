@@ -77,27 +77,55 @@ class DefaultSkinProgram : public ::testing::Test {
     std::unique_ptr<OraculixMainForm> form;
 };
 
+// What a widget's bitmap leaves at (x, y) over the background: the background under
+// keyed pixels, otherwise the bitmap pixel, blended when the widget is translucent.
+std::uint16_t Over(const HWidget& widget, const HBitmap& bitmap, int left, int top, int x, int y,
+                   std::uint16_t under) {
+    const Rect at = widget.GetScreenRect();
+    const std::uint16_t pixel =
+        bitmap
+            .pixels[static_cast<std::size_t>(top + y - at.top) * bitmap.width + left + x - at.left];
+    if (pixel == ToRgb565(widget.transparentColor)) {
+        return under;
+    }
+    return widget.transparency == 0.0 ? pixel
+                                      : HWidget::BlendPixel(under, pixel, widget.transparency);
+}
+
 TEST_F(DefaultSkinProgram, FirstFrameShowsTheSkin) {
     ASSERT_NE(form->bitmapList.GetBitmap(form->background), nullptr);
     ASSERT_GE(form->answers.size(), 20u);
-    const Rect label = form->versionLabel->GetScreenRect();
-    const Rect button = form->cancelButton->GetScreenRect();
-    const std::uint16_t labelInk = ToRgb565(form->versionLabel->textColor);
-    int inkPixels = 0;
+    const HLabel& label = *form->versionLabel;
+    const HButton& button = *form->cancelButton;
+    const HBitmap* plaque = form->bitmapList.GetBitmap(label.background);
+    const HBitmap* faces = form->bitmapList.GetBitmap(button.bitmapIndex);
+    ASSERT_NE(plaque, nullptr);
+    ASSERT_NE(faces, nullptr);
+    const Rect normal = button.frames[HButton::kNormalFrame];
+    int labelInk = 0;
+    int buttonInk = 0;
     for (int y = 0; y < 320; ++y) {
         for (int x = 0; x < 240; ++x) {
             const std::uint16_t shown = headless::FramePixel(x, y);
-            if (Inside(button, x, y)) {
-                continue;
+            std::uint16_t expected = BackgroundAt(x, y);
+            if (Inside(label.GetScreenRect(), x, y)) {
+                expected = Over(label, *plaque, 0, 0, x, y, expected);
+                if (shown == ToRgb565(label.textColor) && shown != expected) {
+                    ++labelInk;
+                    continue;
+                }
+            } else if (Inside(button.GetScreenRect(), x, y)) {
+                expected = Over(button, *faces, normal.left, normal.top, x, y, expected);
+                if (shown == ToRgb565(button.textColor) && shown != expected) {
+                    ++buttonInk;
+                    continue;
+                }
             }
-            if (Inside(label, x, y) && shown == labelInk && shown != BackgroundAt(x, y)) {
-                ++inkPixels;
-                continue;
-            }
-            ASSERT_EQ(shown, BackgroundAt(x, y)) << x << ", " << y;
+            ASSERT_EQ(shown, expected) << x << ", " << y;
         }
     }
-    EXPECT_GT(inkPixels, 20);  // "v.0.4 English" is drawn
+    EXPECT_GT(labelInk, 20);   // "v.0.4 English"
+    EXPECT_GT(buttonInk, 10);  // "Cancel"
 }
 
 TEST_F(DefaultSkinProgram, TapsAnswerAndCancelEnds) {
