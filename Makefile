@@ -33,3 +33,11 @@ bench: deps
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+
+# Rebuilds every generated file of skins/default, skins/vga and the icons with the
+# generators in tools/ (FreeType and the DejaVu faces come with `make deps`).
+TOOLS_BUILD := build-tools
+.PHONY: skins
+skins: deps
+	cmake -S . -B $(TOOLS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF -DORACULIX_TOOLS=ON
+	cmake --build $(TOOLS_BUILD) -j $(JOBS) --target skins

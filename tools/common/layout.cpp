@@ -1,0 +1,55 @@
+#include "common/layout.h"
+
+namespace tools {
+namespace {
+
+Box Scaled(Box box, int scale) {
+    return Box{box.left * scale, box.top * scale, (box.right + 1) * scale - 1,
+               (box.bottom + 1) * scale - 1};
+}
+
+}  // namespace
+
+SkinLayout LayoutForScale(int scale) {
+    SkinLayout layout;
+    layout.folderName = scale == 2 ? "vga" : "default";
+    layout.scale = scale;
+    layout.screenWidth = 240 * scale;
+    layout.screenHeight = 320 * scale;
+    layout.ballCentreX = 120.0 * scale;
+    layout.ballCentreY = 146.0 * scale;
+    layout.ballRadius = 88.0 * scale;
+    layout.messageRect = Scaled(Box{32, 92, 207, 199}, scale);
+    layout.answerMaxWidth = 150 * scale;
+    layout.answerMaxHeight = 72 * scale;
+    layout.versionLabel = Scaled(Box{52, 6, 187, 25}, scale);
+    layout.cancelButton = Scaled(Box{72, 280, 167, 307}, scale);
+    layout.buttonCornerRadius = 7 * scale;
+    if (scale == 2) {
+        layout.fonts = FontSizes{16, 30, 26, 30};
+    } else {
+        layout.fonts = FontSizes{8, 15, 13, 15};
+    }
+    return layout;
+}
+
+bool LayoutForName(const std::string& name, SkinLayout& layout) {
+    if (name == "default") {
+        layout = LayoutForScale(1);
+        return true;
+    }
+    if (name == "vga") {
+        layout = LayoutForScale(2);
+        return true;
+    }
+    return false;
+}
+
+std::uint16_t ToRgb565(std::uint32_t colour) {
+    const std::uint32_t red = (colour >> 16 & 0xFF) * 31 / 255;
+    const std::uint32_t green = (colour >> 8 & 0xFF) * 63 / 255;
+    const std::uint32_t blue = (colour & 0xFF) * 31 / 255;
+    return static_cast<std::uint16_t>(red << 11 | green << 5 | blue);
+}
+
+}  // namespace tools

@@ -1,0 +1,37 @@
+// The .rcs metrics file of a floating font: a signed 32-bit little-endian count, then that
+// many records of left, top, right, bottom (inclusive), the first for code 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tools {
+
+struct GlyphBox {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;   // inclusive
+    std::int32_t bottom = 0;  // inclusive
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+using GlyphBoxes = std::array<GlyphBox, 256>;
+
+// Writes the boxes of codes 1 to 255.
+std::vector<std::uint8_t> EncodeRcs(const GlyphBoxes& boxes);
+// Codes without a record, and code 0, get 0, 0, 0, 0, as the program reads them. False when
+// the file is shorter than its count says.
+bool DecodeRcs(const std::vector<std::uint8_t>& file, GlyphBoxes& boxes);
+
+// The width and the height of a line of Windows-1252 text, measured as the program does:
+// the sum of the boxes' widths and the tallest box.
+struct TextSize {
+    int width = 0;
+    int height = 0;
+};
+TextSize MeasureLine(const GlyphBoxes& boxes, std::string_view line);
+
+}  // namespace tools

@@ -1,0 +1,40 @@
+// One TrueType face rendered through FreeType as crisp one-bit glyphs (hinted for
+// monochrome, FT_RENDER_MODE_MONO).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+struct Glyph {
+    int advance = 0;   // pixels from this pen position to the next
+    int bearingX = 0;  // first ink column relative to the pen
+    int bearingY = 0;  // ink rows above the baseline
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> ink;  // width x height, 1 for ink, top row first
+
+    bool Ink(int x, int y) const { return ink[static_cast<std::size_t>(y) * width + x] != 0; }
+    int Descent() const { return height - bearingY; }
+};
+
+class GlyphRenderer {
+  public:
+    GlyphRenderer();
+    ~GlyphRenderer();
+    GlyphRenderer(const GlyphRenderer&) = delete;
+    GlyphRenderer& operator=(const GlyphRenderer&) = delete;
+
+    // False, with one line on standard error, when the face cannot be opened or sized.
+    bool Open(const std::string& facePath, int pixelSize);
+    // False when the face has no glyph for the character or FreeType fails.
+    bool Render(char32_t character, Glyph& glyph) const;
+
+  private:
+    struct Library;
+    Library* library;
+};
+
+}  // namespace tools

@@ -1,0 +1,158 @@
+// Writes the language files of a skin, Windows-1252 encoded: languages/<language>.mui for
+// every shipped language and current.mui, the English one. Every answer is checked
+// against the skin's answer font first, so no answer is ever too wide or too tall for the
+// ball, and no text breaks the INI grammar.
+//
+//   make_languages <skin folder> <default|vga>     (after make_fonts)
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/bytes.h"
+#include "common/cp1252.h"
+#include "common/layout.h"
+#include "common/rcs.h"
+#include "languages/answers.h"
+
+namespace {
+
+const char* const kVersionPrefix = "v.0.4 ";
+constexpr int kPlaqueOrnamentWidth = 11;  // design pixels at each end of the version plaque
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '&') {
+            lines.emplace_back();
+        } else {
+            lines.back().push_back(c);
+        }
+    }
+    return lines;
+}
+
+bool BreaksIniGrammar(const std::string& text) {
+    if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.size() > 200) {
+        return true;
+    }
+    for (char c : text) {
+        if (c == '#' || static_cast<unsigned char>(c) < 0x20) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Names the first line that is too wide, or the block when it is too tall.
+bool AnswerFits(const tools::GlyphBoxes& font, const tools::SkinLayout& layout,
+                const std::string& text, std::string& why) {
+    int height = 0;
+    for (const std::string& line : SplitLines(text)) {
+        const tools::TextSize size = tools::MeasureLine(font, line);
+        if (size.width > layout.answerMaxWidth) {
+            why = "a line is " + std::to_string(size.width) + " pixels wide, the ball holds " +
+                  std::to_string(layout.answerMaxWidth);
+            return false;
+        }
+        height += size.height;
+    }
+    if (height > layout.answerMaxHeight) {
+        why = "the lines are " + std::to_string(height) + " pixels high, the ball holds " +
+              std::to_string(layout.answerMaxHeight);
+        return false;
+    }
+    return true;
+}
+
+bool NameFits(const tools::SkinLayout& layout, const std::string& name) {
+    const int room = layout.versionLabel.Width() - 2 * kPlaqueOrnamentWidth * layout.scale;
+    const auto characters = static_cast<int>(std::string(kVersionPrefix).size() + name.size());
+    return characters * layout.fonts.fixedCellWidth <= room;
+}
+
+bool MakeLanguageFile(const tools::Language& language, const tools::GlyphBoxes& font,
+                      const tools::SkinLayout& layout, std::string& file) {
+    std::string name;
+    if (!tools::Utf8ToCp1252(language.name, name) || BreaksIniGrammar(name) ||
+        !NameFits(layout, name)) {
+        std::fprintf(stderr, "%s: the name does not suit the version label\n",
+                     std::string(language.fileName).c_str());
+        return false;
+    }
+    file =
+        "# Oraculix language file, Windows-1252. \"Name\" follows the version number; the\n"
+        "# answers are taken in the sorted order of their keys, and \"&\" breaks a line.\n"
+        "[MAIN]\nName=" +
+        name + "\n\n[ANSWERS]\n";
+    bool allFit = true;
+    for (const tools::Answer& answer : language.answers) {
+        std::string text;
+        std::string why = "it breaks the INI grammar or the code page";
+        if (!tools::Utf8ToCp1252(answer.text, text) || BreaksIniGrammar(text) ||
+            !AnswerFits(font, layout, text, why)) {
+            std::fprintf(stderr, "%s, %s skin, %s \"%s\": %s\n",
+                         std::string(language.fileName).c_str(), layout.folderName.c_str(),
+                         std::string(answer.key).c_str(), std::string(answer.text).c_str(),
+                         why.c_str());
+            allFit = false;
+        }
+        file += std::string(answer.key) + "=" + text + "\n";
+    }
+    return allFit;
+}
+
+bool SameKeysEverywhere() {
+    const auto languages = tools::ShippedLanguages();
+    for (const tools::Language& language : languages) {
+        if (language.answers.size() != languages.front().answers.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < language.answers.size(); ++i) {
+            if (language.answers[i].key != languages.front().answers[i].key) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    tools::SkinLayout layout;
+    if (argc != 3 || !tools::LayoutForName(argv[2], layout)) {
+        std::fprintf(stderr, "usage: make_languages <skin folder> <default|vga>\n");
+        return 2;
+    }
+    const std::string out = argv[1];
+    std::vector<std::uint8_t> metrics;
+    tools::GlyphBoxes font;
+    if (!tools::ReadFile(out + "/font_main.rcs", metrics) || !tools::DecodeRcs(metrics, font)) {
+        std::fprintf(stderr, "make_languages needs the skin's font_main.rcs: run make_fonts\n");
+        return 1;
+    }
+    if (!SameKeysEverywhere()) {
+        std::fprintf(stderr, "every language must have the same answer keys as English\n");
+        return 1;
+    }
+    mkdir((out + "/languages").c_str(), 0755);
+    bool allMade = true;
+    for (const tools::Language& language : tools::ShippedLanguages()) {
+        std::string file;
+        if (!MakeLanguageFile(language, font, layout, file)) {
+            allMade = false;
+            continue;
+        }
+        if (!tools::WriteFile(out + "/languages/" + std::string(language.fileName), file)) {
+            return 1;
+        }
+        if (&language == &tools::ShippedLanguages().front() &&
+            !tools::WriteFile(out + "/current.mui", file)) {
+            return 1;
+        }
+    }
+    return allMade ? 0 : 1;
+}
