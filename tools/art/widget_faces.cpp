@@ -140,8 +140,8 @@ Picture24 PaintVersionPlaque(const SkinLayout& layout) {
         }
     }
     const Colour gold{1.0, 0.84, 0.45};
-    PaintDiamond(canvas, 7 * s, height / 2, s, gold);
-    PaintDiamond(canvas, width - 1 - 7 * s, height / 2, s, gold);
+    PaintDiamond(canvas, 5 * s, height / 2, s, gold);
+    PaintDiamond(canvas, width - 1 - 5 * s, height / 2, s, gold);
     Picture24 picture = QuantizeToRgb565(canvas);
     KeepClearOfKey(picture, ToRgb565(kKeyColour));
     PaintCorners(picture, 0, width, height, radius);

@@ -20,7 +20,7 @@
 namespace {
 
 const char* const kVersionPrefix = "v.0.4 ";
-constexpr int kPlaqueOrnamentWidth = 11;  // design pixels at each end of the version plaque
+constexpr int kPlaqueOrnamentWidth = 8;  // design pixels at each end of the version plaque
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines(1);
