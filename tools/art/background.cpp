@@ -53,9 +53,7 @@ bool IsOpenSky(double u, double v, const void* context) {
     const double dx = u * s - sky.ball.centreX;
     const double dy = v * s - sky.ball.centreY;
     const double clearance = sky.ball.radius + 7.0 * s;
-    Colour moon;
-    return v < FarHillTop(u) - 3.0 && dx * dx + dy * dy > clearance * clearance &&
-           !MoonAt(u, v, moon) && std::hypot(u - 203.0, v - 42.0) > 16.0;
+    return v < FarHillTop(u) - 3.0 && dx * dx + dy * dy > clearance * clearance && !NearMoon(u, v);
 }
 
 }  // namespace

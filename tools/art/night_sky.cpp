@@ -129,6 +129,10 @@ bool MoonAt(double u, double v, Colour& colour) {
     return true;
 }
 
+bool NearMoon(double u, double v) {
+    return std::hypot(u - kMoonU, v - kMoonV) < kMoonRadius + 4.5;
+}
+
 double FarHillTop(double u) {
     return 239.0 + 7.0 * std::sin(u * 0.045 + 0.6) + 4.5 * std::sin(u * 0.11 + 2.1) +
            1.6 * std::sin(u * 0.29 + 0.4);

@@ -10,6 +10,8 @@ Colour SkyAt(double u, double v);
 
 // false where the moon is not; the light around it comes with SkyAt.
 bool MoonAt(double u, double v, Colour& colour);
+// Whether the point lies on the moon or close enough that a star there would crowd it.
+bool NearMoon(double u, double v);
 
 // The line of the far hills and the edge of the near ground, in design rows.
 double FarHillTop(double u);
