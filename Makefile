@@ -32,12 +32,17 @@ bench: deps
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(TOOLS_BUILD)
 
 # Rebuilds every generated file of skins/default, skins/vga and the icons with the
 # generators in tools/ (FreeType and the DejaVu faces come with `make deps`).
 TOOLS_BUILD := build-tools
-.PHONY: skins
+.PHONY: skins screenshots
 skins: deps
 	cmake -S . -B $(TOOLS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF -DORACULIX_TOOLS=ON
 	cmake --build $(TOOLS_BUILD) -j $(JOBS) --target skins
+
+# The README's screenshots, made by the program itself on the headless device.
+screenshots: deps
+	cmake -S . -B $(TOOLS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF -DORACULIX_TOOLS=ON
+	cmake --build $(TOOLS_BUILD) -j $(JOBS) --target screenshots

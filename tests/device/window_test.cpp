@@ -170,3 +170,27 @@ TEST_F(WindowManager, ClockMovesWithSleep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessInput, ScriptedInputWaitsForItsTime) {
+    headless::Reset();
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcW;
+    windowClass.lpszClassName = u"TScript";
+    RegisterClassW(&windowClass);
+    CreateWindowExW(0, u"TScript", u"Script", WS_VISIBLE, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                    nullptr);
+    headless::InjectAt(50, backend::InputEvent{backend::InputEvent::Kind::KeyUp, 0, 0, 65});
+    headless::KeyUp(66);  // after the scripted one, so it waits too
+    MSG message;
+    headless::SetTime(49);
+    EXPECT_FALSE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    headless::SetTime(50);
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 65u);
+    ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 66u);
+}
+
+}  // namespace

@@ -31,7 +31,11 @@ std::uint32_t Time() {
 }
 
 void Inject(const backend::InputEvent& event) {
-    Device().input.push_back(event);
+    InjectAt(0, event);
+}
+
+void InjectAt(std::uint32_t time, const backend::InputEvent& event) {
+    Device().input.push_back(TimedInput{time, event});
 }
 
 namespace {

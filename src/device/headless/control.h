@@ -27,6 +27,9 @@ std::uint32_t Time();
 
 // Input, delivered through PeekMessageW in the order injected.
 void Inject(const backend::InputEvent& event);
+// The same, held back until the clock reaches time, and everything injected after it too:
+// a script of input for a whole run of the program.
+void InjectAt(std::uint32_t time, const backend::InputEvent& event);
 void Tap(int x, int y);  // stylus down then up at one point
 void StylusDown(int x, int y);
 void StylusUp(int x, int y);

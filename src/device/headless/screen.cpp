@@ -24,10 +24,10 @@ void RaiseWindow() {
 
 bool PollEvent(InputEvent& event) {
     headless::State& device = headless::Device();
-    if (device.input.empty()) {
+    if (device.input.empty() || device.input.front().time > device.time) {
         return false;
     }
-    event = device.input.front();
+    event = device.input.front().event;
     device.input.pop_front();
     return true;
 }

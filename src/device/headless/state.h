@@ -11,11 +11,17 @@
 
 namespace headless {
 
+// Input waiting for its time on the test clock.
+struct TimedInput {
+    std::uint32_t time;
+    backend::InputEvent event;
+};
+
 struct State {
     int screenWidth = 240;
     int screenHeight = 320;
     std::uint32_t time = 0;
-    std::deque<backend::InputEvent> input;
+    std::deque<TimedInput> input;
     bool windowOpen = false;
     bool failWindow = false;
     bool failDisplay = false;
