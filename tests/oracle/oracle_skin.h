@@ -3,14 +3,11 @@
 // "font_main", and the form file and language file each test gives.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "device/headless/control.h"
 #include "device/paths.h"
+#include "support/skin_files.h"
 #include "widgets/skin_fixture.h"
 
 namespace oracle_tests {
@@ -29,21 +26,8 @@ constexpr const char* kFormFile =
 
 class OracleSkin {
   public:
-    OracleSkin() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "oracle-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            folder_ = pattern;
-        }
-    }
-    ~OracleSkin() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    OracleSkin(const OracleSkin&) = delete;
-    OracleSkin& operator=(const OracleSkin&) = delete;
-
     void Write(const std::string& name, const std::string& content) const {
-        std::ofstream(folder_ + "/" + name, std::ios::binary) << content;
+        folder_.Write(name, content);
     }
 
     // Everything but the form file and the language file.
@@ -66,13 +50,13 @@ class OracleSkin {
     // Makes the folder the program's folder, on a freshly booted device.
     void Install(const std::u16string& deviceFile = u"\\Program Files\\Oraculix\\oraculix") const {
         headless::Reset();
-        device::SetProgramLocation(deviceFile, folder_);
+        device::SetProgramLocation(deviceFile, folder_.Host());
     }
 
-    const std::string& Folder() const { return folder_; }
+    const std::string& Folder() const { return folder_.Host(); }
 
   private:
-    std::string folder_;
+    testing_support::TempFolder folder_;
 };
 
 }  // namespace oracle_tests

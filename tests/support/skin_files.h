@@ -45,6 +45,8 @@ class TempFolder {
     }
     // The folder as a device path with its trailing backslash.
     std::string Folder() const { return Path(""); }
+    // The folder as a host path, without a trailing slash.
+    const std::string& Host() const { return host_; }
 
     // Writes bytes to name (creating sub-folders) and returns its device path.
     std::string Write(const std::string& name, const std::string& bytes) const {

@@ -4,11 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +14,7 @@
 #include "skin/ini_file.h"
 #include "skin/resources.h"
 #include "support/headless_screen.h"
+#include "support/skin_files.h"
 #include "widgets/form.h"
 
 namespace widget_tests {
@@ -27,67 +24,25 @@ constexpr std::uint16_t kGreen565 = 0x07E0;
 constexpr std::uint16_t kBlue565 = 0x001F;
 constexpr std::uint16_t kWhite565 = 0xFFFF;
 
-inline void PutLe(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-
-// A bottom-up uncompressed .bmp of 24 bits (colour gives 0xRRGGBB) or 8 bits (index gives
-// the palette index; the palette is a grey ramp).
+// A .bmp whose pixel (x, y) is pixel (x, y): 0xRRGGBB for 24 bits, a palette index for 8.
 inline std::string BmpBytes(int width, int height, int bits,
                             const std::function<std::uint32_t(int, int)>& pixel) {
-    const int bytesPerPixel = bits / 8;
-    const int stride = (width * bytesPerPixel + 3) / 4 * 4;
-    const int paletteBytes = bits == 8 ? 256 * 4 : 0;
-    const std::uint32_t offset = 14 + 40 + paletteBytes;
-    std::string out = "BM";
-    PutLe(out, offset + static_cast<std::uint32_t>(stride * height), 4);
-    PutLe(out, 0, 4);
-    PutLe(out, offset, 4);
-    PutLe(out, 40, 4);
-    PutLe(out, static_cast<std::uint32_t>(width), 4);
-    PutLe(out, static_cast<std::uint32_t>(height), 4);
-    PutLe(out, 1, 2);
-    PutLe(out, static_cast<std::uint32_t>(bits), 2);
-    PutLe(out, 0, 4);
-    PutLe(out, static_cast<std::uint32_t>(stride * height), 4);
-    PutLe(out, 2835, 4);
-    PutLe(out, 2835, 4);
-    PutLe(out, bits == 8 ? 256 : 0, 4);
-    PutLe(out, 0, 4);
-    for (int i = 0; i < paletteBytes / 4; ++i) {
-        PutLe(out, static_cast<std::uint32_t>(i * 0x010101), 4);
-    }
-    for (int row = height - 1; row >= 0; --row) {
-        std::string line;
+    std::vector<std::uint32_t> colours;
+    std::vector<std::uint8_t> indices;
+    for (int row = 0; row < height; ++row) {
         for (int col = 0; col < width; ++col) {
-            PutLe(line, pixel(col, row), bytesPerPixel);
+            colours.push_back(pixel(col, row));
+            indices.push_back(static_cast<std::uint8_t>(pixel(col, row)));
         }
-        line.resize(static_cast<std::size_t>(stride), '\0');
-        out += line;
     }
-    return out;
+    return bits == 8 ? testing_support::BmpIndexed(width, height, indices)
+                     : testing_support::BmpTrueColor(width, height, colours);
 }
 
 class TestSkin {
   public:
-    TestSkin() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "widgets-skin-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            folder_ = pattern + "/";
-        }
-    }
-    ~TestSkin() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    TestSkin(const TestSkin&) = delete;
-    TestSkin& operator=(const TestSkin&) = delete;
-
     void Write(const std::string& name, const std::string& content) const {
-        std::ofstream(folder_ + name, std::ios::binary) << content;
+        folder_.Write(name, content);
     }
 
     // A bitmap whose pixel (x, y) is colour (x, y), listed in "resources.ini" under name with
@@ -120,17 +75,17 @@ class TestSkin {
     void Load() {
         Write("resources.ini", resourcesIni_);
         Write("fonts.ini", "[fonts]\n" + fontsIni_);
-        resources.SetFolder(folder_);
-        ASSERT_TRUE(resources.Load((folder_ + "resources.ini").c_str()));
-        fonts.SetFolder(folder_);
-        ASSERT_TRUE(fonts.Load((folder_ + "fonts.ini").c_str()));
+        resources.SetFolder(folder_.Folder());
+        ASSERT_TRUE(resources.Load(folder_.Path("resources.ini").c_str()));
+        fonts.SetFolder(folder_.Folder());
+        ASSERT_TRUE(fonts.Load(folder_.Path("fonts.ini").c_str()));
     }
 
     // A form file with the given text, parsed.
     HIniFile Ini(const std::string& text) const {
         Write("form.ini", text);
         HIniFile ini;
-        EXPECT_TRUE(ini.Load((folder_ + "form.ini").c_str()));
+        EXPECT_TRUE(ini.Load(folder_.Path("form.ini").c_str()));
         return ini;
     }
 
@@ -138,7 +93,7 @@ class TestSkin {
     HFontList fonts;
 
   private:
-    std::string folder_;
+    testing_support::TempFolder folder_;
     std::string resourcesIni_;
     std::string fontsIni_;
 };
