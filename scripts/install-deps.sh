@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang
   libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libx11-dev libxtst-dev
   libfreetype-dev fonts-dejavu-core
   xvfb xauth xdotool x11-utils
 )

@@ -103,6 +103,8 @@ bool StartVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A tap is a tap, also the one that brings the window to the front.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
     const bool noServerNamed = NoDisplayServerNamed();
     if (!driverChosen && noServerNamed) {
@@ -123,6 +125,11 @@ bool StartVideo() {
         return false;
     }
     return true;
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 int ZoomForDesktop() {
@@ -155,6 +162,14 @@ bool OpenWindow(const std::string& titleUtf8, int width, int height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    // The renderer comes before the window shows: SDL may have to make the window anew
+    // for it.
+    w.renderer = CreateRenderer(w.window);
+    if (w.renderer == nullptr) {
+        std::fprintf(stderr, "oraculix: cannot open a window: %s.\n", SDL_GetError());
+        CloseWindow();
+        return false;
+    }
     w.screenWidth = width;
     w.screenHeight = height;
     SDL_SetWindowMinimumSize(w.window, width, height);
@@ -168,6 +183,9 @@ bool OpenWindow(const std::string& titleUtf8, int width, int height) {
 void CloseWindow() {
     sdl::WindowState& w = sdl::Window();
     CloseScreen();
+    if (w.renderer != nullptr) {
+        SDL_DestroyRenderer(w.renderer);
+    }
     if (w.window != nullptr) {
         SDL_DestroyWindow(w.window);
     }
@@ -201,21 +219,14 @@ bool PollEvent(InputEvent& event) {
 
 bool OpenScreen(int width, int height) {
     sdl::WindowState& w = sdl::Window();
-    if (w.window == nullptr || w.renderer != nullptr || width != w.screenWidth ||
+    if (w.renderer == nullptr || w.texture != nullptr || width != w.screenWidth ||
         height != w.screenHeight) {
         return false;
     }
-    w.renderer = SDL_CreateRenderer(w.window, -1, 0);
-    if (w.renderer == nullptr) {
-        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (w.renderer != nullptr) {
-        w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB565,
-                                      SDL_TEXTUREACCESS_STREAMING, width, height);
-    }
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+                                  width, height);
     if (w.texture == nullptr) {
         std::fprintf(stderr, "oraculix: cannot open the screen: %s.\n", SDL_GetError());
-        CloseScreen();
         return false;
     }
     SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
@@ -246,10 +257,6 @@ void CloseScreen() {
     if (w.texture != nullptr) {
         SDL_DestroyTexture(w.texture);
         w.texture = nullptr;
-    }
-    if (w.renderer != nullptr) {
-        SDL_DestroyRenderer(w.renderer);
-        w.renderer = nullptr;
     }
 }
 

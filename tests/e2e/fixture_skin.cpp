@@ -1,0 +1,168 @@
+#include "e2e/fixture_skin.h"
+
+#include <vector>
+
+#include "e2e/process.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr std::uint32_t kKeyColor = 0xFF00FF;
+constexpr int kCellWidth = 6;
+constexpr int kCellHeight = 8;
+
+void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+}
+
+// An uncompressed .bmp, rows bottom-up and padded to 4 bytes. pixel(x, y) gives 0xRRGGBB
+// for 24 bits, or a palette index for 8 bits.
+template <typename Pixel>
+std::string Bitmap(int width, int height, int bits, const std::vector<std::uint32_t>& palette,
+                   Pixel pixel) {
+    const int rowBytes = (width * bits / 8 + 3) / 4 * 4;
+    const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(palette.size()) * 4;
+    std::string out = "BM";
+    PutLittleEndian(out, offset + static_cast<std::uint32_t>(rowBytes * height), 4);
+    PutLittleEndian(out, 0, 4);
+    PutLittleEndian(out, offset, 4);
+    for (std::uint32_t field :
+         {40u, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)}) {
+        PutLittleEndian(out, field, 4);
+    }
+    PutLittleEndian(out, 1, 2);
+    PutLittleEndian(out, static_cast<std::uint32_t>(bits), 2);
+    for (std::uint32_t field : {0u, static_cast<std::uint32_t>(rowBytes * height), 2835u, 2835u,
+                                static_cast<std::uint32_t>(palette.size()), 0u}) {
+        PutLittleEndian(out, field, 4);
+    }
+    for (std::uint32_t color : palette) {
+        PutLittleEndian(out, color, 4);  // blue, green, red, 0
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < width; ++x) {
+            PutLittleEndian(row, pixel(x, y), bits / 8);
+        }
+        row.resize(static_cast<std::size_t>(rowBytes), '\0');
+        out += row;
+    }
+    return out;
+}
+
+std::uint32_t ButtonPixel(int x, int y) {
+    const int face = y / FixtureSkin::kButtonHeight;
+    const int row = y % FixtureSkin::kButtonHeight;
+    const bool corner = (x == 0 || x == FixtureSkin::kButtonWidth - 1) &&
+                        (row == 0 || row == FixtureSkin::kButtonHeight - 1);
+    if (corner) {
+        return kKeyColor;
+    }
+    const std::uint32_t faces[] = {FixtureSkin::kNormalFace, FixtureSkin::kPressedFace,
+                                   FixtureSkin::kFocusedFace};
+    return faces[face];
+}
+
+// Every glyph is a block of 5 x 7 palette index 1 in its 6 x 8 cell.
+std::uint32_t FontPixel(int x, int y) {
+    return (x % kCellWidth < kCellWidth - 1 && y % kCellHeight < kCellHeight - 1) ? 1 : 0;
+}
+
+// 0.3 s of a 440 Hz square wave, 16-bit mono at 22050 Hz.
+std::string Chime() {
+    const int rate = 22050;
+    const int samples = rate * 3 / 10;
+    std::string data;
+    for (int i = 0; i < samples; ++i) {
+        const int value = (i * 440 * 2 / rate) % 2 == 0 ? 8000 : -8000;
+        PutLittleEndian(data, static_cast<std::uint32_t>(value) & 0xFFFF, 2);
+    }
+    std::string out = "RIFF";
+    PutLittleEndian(out, 36 + static_cast<std::uint32_t>(data.size()), 4);
+    out += "WAVEfmt ";
+    PutLittleEndian(out, 16, 4);
+    PutLittleEndian(out, 1, 2);  // PCM
+    PutLittleEndian(out, 1, 2);  // mono
+    PutLittleEndian(out, rate, 4);
+    PutLittleEndian(out, rate * 2, 4);
+    PutLittleEndian(out, 2, 2);
+    PutLittleEndian(out, 16, 2);
+    out += "data";
+    PutLittleEndian(out, static_cast<std::uint32_t>(data.size()), 4);
+    return out + data;
+}
+
+constexpr char kResources[] =
+    "[background]\nfileName=background.bmp\n"
+    "[button]\nfileName=button.bmp\nnormal=0,0,59,19\npressed=0,20,59,39\nfocused=0,40,59,59\n";
+
+constexpr char kFormFile[] =
+    "[Form]\nresource=background\ntransparentColor=0xFF00FF\n"
+    "[LabelVersion]\nx=0\ny=4\nwidth=240\nheight=8\nfont=font_default\ncolor=0xFFFF00\n"
+    "transparentColor=0xFF00FF\n"
+    "[MessageRect]\nleft=40\ntop=100\nright=199\nbottom=199\n"
+    "[MAIN]\nanswerTextColor=0x00FFFF\nanswerEffectTime=200\n"
+    "[CancelButton]\nx=90\ny=280\nresource=button\nfont=font_default\ncolor=0xFFFFFF\n"
+    "transparentColor=0xFF00FF\npressedTextCorrectionX=1\npressedTextCorrectionY=1\n";
+
+bool InBlockOfCells(int x, int y, int left, int top, int cells) {
+    if (x < left || y < top || x >= left + cells * kCellWidth || y >= top + kCellHeight) {
+        return false;
+    }
+    return (x - left) % kCellWidth < kCellWidth - 1 && y - top < kCellHeight - 1;
+}
+
+}  // namespace
+
+std::uint16_t ToRgb565(std::uint32_t color) {
+    const std::uint32_t r = (color >> 16) & 0xFF;
+    const std::uint32_t g = (color >> 8) & 0xFF;
+    const std::uint32_t b = color & 0xFF;
+    return static_cast<std::uint16_t>((r * 31 / 255) << 11 | (g * 63 / 255) << 5 | (b * 31 / 255));
+}
+
+// Each step of x and y changes the RGB565 value, so a pixel in the wrong place shows.
+std::uint32_t FixtureSkin::BackgroundColor(int x, int y) {
+    return static_cast<std::uint32_t>((x * 8) & 0xFF) << 16 |
+           static_cast<std::uint32_t>((y * 4) & 0xFF) << 8 | 0x80;
+}
+
+void FixtureSkin::Write(const std::string& folder) {
+    WriteWholeFile(folder + "/background.bmp",
+                   Bitmap(kScreenWidth, kScreenHeight, 24, {}, BackgroundColor));
+    WriteWholeFile(folder + "/button.bmp",
+                   Bitmap(kButtonWidth, kButtonHeight * 3, 24, {}, ButtonPixel));
+    WriteWholeFile(folder + "/font.bmp",
+                   Bitmap(16 * kCellWidth, 16 * kCellHeight, 8, {0x000000, 0xFFFFFF}, FontPixel));
+    WriteWholeFile(folder + "/font.ini",
+                   "[GENERAL]\nfontType=fixed\nwidth=6\nheight=8\nbackgroundColor=0\n");
+    WriteWholeFile(folder + "/fonts.ini", "[fonts]\nfont_default=font.ini\nfont_main=font.ini\n");
+    WriteWholeFile(folder + "/resources.ini", kResources);
+    WriteWholeFile(folder + "/OraculixMainForm.ini", kFormFile);
+    WriteWholeFile(folder + "/current.mui", "[MAIN]\nName=Fixture\n[ANSWERS]\na01=OK\n");
+    WriteWholeFile(folder + "/answer.wav", Chime());
+}
+
+std::uint16_t FixtureSkin::FirstFramePixel(int x, int y) {
+    if (InBlockOfCells(x, y, kLabelLeft, kLabelTop, kLabelGlyphs)) {
+        return ToRgb565(kLabelColor);
+    }
+    const int bx = x - kButtonX;
+    const int by = y - kButtonY;
+    if (bx >= 0 && by >= 0 && bx < kButtonWidth && by < kButtonHeight) {
+        const std::uint32_t face = ButtonPixel(bx, by);
+        if (face != kKeyColor) {
+            return ToRgb565(face);
+        }
+    }
+    return ToRgb565(BackgroundColor(x, y));
+}
+
+bool FixtureSkin::IsAnswerPixel(int x, int y) {
+    return InBlockOfCells(x, y, kAnswerLeft, kAnswerTop, 2);
+}
+
+}  // namespace e2e

@@ -1,0 +1,249 @@
+#include "e2e/x_server.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace e2e {
+
+namespace {
+
+constexpr Milliseconds kServerStartLimit{10000};
+
+// Xvfb writes its display number to the pipe once it accepts connections.
+std::string ReadDisplayNumber(int fd, Milliseconds limit) {
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd waiting{fd, POLLIN, 0};
+        if (poll(&waiting, 1, 50) <= 0) {
+            continue;
+        }
+        char c = 0;
+        if (read(fd, &c, 1) != 1) {
+            break;
+        }
+        if (c == '\n') {
+            return number;
+        }
+        number += c;
+    }
+    return "";
+}
+
+// Windows come and go while a test looks at them; an error about one that just went is an
+// answer, not a reason to end the test program.
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+}  // namespace
+
+XServer::~XServer() {
+    if (display_ != nullptr) {
+        XCloseDisplay(display_);
+    }
+    xvfb_.Stop(Milliseconds(3000));
+}
+
+bool XServer::Start(int width, int height, const std::string& logFile) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        failure_ = "no pipe";
+        return false;
+    }
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const bool started = xvfb_.Start("Xvfb",
+                                     {"-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
+                                      screen, "-nolisten", "tcp", "-noreset"},
+                                     {}, logFile, pipeFds[1]);
+    close(pipeFds[1]);
+    const std::string number = started ? ReadDisplayNumber(pipeFds[0], kServerStartLimit) : "";
+    close(pipeFds[0]);
+    if (number.empty()) {
+        failure_ = "Xvfb did not start (is the xvfb package installed?)";
+        return false;
+    }
+    name_ = ":" + number;
+    XSetErrorHandler(IgnoreError);
+    WaitUntil([this] { return (display_ = XOpenDisplay(name_.c_str())) != nullptr; },
+              kServerStartLimit);
+    if (display_ == nullptr) {
+        failure_ = "cannot connect to Xvfb on " + name_;
+        return false;
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
+        failure_ = "Xvfb has no XTEST extension";
+        return false;
+    }
+    return true;
+}
+
+void XServer::Sync() {
+    XSync(display_, False);
+}
+
+std::vector<Window> XServer::TopLevelWindows() {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> windows;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+        windows.assign(children, children + count);
+        XFree(children);
+    }
+    return windows;
+}
+
+bool XServer::WindowMatches(Window window, pid_t pid, const std::string& title) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window, &attributes) ||
+        attributes.map_state != IsViewable) {
+        return false;
+    }
+    char* name = nullptr;
+    const bool named = XFetchName(display_, window, &name) && name != nullptr && title == name;
+    if (name != nullptr) {
+        XFree(name);
+    }
+    if (!named || pid == 0) {
+        return named;
+    }
+    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool same = false;
+    if (XGetWindowProperty(display_, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &items, &after, &data) == Success &&
+        data != nullptr) {
+        same = items == 1 && format == 32 &&
+               static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
+        XFree(data);
+    }
+    return same;
+}
+
+Window XServer::WaitForWindow(pid_t pid, const std::string& title, Milliseconds limit) {
+    Window found = 0;
+    WaitUntil(
+        [&] {
+            for (Window window : TopLevelWindows()) {
+                if (WindowMatches(window, pid, title)) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        limit);
+    return found;
+}
+
+int XServer::CountWindows(const std::string& title) {
+    int count = 0;
+    for (Window window : TopLevelWindows()) {
+        count += WindowMatches(window, 0, title) ? 1 : 0;
+    }
+    return count;
+}
+
+WindowPlace XServer::Place(Window window) {
+    XWindowAttributes attributes{};
+    WindowPlace place;
+    if (XGetWindowAttributes(display_, window, &attributes)) {
+        Window child = 0;
+        XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &place.x,
+                              &place.y, &child);
+        place.width = attributes.width;
+        place.height = attributes.height;
+    }
+    return place;
+}
+
+Window XServer::FocusedWindow() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus;
+}
+
+Capture XServer::Grab(Window window) {
+    Capture capture;
+    const WindowPlace place = Place(window);
+    if (place.width <= 0 || place.height <= 0) {
+        return capture;
+    }
+    XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(place.width),
+                              static_cast<unsigned>(place.height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return capture;
+    }
+    capture.width = place.width;
+    capture.height = place.height;
+    capture.pixels.resize(static_cast<std::size_t>(place.width) * place.height);
+    for (int y = 0; y < place.height; ++y) {
+        for (int x = 0; x < place.width; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            capture.pixels[static_cast<std::size_t>(y) * place.width + x] =
+                static_cast<std::uint32_t>(((p & image->red_mask) >> 16 & 0xFF) << 16 |
+                                           ((p & image->green_mask) >> 8 & 0xFF) << 8 |
+                                           (p & image->blue_mask & 0xFF));
+        }
+    }
+    XDestroyImage(image);
+    return capture;
+}
+
+void XServer::MovePointer(int x, int y) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
+    Sync();
+}
+
+void XServer::Button(bool down) {
+    XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+    Sync();
+}
+
+void XServer::Tap(int x, int y) {
+    MovePointer(x, y);
+    Button(true);
+    Button(false);
+}
+
+void XServer::Key(const char* keyName, bool down) {
+    const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keyName));
+    XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+    Sync();
+}
+
+void XServer::KeyTap(const char* keyName) {
+    Key(keyName, true);
+    Key(keyName, false);
+}
+
+void XServer::RequestClose(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, window, False, NoEventMask, &event);
+    Sync();
+}
+
+void XServer::MoveResize(Window window, int x, int y, int width, int height) {
+    XMoveResizeWindow(display_, window, x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
+    Sync();
+}
+
+}  // namespace e2e

@@ -1,0 +1,85 @@
+// A private X server for one end-to-end test: Xvfb on a display number it picks itself,
+// real input through the XTest extension, and pixels read back from the server.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "e2e/process.h"
+
+namespace e2e {
+
+// Pixels of a window as the X server holds them.
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xRRGGBB, row by row
+
+    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    // The pixel taken back to RGB565: every way of widening RGB565 to 8 bits per channel
+    // (bit replication, rounding) keeps the top bits.
+    std::uint16_t Rgb565At(int x, int y) const {
+        const std::uint32_t p = At(x, y);
+        return static_cast<std::uint16_t>(((p >> 19) & 0x1F) << 11 | ((p >> 10) & 0x3F) << 5 |
+                                          ((p >> 3) & 0x1F));
+    }
+};
+
+struct WindowPlace {
+    int x = 0;  // root coordinates of the top-left corner
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class XServer {
+  public:
+    XServer() = default;
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    // Starts Xvfb with one screen of width x height at 24 bits and connects to it. False,
+    // with the reason in Failure(), when either does not happen within a few seconds.
+    // Its messages go to logFile.
+    bool Start(int width, int height, const std::string& logFile);
+    bool Running() { return xvfb_.Running(); }
+    const std::string& Failure() const { return failure_; }
+    const std::string& Name() const { return name_; }  // for DISPLAY, e.g. ":3"
+
+    // The viewable top-level window titled title of process pid (any process for pid 0),
+    // waited for at most limit; 0 when there is none by then.
+    Window WaitForWindow(pid_t pid, const std::string& title, Milliseconds limit);
+    // How many viewable top-level windows are titled title.
+    int CountWindows(const std::string& title);
+    WindowPlace Place(Window window);
+    Window FocusedWindow();
+    Capture Grab(Window window);
+
+    // Input, in root coordinates, as a user's mouse and keyboard make it.
+    void MovePointer(int x, int y);
+    void Button(bool down);
+    void Tap(int x, int y);
+    void Key(const char* keyName, bool down);
+    void KeyTap(const char* keyName);
+
+    // What a window manager sends when the window's close button is pressed.
+    void RequestClose(Window window);
+    // Pixels can be read back only from a window that lies wholly on the screen.
+    void MoveResize(Window window, int x, int y, int width, int height);
+
+  private:
+    void Sync();
+    bool WindowMatches(Window window, pid_t pid, const std::string& title);
+    std::vector<Window> TopLevelWindows();
+
+    ChildProcess xvfb_;
+    Display* display_ = nullptr;
+    std::string name_;
+    std::string failure_;
+};
+
+}  // namespace e2e
