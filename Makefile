@@ -5,7 +5,7 @@ TEST_BUILD := build-test
 BENCH_BUILD := build-bench
 SKIN ?= $(if $(filter 480x640,$(HANDHELD_SCREEN)),vga,default)
 
-.PHONY: all deps run test bench clean
+.PHONY: all deps run test bench clean install uninstall
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target oraculix
@@ -25,6 +25,33 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORACULIX_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Installs like any Linux program: the program with its default skin in one folder (it reads
+# the skin from its own folder), a link on the PATH, the icons and a desktop entry.
+PREFIX ?= /usr/local
+APP_DIR = $(DESTDIR)$(PREFIX)/lib/oraculix
+BIN_DIR = $(DESTDIR)$(PREFIX)/bin
+ICON_DIR = $(DESTDIR)$(PREFIX)/share/icons/hicolor
+DESKTOP_DIR = $(DESTDIR)$(PREFIX)/share/applications
+ICON_SIZES := 64 48 32 16
+
+install: all
+	install -d "$(APP_DIR)" "$(BIN_DIR)" "$(DESKTOP_DIR)"
+	install -m 755 $(BUILD)/oraculix "$(APP_DIR)/oraculix"
+	cp -R skins/default/. "$(APP_DIR)/"
+	chmod -R u=rwX,go=rX "$(APP_DIR)"
+	ln -sfn ../lib/oraculix/oraculix "$(BIN_DIR)/oraculix"
+	for n in $(ICON_SIZES); do \
+	  install -D -m 644 data/icons/hicolor/$${n}x$${n}/apps/oraculix.png \
+	    "$(ICON_DIR)/$${n}x$${n}/apps/oraculix.png" || exit 1; \
+	done
+	sed 's|^Exec=oraculix$$|Exec="$(PREFIX)/bin/oraculix"|' data/oraculix.desktop > "$(DESKTOP_DIR)/oraculix.desktop"
+	chmod 644 "$(DESKTOP_DIR)/oraculix.desktop"
+
+uninstall:
+	rm -f "$(BIN_DIR)/oraculix" "$(DESKTOP_DIR)/oraculix.desktop"
+	for n in $(ICON_SIZES); do rm -f "$(ICON_DIR)/$${n}x$${n}/apps/oraculix.png"; done
+	rm -rf "$(APP_DIR)"
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF -DORACULIX_BENCH=ON
