@@ -88,7 +88,9 @@ bool Listen(const sockaddr_un& address, socklen_t size, Instance& instance) {
 enum class Contact { Found, Refused, OtherUser };
 
 Contact ConnectToRunningCopy(const sockaddr_un& address, socklen_t size, Instance& instance) {
-    int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Without blocking: a copy that has stopped answering, its queue of callers full,
+    // must not hold this start up.
+    int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket < 0) {
         return Contact::Refused;
     }

@@ -20,7 +20,10 @@ WindowState& Window() {
 }
 
 void QuitAtExit() {
-    static const bool registered = std::atexit(SDL_Quit) == 0;
+    static const bool registered = std::atexit([] {
+                                       backend::CloseWindow();
+                                       SDL_Quit();
+                                   }) == 0;
     (void)registered;
 }
 
