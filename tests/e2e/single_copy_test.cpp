@@ -42,12 +42,15 @@ TEST_F(SingleCopy, SecondStartEndsWithZeroAndTheFirstStillAnswers) {
     ASSERT_TRUE(Start(first, folder));
     const Window window = WaitForWindow(first);
     ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return x.FocusedWindow() == window; }, kShowLimit));
+    x.FocusNothing();
     ChildProcess second;
     ASSERT_TRUE(Start(second, folder));
     ExpectExitZero(second);
     EXPECT_EQ(x.CountWindows(kTitle), 1);
     EXPECT_TRUE(first.Running());
-    EXPECT_TRUE(WaitUntil([&] { return x.FocusedWindow() == window; }, kShowLimit));
+    EXPECT_TRUE(WaitUntil([&] { return x.FocusedWindow() == window; }, kShowLimit))
+        << "the second start should give the first copy's window the keyboard";
     EXPECT_TRUE(Answers(window));
 }
 

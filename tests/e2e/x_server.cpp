@@ -174,6 +174,11 @@ Window XServer::FocusedWindow() {
     return focus;
 }
 
+void XServer::FocusNothing() {
+    XSetInputFocus(display_, None, RevertToNone, CurrentTime);
+    Sync();
+}
+
 Capture XServer::Grab(Window window) {
     Capture capture;
     const WindowPlace place = Place(window);

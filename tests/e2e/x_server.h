@@ -57,6 +57,8 @@ class XServer {
     int CountWindows(const std::string& title);
     WindowPlace Place(Window window);
     Window FocusedWindow();
+    // Takes the keyboard away from every window, as switching to another program does.
+    void FocusNothing();
     Capture Grab(Window window);
 
     // Input, in root coordinates, as a user's mouse and keyboard make it.
