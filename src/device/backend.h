@@ -32,8 +32,6 @@ struct InputEvent {
 // --- environment -------------------------------------------------------------------------------
 // Size of the emulated screen in device pixels.
 void ScreenSize(int& width, int& height);
-// Host path (UTF-8) of the running executable.
-std::string ExecutablePath();
 // Milliseconds of a monotonic clock, wrapping at 2^32.
 std::uint32_t NowMs();
 void SleepMs(std::uint32_t milliseconds);

@@ -1,8 +1,11 @@
 #include "device/paths.h"
 
+#include <unistd.h>
+
+#include <climits>
+
 #include <optional>
 
-#include "device/backend.h"
 #include "device/internal.h"
 #include "device/system.h"
 
@@ -25,8 +28,17 @@ ProgramLocation MakeLocation(std::u16string deviceFile, std::string hostFolder) 
     return ProgramLocation{std::move(deviceFile), std::move(folder), std::move(hostFolder)};
 }
 
+// The running executable's host path, links resolved, so that a program started through a
+// link finds the files beside the real executable.
+std::string RunningExecutable() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length))
+                      : std::string("oraculix");
+}
+
 ProgramLocation HostLocation() {
-    const std::string executable = backend::ExecutablePath();
+    const std::string executable = RunningExecutable();
     const std::size_t cut = executable.rfind('/');
     const std::string hostFolder = cut == std::string::npos ? "." : executable.substr(0, cut);
     const std::string name = cut == std::string::npos ? executable : executable.substr(cut + 1);

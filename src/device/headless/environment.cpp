@@ -1,7 +1,3 @@
-#include <unistd.h>
-
-#include <climits>
-
 #include "device/backend.h"
 #include "device/headless/state.h"
 
@@ -10,13 +6,6 @@ namespace backend {
 void ScreenSize(int& width, int& height) {
     width = headless::Device().screenWidth;
     height = headless::Device().screenHeight;
-}
-
-std::string ExecutablePath() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length))
-                      : std::string("oraculix");
 }
 
 std::uint32_t NowMs() {

@@ -1,8 +1,6 @@
 #include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 
 #include "device/backend.h"
 #include "device/settings.h"
@@ -13,13 +11,6 @@ void ScreenSize(int& width, int& height) {
     const device::ScreenSize screen = device::DeviceScreen();
     width = screen.width;
     height = screen.height;
-}
-
-std::string ExecutablePath() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length))
-                      : std::string("oraculix");
 }
 
 // Counted from the host's start, as the handheld counts from its own: the program seeds its
