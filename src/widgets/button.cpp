@@ -3,6 +3,7 @@
 #include "skin/font.h"
 #include "skin/ini_file.h"
 #include "skin/resources.h"
+#include "widgets/text_widget_keys.h"
 
 namespace {
 
@@ -11,33 +12,19 @@ bool IsEmptyRegion(const Rect& rect) {
 }
 
 // The settings of a button's section, read before any of them is applied.
-struct ButtonKeys {
-    std::int32_t x, y, width, height;
+struct ButtonKeys : TextWidgetKeys {
     std::int32_t correctionX, correctionY;
-    std::string font, text, resource;
     std::string normal, pressed, focused, disabled;
-    std::int32_t color, transparentColor, transparency;
 };
 
 ButtonKeys ReadButtonKeys(const HIniFile& ini, const std::string& section) {
-    ButtonKeys keys;
-    keys.x = ini.GetInt(section, "x", 0);
-    keys.y = ini.GetInt(section, "y", 0);
-    keys.width = ini.GetInt(section, "width", 0);
-    keys.height = ini.GetInt(section, "height", 0);
-    keys.correctionX = ini.GetInt(section, "pressedTextCorrectionX", 0);
-    keys.correctionY = ini.GetInt(section, "pressedTextCorrectionY", 0);
-    keys.font = ini.GetString(section, "font", "font_default");
-    keys.text = ini.GetString(section, "text", "");
-    keys.resource = ini.GetString(section, "resource", "");
-    keys.normal = ini.GetString(section, "normal", "normal");
-    keys.pressed = ini.GetString(section, "pressed", "pressed");
-    keys.focused = ini.GetString(section, "focused", "focused");
-    keys.disabled = ini.GetString(section, "disabled", "disabled");
-    keys.color = ini.GetInt(section, "color", 0);
-    keys.transparentColor = ini.GetInt(section, "transparentColor", 0);
-    keys.transparency = ini.GetInt(section, "transparency", 0);
-    return keys;
+    return ButtonKeys{ReadTextWidgetKeys(ini, section),
+                      ini.GetInt(section, "pressedTextCorrectionX", 0),
+                      ini.GetInt(section, "pressedTextCorrectionY", 0),
+                      ini.GetString(section, "normal", "normal"),
+                      ini.GetString(section, "pressed", "pressed"),
+                      ini.GetString(section, "focused", "focused"),
+                      ini.GetString(section, "disabled", "disabled")};
 }
 
 }  // namespace

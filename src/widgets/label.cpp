@@ -3,31 +3,17 @@
 #include "skin/font.h"
 #include "skin/ini_file.h"
 #include "skin/resources.h"
+#include "widgets/text_widget_keys.h"
 
 namespace {
 
 // The settings of a label's section, read before any of them is applied.
-struct LabelKeys {
-    std::int32_t x, y, width, height;
-    std::string font, text, resource;
+struct LabelKeys : TextWidgetKeys {
     bool autoWidth;
-    std::int32_t color, transparentColor, transparency;
 };
 
 LabelKeys ReadLabelKeys(const HIniFile& ini, const std::string& section) {
-    LabelKeys keys;
-    keys.x = ini.GetInt(section, "x", 0);
-    keys.y = ini.GetInt(section, "y", 0);
-    keys.width = ini.GetInt(section, "width", 0);
-    keys.height = ini.GetInt(section, "height", 0);
-    keys.font = ini.GetString(section, "font", "font_default");
-    keys.text = ini.GetString(section, "text", "");
-    keys.resource = ini.GetString(section, "resource", "");
-    keys.autoWidth = ini.GetInt(section, "autoWidth", 0) != 0;
-    keys.color = ini.GetInt(section, "color", 0);
-    keys.transparentColor = ini.GetInt(section, "transparentColor", 0);
-    keys.transparency = ini.GetInt(section, "transparency", 0);
-    return keys;
+    return LabelKeys{ReadTextWidgetKeys(ini, section), ini.GetInt(section, "autoWidth", 0) != 0};
 }
 
 }  // namespace
