@@ -7,10 +7,7 @@
 #include "device/sdl/window_state.h"
 #include "device/settings.h"
 
-#if __has_include("device/sdl/window_icon.inc")
 #include "device/sdl/window_icon.inc"
-#define ORACULIX_HAS_WINDOW_ICON 1
-#endif
 
 namespace sdl {
 
@@ -67,7 +64,6 @@ namespace {
 constexpr char kNoDisplayAdvice[] = "Run it on a desktop, or under xvfb-run.";
 
 void SetWindowIcon(SDL_Window* window) {
-#ifdef ORACULIX_HAS_WINDOW_ICON
     // The bytes are R, G, B, A in memory order, whatever the host's byte order.
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<unsigned char*>(kWindowIconRgba), kWindowIconSize, kWindowIconSize, 32,
@@ -76,9 +72,6 @@ void SetWindowIcon(SDL_Window* window) {
         SDL_SetWindowIcon(window, icon);
         SDL_FreeSurface(icon);
     }
-#else
-    (void)window;
-#endif
 }
 
 // SDL's video drivers that show nothing on any screen.
