@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev
   libfreetype-dev fonts-dejavu-core
-  xvfb xauth xdotool x11-utils
+  xvfb xauth
 )
 
 missing=()
