@@ -1,4 +1,5 @@
 #include "art/canvas.h"
+#include "skin/pixels.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "art/widget_faces.h"
+#include "skin/pixels.h"
 
 #include <algorithm>
 #include <cmath>

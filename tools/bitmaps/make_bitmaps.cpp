@@ -12,12 +12,13 @@
 #include "bitmaps/skin_files.h"
 #include "common/bytes.h"
 #include "common/layout.h"
+#include "skin/pixels.h"
 
 namespace {
 
 bool WriteBackground(const std::string& out, const tools::SkinLayout& layout) {
     tools::Picture24 picture = tools::QuantizeToRgb565(tools::PaintBackground(layout));
-    const int moved = tools::KeepClearOfKey(picture, tools::ToRgb565(tools::kKeyColour));
+    const int moved = tools::KeepClearOfKey(picture, ToRgb565(tools::kKeyColour));
     std::printf("background: %d x %d, %d pixels moved off the colour key\n", picture.width,
                 picture.height, moved);
     return tools::WriteFile(out + "/background.bmp", tools::EncodeBmp24(picture));

@@ -41,29 +41,6 @@ void PutPadding(ByteWriter& out, int written, int rowBytes) {
     }
 }
 
-// The fields the encoders write, read back and checked.
-bool ReadHeaders(ByteReader& in, int bitsPerPixel, std::uint32_t paletteEntries, int& width,
-                 int& height) {
-    if (in.U8() != 'B' || in.U8() != 'M') {
-        return false;
-    }
-    in.Skip(8);
-    const std::uint32_t pixelsOffset = in.U32();
-    const std::uint32_t infoSize = in.U32();
-    width = static_cast<std::int32_t>(in.U32());
-    height = static_cast<std::int32_t>(in.U32());
-    const std::uint16_t planes = in.U16();
-    const std::uint16_t bits = in.U16();
-    const std::uint32_t compression = in.U32();
-    in.Skip(12);
-    const std::uint32_t colours = in.U32();
-    in.Skip(4);
-    return in.Ok() && infoSize == kInfoHeaderSize && planes == 1 && bits == bitsPerPixel &&
-           compression == 0 && colours == paletteEntries && width > 0 && height > 0 &&
-           width <= 8192 && height <= 8192 &&
-           pixelsOffset == kFileHeaderSize + kInfoHeaderSize + paletteEntries * 4;
-}
-
 }  // namespace
 
 Picture24 MakePicture24(int width, int height, Rgb8 fill) {
@@ -115,51 +92,6 @@ std::vector<std::uint8_t> EncodeBmp8(const Picture8& picture) {
         PutPadding(out, picture.width, rowBytes);
     }
     return out.Take();
-}
-
-bool DecodeBmp24(const std::vector<std::uint8_t>& file, Picture24& picture) {
-    ByteReader in(file);
-    int width = 0;
-    int height = 0;
-    if (!ReadHeaders(in, 24, 0, width, height)) {
-        return false;
-    }
-    picture = MakePicture24(width, height, Rgb8{});
-    const int rowBytes = RowBytes(width, 24);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            Rgb8& pixel = picture.At(x, y);
-            pixel.blue = in.U8();
-            pixel.green = in.U8();
-            pixel.red = in.U8();
-        }
-        in.Skip(rowBytes - width * 3);
-    }
-    return in.Ok();
-}
-
-bool DecodeBmp8(const std::vector<std::uint8_t>& file, Picture8& picture) {
-    ByteReader in(file);
-    int width = 0;
-    int height = 0;
-    if (!ReadHeaders(in, 8, kPaletteEntries, width, height)) {
-        return false;
-    }
-    picture = MakePicture8(width, height, 0);
-    for (Rgb8& colour : picture.palette) {
-        colour.blue = in.U8();
-        colour.green = in.U8();
-        colour.red = in.U8();
-        in.Skip(1);
-    }
-    const int rowBytes = RowBytes(width, 8);
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            picture.At(x, y) = in.U8();
-        }
-        in.Skip(rowBytes - width);
-    }
-    return in.Ok();
 }
 
 }  // namespace tools

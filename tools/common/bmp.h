@@ -42,8 +42,4 @@ Picture8 MakePicture8(int width, int height, std::uint8_t fill);
 std::vector<std::uint8_t> EncodeBmp24(const Picture24& picture);
 std::vector<std::uint8_t> EncodeBmp8(const Picture8& picture);
 
-// Reads back exactly the kind of file the encoders write; false for anything else.
-bool DecodeBmp24(const std::vector<std::uint8_t>& file, Picture24& picture);
-bool DecodeBmp8(const std::vector<std::uint8_t>& file, Picture8& picture);
-
 }  // namespace tools

@@ -1,4 +1,4 @@
-// Little-endian byte streams and whole-file reading and writing for the generators.
+// Little-endian byte streams and whole-file writing for the generators.
 #pragma once
 
 #include <cstdint>
@@ -23,26 +23,8 @@ class ByteWriter {
     std::vector<std::uint8_t> bytes;
 };
 
-// Reads past the end give zeros and clear Ok().
-class ByteReader {
-  public:
-    explicit ByteReader(const std::vector<std::uint8_t>& source) : bytes(source) {}
-    std::uint8_t U8();
-    std::uint16_t U16();
-    std::uint32_t U32();
-    std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
-    void Skip(std::size_t count);
-    bool Ok() const { return ok; }
-
-  private:
-    const std::vector<std::uint8_t>& bytes;
-    std::size_t position = 0;
-    bool ok = true;
-};
-
-// Both print one line on standard error when they fail.
+// Each prints one line on standard error when it fails.
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 bool WriteFile(const std::string& path, std::string_view text);
-bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 }  // namespace tools

@@ -45,11 +45,4 @@ bool LayoutForName(const std::string& name, SkinLayout& layout) {
     return false;
 }
 
-std::uint16_t ToRgb565(std::uint32_t colour) {
-    const std::uint32_t red = (colour >> 16 & 0xFF) * 31 / 255;
-    const std::uint32_t green = (colour >> 8 & 0xFF) * 63 / 255;
-    const std::uint32_t blue = (colour & 0xFF) * 31 / 255;
-    return static_cast<std::uint16_t>(red << 11 | green << 5 | blue);
-}
-
 }  // namespace tools

@@ -61,7 +61,4 @@ SkinLayout LayoutForScale(int scale);
 // "default" or "vga" as a command-line argument; false for anything else.
 bool LayoutForName(const std::string& name, SkinLayout& layout);
 
-// ToRgb565 as the program applies it to colours and bitmap pixels.
-std::uint16_t ToRgb565(std::uint32_t colour);
-
 }  // namespace tools

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace tools {
@@ -22,16 +21,4 @@ using GlyphBoxes = std::array<GlyphBox, 256>;
 
 // Writes the boxes of codes 1 to 255.
 std::vector<std::uint8_t> EncodeRcs(const GlyphBoxes& boxes);
-// Codes without a record, and code 0, get 0, 0, 0, 0, as the program reads them. False when
-// the file is shorter than its count says.
-bool DecodeRcs(const std::vector<std::uint8_t>& file, GlyphBoxes& boxes);
-
-// The width and the height of a line of Windows-1252 text, measured as the program does:
-// the sum of the boxes' widths and the tallest box.
-struct TextSize {
-    int width = 0;
-    int height = 0;
-};
-TextSize MeasureLine(const GlyphBoxes& boxes, std::string_view line);
-
 }  // namespace tools

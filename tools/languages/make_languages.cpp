@@ -14,8 +14,8 @@
 #include "common/bytes.h"
 #include "common/cp1252.h"
 #include "common/layout.h"
-#include "common/rcs.h"
 #include "languages/answers.h"
+#include "skin/font.h"
 
 namespace {
 
@@ -47,11 +47,11 @@ bool BreaksIniGrammar(const std::string& text) {
 }
 
 // Names the first line that is too wide, or the block when it is too tall.
-bool AnswerFits(const tools::GlyphBoxes& font, const tools::SkinLayout& layout,
-                const std::string& text, std::string& why) {
+bool AnswerFits(const HFont& font, const tools::SkinLayout& layout, const std::string& text,
+                std::string& why) {
     int height = 0;
     for (const std::string& line : SplitLines(text)) {
-        const tools::TextSize size = tools::MeasureLine(font, line);
+        const TextSize size = font.TextExtent(line.c_str());
         if (size.width > layout.answerMaxWidth) {
             why = "a line is " + std::to_string(size.width) + " pixels wide, the ball holds " +
                   std::to_string(layout.answerMaxWidth);
@@ -73,7 +73,7 @@ bool NameFits(const tools::SkinLayout& layout, const std::string& name) {
     return characters * layout.fonts.fixedCellWidth <= room;
 }
 
-bool MakeLanguageFile(const tools::Language& language, const tools::GlyphBoxes& font,
+bool MakeLanguageFile(const tools::Language& language, const HFont& font,
                       const tools::SkinLayout& layout, std::string& file) {
     std::string name;
     if (!tools::Utf8ToCp1252(language.name, name) || BreaksIniGrammar(name) ||
@@ -128,10 +128,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string out = argv[1];
-    std::vector<std::uint8_t> metrics;
-    tools::GlyphBoxes font;
-    if (!tools::ReadFile(out + "/font_main.rcs", metrics) || !tools::DecodeRcs(metrics, font)) {
-        std::fprintf(stderr, "make_languages needs the skin's font_main.rcs: run make_fonts\n");
+    // Answers are measured with the program's own font code, on the font just made.
+    HFontList fonts;
+    fonts.SetFolder(out + "/");
+    const HFont* font =
+        fonts.Load((out + "/fonts.ini").c_str()) ? fonts.FindFont("font_main") : nullptr;
+    if (font == nullptr) {
+        std::fprintf(stderr, "make_languages needs the skin's font_main: run make_fonts\n");
         return 1;
     }
     if (!SameKeysEverywhere()) {
@@ -142,7 +145,7 @@ int main(int argc, char** argv) {
     bool allMade = true;
     for (const tools::Language& language : tools::ShippedLanguages()) {
         std::string file;
-        if (!MakeLanguageFile(language, font, layout, file)) {
+        if (!MakeLanguageFile(language, *font, layout, file)) {
             allMade = false;
             continue;
         }

@@ -1,16 +1,47 @@
-// The generators' building blocks that the program's readers depend on: the code page
-// table, the exact RGB565 file colours, the .bmp row layout and the .rcs records.
+// The generators' building blocks that the program's readers depend on: the code page,
+// the exact RGB565 file colours, the .bmp row layout and the .rcs records, each read back
+// with the program's own loaders.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "art/canvas.h"
 #include "common/bmp.h"
 #include "common/bytes.h"
 #include "common/cp1252.h"
-#include "common/layout.h"
 #include "common/rcs.h"
+#include "device/gdi.h"
+#include "device/paths.h"
+#include "skin/font.h"
+#include "skin/resources.h"
 
 namespace tools {
 namespace {
+
+// A temporary folder for files the test writes; host paths are also device paths.
+class Folder {
+  public:
+    Folder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tools-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        EXPECT_TRUE(WriteFile(path_ + "/" + name, bytes));
+        return path_ + "/" + name;
+    }
+    std::string Write(const std::string& name, std::string_view text) const {
+        EXPECT_TRUE(WriteFile(path_ + "/" + name, text));
+        return path_ + "/" + name;
+    }
+
+  private:
+    std::string path_;
+};
 
 TEST(Cp1252, MapsBytesToTheirCodePoints) {
     struct Case {
@@ -59,8 +90,6 @@ TEST(FileColours, ConvertBackToExactlyTheirRgb565Value) {
     for (std::uint32_t value = 0; value <= 0xFFFF; ++value) {
         ASSERT_EQ(Rgb565Of(FileColourOf(static_cast<std::uint16_t>(value))), value);
     }
-    EXPECT_EQ(ToRgb565(0xFF00FF), 0xF81F);
-    EXPECT_EQ(ToRgb565(0x808080), 0x7BEF);
 }
 
 TEST(FileColours, NoPixelKeepsTheKeyAfterKeepClearOfKey) {
@@ -71,46 +100,60 @@ TEST(FileColours, NoPixelKeepsTheKeyAfterKeepClearOfKey) {
     EXPECT_EQ(Rgb565Of(picture.At(1, 0)), 0x0000);
 }
 
-TEST(Bmp, RowsArePaddedAndStoredBottomUp) {
+TEST(Bmp, RowsArePaddedStoredBottomUpAndLoadAsDrawn) {
+    const Folder folder;
     for (int width : {1, 2, 3, 4, 5}) {
-        Picture24 picture = MakePicture24(width, 2, Rgb8{1, 2, 3});
-        picture.At(0, 0) = Rgb8{200, 100, 50};  // top left
+        Picture24 picture = MakePicture24(width, 2, FileColourOf(0x1234));
+        picture.At(0, 0) = FileColourOf(0xF81F);  // top left
         const std::vector<std::uint8_t> file = EncodeBmp24(picture);
         const int rowBytes = (width * 3 + 3) / 4 * 4;
         ASSERT_EQ(file.size(), 54u + 2u * rowBytes) << width;
-        const std::size_t topRow = 54 + rowBytes;  // the second stored row
-        EXPECT_EQ(file[topRow], 50);               // blue first
-        EXPECT_EQ(file[topRow + 2], 200);
-        Picture24 back;
-        ASSERT_TRUE(DecodeBmp24(file, back));
-        EXPECT_EQ(back.pixels, picture.pixels);
+        HResources resources;
+        const HBitmap* loaded =
+            resources.GetBitmap(resources.LoadBitmap(folder.Write("p.bmp", file).c_str()));
+        ASSERT_NE(loaded, nullptr) << width;
+        std::vector<std::uint16_t> expected(static_cast<std::size_t>(width) * 2, 0x1234);
+        expected[0] = 0xF81F;
+        EXPECT_EQ(loaded->pixels, expected) << width;
     }
     Picture8 font = MakePicture8(5, 3, 0);
     font.At(4, 0) = 1;
     const std::vector<std::uint8_t> file = EncodeBmp8(font);
     ASSERT_EQ(file.size(), 54u + 1024u + 3u * 8u);
-    EXPECT_EQ(file[54 + 1024 + 2 * 8 + 4], 1);
-    Picture8 back;
-    ASSERT_TRUE(DecodeBmp8(file, back));
-    EXPECT_EQ(back.indices, font.indices);
+    const std::u16string path = device::Utf8ToUtf16(folder.Write("f.bmp", file));
+    HBITMAP bitmap = SHLoadDIBitmap(path.c_str());
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    ASSERT_NE(GetObjectW(bitmap, sizeof info, &info), 0);
+    EXPECT_EQ(info.bmBitsPixel, 8);
+    EXPECT_EQ(info.bmWidthBytes, 8);
+    // Stored bottom-up: the picture's top row is the last stored row.
+    const auto* bits = static_cast<const std::uint8_t*>(info.bmBits);
+    EXPECT_EQ(bits[2 * 8 + 4], 1);
+    EXPECT_EQ(bits[4], 0);
+    DeleteObject(bitmap);
 }
 
-TEST(Rcs, RecordsStartAtCodeOneAndMeasureAsTheProgramDoes) {
+TEST(Rcs, RecordsStartAtCodeOneAndMeasureInTheProgram) {
     GlyphBoxes boxes{};
     boxes['A'] = GlyphBox{10, 0, 17, 11};
     boxes['B'] = GlyphBox{20, 0, 26, 13};
     const std::vector<std::uint8_t> file = EncodeRcs(boxes);
     ASSERT_EQ(file.size(), 4u + 255u * 16u);
-    ByteReader in(file);
-    EXPECT_EQ(in.I32(), 255);
-    in.Skip(16 * ('A' - 1));
-    EXPECT_EQ(in.I32(), 10);
-    GlyphBoxes back;
-    ASSERT_TRUE(DecodeRcs(file, back));
-    const TextSize size = MeasureLine(back, "AB");
+    auto le32 = [&file](std::size_t at) {
+        return file[at] | file[at + 1] << 8 | file[at + 2] << 16 | file[at + 3] << 24;
+    };
+    EXPECT_EQ(le32(0), 255);
+    EXPECT_EQ(le32(4 + 16 * ('A' - 1)), 10);
+
+    const Folder folder;
+    folder.Write("f.rcs", file);
+    folder.Write("f.bmp", EncodeBmp8(MakePicture8(32, 16, 255)));
+    HFont font;
+    ASSERT_EQ(font.Load(folder.Write("f.ini", "[GENERAL]\nfontType=floating\n").c_str()), 0);
+    const TextSize size = font.TextExtent("AB");
     EXPECT_EQ(size.width, 15);
     EXPECT_EQ(size.height, 14);
-    EXPECT_FALSE(DecodeRcs(std::vector<std::uint8_t>(file.begin(), file.end() - 1), back));
 }
 
 }  // namespace
