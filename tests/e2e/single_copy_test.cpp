@@ -94,6 +94,32 @@ TEST_F(SingleCopy, KilledCopyLeavesNothingBehind) {
     EXPECT_TRUE(Answers(window));
 }
 
+int CountLines(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(SingleCopy, StoppedCopyDoesNotSwallowLaterStarts) {
+    ChildProcess stopped;
+    ASSERT_TRUE(Start(stopped, folder));
+    ASSERT_NE(WaitForWindow(stopped), 0u);
+    ASSERT_EQ(kill(stopped.Pid(), SIGSTOP), 0);
+    // More starts than a listening socket queues callers: each must open its own window.
+    constexpr int kStarts = 20;
+    for (int i = 0; i < kStarts; ++i) {
+        ChildProcess next;
+        ASSERT_TRUE(Start(next, folder));
+        ASSERT_NE(WaitForWindow(next), 0u) << "start " << i << " showed no window";
+        next.Kill();
+    }
+    EXPECT_EQ(CountLines(ReadWholeFile(OutputFile(folder)),
+                         "another copy is running but has not answered"),
+              kStarts);
+}
+
 // Another user takes the name under which our running copy would listen.
 pid_t SquatAsOtherUser(const std::string& name) {
     int ready[2];

@@ -41,7 +41,22 @@ int IgnoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// Connections to a server that was killed: closing one would talk to the dead server, so
+// they are kept, still reachable, until the test program ends.
+std::vector<Display*>& AbandonedConnections() {
+    static std::vector<Display*> connections;
+    return connections;
+}
+
 }  // namespace
+
+void XServer::Kill() {
+    xvfb_.Kill();
+    if (display_ != nullptr) {
+        AbandonedConnections().push_back(display_);
+        display_ = nullptr;
+    }
+}
 
 XServer::~XServer() {
     if (display_ != nullptr) {

@@ -47,6 +47,8 @@ class XServer {
     // Its messages go to logFile.
     bool Start(int width, int height, const std::string& logFile);
     bool Running() { return xvfb_.Running(); }
+    // Ends the server at once, as a crash would. Nothing of this object talks to it after.
+    void Kill();
     const std::string& Failure() const { return failure_; }
     const std::string& Name() const { return name_; }  // for DISPLAY, e.g. ":3"
 

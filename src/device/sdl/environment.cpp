@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "device/backend.h"
+#include "device/clock.h"
 #include "device/settings.h"
 
 namespace backend {
@@ -13,14 +14,23 @@ void ScreenSize(int& width, int& height) {
     height = screen.height;
 }
 
-// Counted from the host's start, as the handheld counts from its own: the program seeds its
-// answers with this, so it must differ from one start to the next.
-std::uint32_t NowMs() {
+namespace {
+
+std::uint64_t MonotonicMs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    const std::uint64_t milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-                                       static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-    return static_cast<std::uint32_t>(milliseconds);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+           static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+}  // namespace
+
+// The program seeds its answers with the clock, so each start begins at another random
+// reading; none begins so close to the wrap that a run of less than 24 days meets it.
+std::uint32_t NowMs() {
+    static const std::uint64_t startedAt = MonotonicMs();
+    static const std::uint32_t startReading = device::RandomClockStart();
+    return static_cast<std::uint32_t>(startReading + (MonotonicMs() - startedAt));
 }
 
 // A zero-length sleep gives the processor away; on a desktop that is a one-millisecond nap,

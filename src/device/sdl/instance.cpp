@@ -1,9 +1,11 @@
 // One running copy per user and display: the running copy listens on an abstract Unix
 // socket whose name holds the user id, the display and the window's class and title. The
 // kernel removes the name with the process, so a copy that crashed or was killed leaves
-// nothing behind. Only peers of the same user are believed or served: another user can
-// take the name (abstract names have no permissions), but can neither raise our window nor
-// make us think a copy runs.
+// nothing behind. A start counts a copy as running only once it has answered a probe: a
+// copy that is stopped or hung still holds the name, and a start must not give way to it. Only
+// peers of the same user are believed or served: another user can take the name (abstract names
+// have no permissions), but can neither raise our window nor make us think a copy runs.
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <time.h>
@@ -11,6 +13,8 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,9 +24,11 @@
 
 namespace {
 
+constexpr char kProbe = 'P';
+constexpr char kProbeAnswer = 'A';
 constexpr char kRaiseRequest = 'R';
 constexpr int kPendingPeers = 8;
-constexpr int kConnectAttempts = 50;
+constexpr std::int64_t kAnswerLimitMs = 1000;
 constexpr long kConnectRetryNs = 20L * 1000 * 1000;
 
 struct Instance {
@@ -85,9 +91,36 @@ bool Listen(const sockaddr_un& address, socklen_t size, Instance& instance) {
     return true;
 }
 
-enum class Contact { Found, Refused, OtherUser };
+std::int64_t MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
 
-Contact ConnectToRunningCopy(const sockaddr_un& address, socklen_t size, Instance& instance) {
+// True when the copy at the other end answered the probe before the deadline.
+bool ProbeAnswered(int socket, std::int64_t deadlineMs) {
+    if (send(socket, &kProbe, 1, MSG_NOSIGNAL) != 1) {
+        return false;
+    }
+    for (;;) {
+        const std::int64_t left = deadlineMs - MonotonicMs();
+        if (left <= 0) {
+            return false;
+        }
+        pollfd watched{socket, POLLIN, 0};
+        const int ready = poll(&watched, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        char answer = 0;
+        return ready == 1 && read(socket, &answer, 1) == 1 && answer == kProbeAnswer;
+    }
+}
+
+enum class Contact { Found, Refused, Hung, OtherUser };
+
+Contact ConnectToRunningCopy(const sockaddr_un& address, socklen_t size, std::int64_t deadlineMs,
+                             Instance& instance) {
     // Without blocking: a copy that has stopped answering, its queue of callers full,
     // must not hold this start up.
     int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -95,12 +128,17 @@ Contact ConnectToRunningCopy(const sockaddr_un& address, socklen_t size, Instanc
         return Contact::Refused;
     }
     if (connect(socket, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
+        const bool queueFull = errno == EAGAIN;
         CloseSocket(socket);
-        return Contact::Refused;
+        return queueFull ? Contact::Hung : Contact::Refused;
     }
     if (!PeerIsSameUser(socket)) {
         CloseSocket(socket);
         return Contact::OtherUser;
+    }
+    if (!ProbeAnswered(socket, deadlineMs)) {
+        CloseSocket(socket);
+        return Contact::Hung;
     }
     instance.runningCopy = socket;
     return Contact::Found;
@@ -133,14 +171,19 @@ void AcceptPeers(Instance& instance) {
     }
 }
 
-// True when the peer asked for a raise; the peer is let go once it has asked or left.
+// Answers the peer's probe; true when it asked for a raise. The peer is let go once it has
+// asked or left.
 bool ReadPeer(int& peer) {
     char request[16];
     const ssize_t count = read(peer, request, sizeof request);
     if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
         return false;
     }
-    const bool raise = count > 0 && std::memchr(request, kRaiseRequest, count) != nullptr;
+    const auto length = static_cast<std::size_t>(count > 0 ? count : 0);
+    if (std::memchr(request, kProbe, length) != nullptr) {
+        (void)!send(peer, &kProbeAnswer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    const bool raise = std::memchr(request, kRaiseRequest, length) != nullptr;
     if (count <= 0 || raise) {
         CloseSocket(peer);
     }
@@ -181,22 +224,33 @@ bool FindRunningCopy(const std::string& classUtf8, const std::string& titleUtf8)
     CloseSocket(instance.runningCopy);
     sockaddr_un address;
     const socklen_t size = AbstractAddress(name, address);
+    const std::int64_t deadlineMs = MonotonicMs() + kAnswerLimitMs;
     // Two copies started at once: one binds the name, the other finds it taken and meets the
     // first once it listens; a copy that ends meanwhile frees the name for the next attempt.
-    for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+    bool hung = false;
+    do {
         if (instance.listener < 0 && Listen(address, size, instance)) {
             instance.name = name;
             return false;
         }
-        switch (ConnectToRunningCopy(address, size, instance)) {
+        switch (ConnectToRunningCopy(address, size, deadlineMs, instance)) {
             case Contact::Found:
                 return true;
             case Contact::OtherUser:
                 return false;
+            case Contact::Hung:
+                hung = true;
+                break;
             case Contact::Refused:
-                NapBeforeRetry();
+                hung = false;
                 break;
         }
+        NapBeforeRetry();
+    } while (MonotonicMs() < deadlineMs);
+    if (hung) {
+        std::fprintf(stderr,
+                     "oraculix: another copy is running but has not answered for a second; "
+                     "opening a window of this one.\n");
     }
     return false;
 }

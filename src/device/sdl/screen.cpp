@@ -120,6 +120,7 @@ bool StartVideo() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    sdl::EndOnDisplayLoss();
     return true;
 }
 

@@ -30,6 +30,10 @@ void FitScreenToWindow();
 // Draws the last frame again (after exposure or a size change).
 void ShowFrame();
 
+// Once SDL talks to an X server: losing the server ends the program at once with one line on
+// standard error and exit status 1.
+void EndOnDisplayLoss();
+
 // Answers the raise requests of other copies of this program; never blocks.
 void ServeRaiseRequests();
 

@@ -1,0 +1,21 @@
+#include "device/clock.h"
+
+#include <sys/random.h>
+
+#include <chrono>
+
+namespace device {
+
+std::uint32_t RandomClockStart() {
+    std::uint32_t random = 0;
+    if (getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+        // Without the kernel's generator, the host's clock still differs from start to start.
+        random =
+            static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                       std::chrono::system_clock::now().time_since_epoch().count());
+    }
+    constexpr std::uint64_t kValues = (std::uint64_t{1} << 31) + 1;
+    return static_cast<std::uint32_t>(random % kValues);
+}
+
+}  // namespace device
