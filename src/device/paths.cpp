@@ -59,7 +59,7 @@ const ProgramLocation& CurrentLocation() {
 }
 
 char16_t FoldCase(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? c - u'A' + u'a' : c;
+    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
 // Device file names are not case-sensitive.

@@ -94,8 +94,8 @@ void OraculixMainForm::ReadLanguage(const std::string& folder) {
         return;
     }
     // A name too long for the text is cut.
-    const std::string name = language.GetString("MAIN", "Name", "Unknown");
-    std::snprintf(versionText, sizeof versionText, "v.%s %s", kVersion, name.c_str());
+    const std::string languageName = language.GetString("MAIN", "Name", "Unknown");
+    std::snprintf(versionText, sizeof versionText, "v.%s %s", kVersion, languageName.c_str());
 
     const std::int32_t count = language.KeyCount("ANSWERS");
     for (std::int32_t i = 0; i < count; ++i) {

@@ -9,8 +9,8 @@ std::int32_t NextTick(std::int32_t tick) {
 
 }  // namespace
 
-HAnimatedWidget::HAnimatedWidget(HWidget* parent) {
-    AttachTo(parent);
+HAnimatedWidget::HAnimatedWidget(HWidget* parentWidget) {
+    AttachTo(parentWidget);
     SetHidden(true);
     events.DeclareEvent("stopped");
 }

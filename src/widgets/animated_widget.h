@@ -11,7 +11,7 @@
 class HAnimatedWidget : public HWidget {
   public:
     // Attached as the parent's last child and hidden; parent is never null.
-    explicit HAnimatedWidget(HWidget* parent);
+    explicit HAnimatedWidget(HWidget* parentWidget);
 
     // From tick 0: shows the widget and registers its timer.
     void Start();

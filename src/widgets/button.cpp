@@ -29,16 +29,16 @@ ButtonKeys ReadButtonKeys(const HIniFile& ini, const std::string& section) {
 
 }  // namespace
 
-HButton::HButton(HWidget* parent) {
-    AttachTo(parent);
+HButton::HButton(HWidget* parentWidget) {
+    AttachTo(parentWidget);
     events.DeclareEvent("clicked");
 }
 
-void HButton::Load(const HIniFile& ini, const std::string& section, HResources& resources,
-                   const HFontList& fonts) {
+void HButton::Load(const HIniFile& ini, const std::string& section, HResources& bitmapList,
+                   const HFontList& fontList) {
     ButtonKeys keys = ReadButtonKeys(ini, section);
     if (!keys.font.empty()) {
-        TextSize size = TextExtentOf(fonts.FindFont(keys.font), keys.text.c_str());
+        TextSize size = TextExtentOf(fontList.FindFont(keys.font), keys.text.c_str());
         if (keys.width == 0) {
             keys.width = size.width;
         }
@@ -46,9 +46,9 @@ void HButton::Load(const HIniFile& ini, const std::string& section, HResources& 
             keys.height = size.height;
         }
     }
-    SetResources(&resources);
+    SetResources(&bitmapList);
     if (!keys.font.empty()) {
-        AddFont(fonts.FindFont(keys.font));
+        AddFont(fontList.FindFont(keys.font));
     }
     SetPosition(keys.x, keys.y);
     SetHeight(keys.height);
@@ -58,11 +58,11 @@ void HButton::Load(const HIniFile& ini, const std::string& section, HResources& 
     SetTransparentColor(static_cast<std::uint32_t>(keys.transparentColor));
     SetTransparency(TransparencyFromPercent(keys.transparency));
     if (!keys.resource.empty()) {
-        bitmapIndex = resources.FindBitmap(keys.resource);
-        SetFrames(resources.FindRegion(keys.resource, keys.normal),
-                  resources.FindRegion(keys.resource, keys.focused),
-                  resources.FindRegion(keys.resource, keys.pressed),
-                  resources.FindRegion(keys.resource, keys.disabled));
+        bitmapIndex = bitmapList.FindBitmap(keys.resource);
+        SetFrames(bitmapList.FindRegion(keys.resource, keys.normal),
+                  bitmapList.FindRegion(keys.resource, keys.focused),
+                  bitmapList.FindRegion(keys.resource, keys.pressed),
+                  bitmapList.FindRegion(keys.resource, keys.disabled));
     }
     textColor = static_cast<std::uint32_t>(keys.color);
     SetDirty(true);
@@ -70,14 +70,14 @@ void HButton::Load(const HIniFile& ini, const std::string& section, HResources& 
     SetText(keys.text.c_str());
 }
 
-void HButton::SetFrames(const Rect& normal, const Rect& focused, const Rect& pressed,
-                        const Rect& disabled) {
-    frames[kNormalFrame] = normal;
-    SetWidth(WrappingSum(std::int64_t{normal.right} - normal.left + 1));
-    SetHeight(WrappingSum(std::int64_t{normal.bottom} - normal.top + 1));
-    frames[kFocusedFrame] = IsEmptyRegion(focused) ? normal : focused;
-    frames[kPressedFrame] = IsEmptyRegion(pressed) ? normal : pressed;
-    frames[kDisabledFrame] = IsEmptyRegion(disabled) ? normal : disabled;
+void HButton::SetFrames(const Rect& normalFrame, const Rect& focusedFrame, const Rect& pressedFrame,
+                        const Rect& disabledFrame) {
+    frames[kNormalFrame] = normalFrame;
+    SetWidth(WrappingSum(std::int64_t{normalFrame.right} - normalFrame.left + 1));
+    SetHeight(WrappingSum(std::int64_t{normalFrame.bottom} - normalFrame.top + 1));
+    frames[kFocusedFrame] = IsEmptyRegion(focusedFrame) ? normalFrame : focusedFrame;
+    frames[kPressedFrame] = IsEmptyRegion(pressedFrame) ? normalFrame : pressedFrame;
+    frames[kDisabledFrame] = IsEmptyRegion(disabledFrame) ? normalFrame : disabledFrame;
 }
 
 void HButton::SetText(const char* newText) {

@@ -22,16 +22,16 @@ enum class ButtonState : std::int32_t {
 class HButton : public HWidget {
   public:
     // Attached as the parent's last child; parent is never null. Declares "clicked".
-    explicit HButton(HWidget* parent);
+    explicit HButton(HWidget* parentWidget);
 
     // Reads the button's keys of section (position, size, text, font, faces, colours) and
     // applies them in the order the form file's readers rely on; then repaints.
-    void Load(const HIniFile& ini, const std::string& section, HResources& resources,
-              const HFontList& fonts);
-    // Sizes the button to normal; an empty focused, pressed or disabled rectangle (left =
-    // right + 1, as for a missing region) is replaced by normal.
-    void SetFrames(const Rect& normal, const Rect& focused, const Rect& pressed,
-                   const Rect& disabled);
+    void Load(const HIniFile& ini, const std::string& section, HResources& bitmapList,
+              const HFontList& fontList);
+    // Sizes the button to the normal frame; an empty focused, pressed or disabled rectangle
+    // (left = right + 1, as for a missing region) is replaced by the normal one.
+    void SetFrames(const Rect& normalFrame, const Rect& focusedFrame, const Rect& pressedFrame,
+                   const Rect& disabledFrame);
     // Keeps at most 255 bytes and repaints the button's rectangle without marking it dirty.
     void SetText(const char* newText);
 

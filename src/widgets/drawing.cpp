@@ -107,23 +107,23 @@ HFont* HWidget::GetFont() const {
 
 // --- primitives ------------------------------------------------------------------------------
 
-void HWidget::DrawBitmap(std::int32_t index, std::int32_t x, std::int32_t y) {
+void HWidget::DrawBitmap(std::int32_t index, std::int32_t atX, std::int32_t atY) {
     const HBitmap* bitmap = GetBitmap(index);
     if (bitmap != nullptr) {
-        BlitBitmap(bitmap, 0, 0, bitmap->width - 1, bitmap->height - 1, x, y, nullptr);
+        BlitBitmap(bitmap, 0, 0, bitmap->width - 1, bitmap->height - 1, atX, atY, nullptr);
     }
 }
 
 void HWidget::DrawBitmapPart(std::int32_t index, std::int32_t left, std::int32_t top,
-                             std::int32_t right, std::int32_t bottom, std::int32_t x,
-                             std::int32_t y, const Rect* clip) {
+                             std::int32_t right, std::int32_t bottom, std::int32_t atX,
+                             std::int32_t atY, const Rect* clip) {
     const HBitmap* bitmap = GetBitmap(index);
     if (bitmap != nullptr) {
-        BlitBitmap(bitmap, left, top, right, bottom, x, y, clip);
+        BlitBitmap(bitmap, left, top, right, bottom, atX, atY, clip);
     }
 }
 
-void HWidget::DrawString(const char* text, std::int32_t x, std::int32_t y, std::uint32_t color,
+void HWidget::DrawString(const char* text, std::int32_t atX, std::int32_t atY, std::uint32_t color,
                          const Rect* clip) {
     HFont* font = GetFont();
     if (font == nullptr || text == nullptr) {
@@ -132,28 +132,28 @@ void HWidget::DrawString(const char* text, std::int32_t x, std::int32_t y, std::
     std::uint32_t advance = 0;
     for (const char* at = text; *at != '\0'; ++at) {
         const Rect glyph = font->GlyphRect(static_cast<unsigned char>(*at));
-        const auto glyphX = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) + advance);
-        DrawGlyph(font, glyph.left, glyph.top, glyph.right, glyph.bottom, glyphX, y, color, clip);
+        const auto glyphX = static_cast<std::int32_t>(static_cast<std::uint32_t>(atX) + advance);
+        DrawGlyph(font, glyph.left, glyph.top, glyph.right, glyph.bottom, glyphX, atY, color, clip);
         advance +=
             static_cast<std::uint32_t>(glyph.right) - static_cast<std::uint32_t>(glyph.left) + 1;
     }
 }
 
 void HWidget::BlitBitmap(const HBitmap* bitmap, std::int32_t left, std::int32_t top,
-                         std::int32_t right, std::int32_t bottom, std::int32_t x, std::int32_t y,
-                         const Rect* clip) {
+                         std::int32_t right, std::int32_t bottom, std::int32_t atX,
+                         std::int32_t atY, const Rect* clip) {
     if (bitmap == nullptr || bitmap->width < 1) {
         return;
     }
-    const auto width = static_cast<std::size_t>(bitmap->width);
+    const auto rowLength = static_cast<std::size_t>(bitmap->width);
     const auto storedRows = static_cast<std::int32_t>(std::min<std::size_t>(
-        static_cast<std::size_t>(std::max(bitmap->height, 0)), bitmap->pixels.size() / width));
+        static_cast<std::size_t>(std::max(bitmap->height, 0)), bitmap->pixels.size() / rowLength));
     ClippedBlock block;
-    if (!ClipToParent(*this, {left, top, right, bottom}, x, y, clip, bitmap->width, storedRows,
+    if (!ClipToParent(*this, {left, top, right, bottom}, atX, atY, clip, bitmap->width, storedRows,
                       block)) {
         return;
     }
-    const std::uint16_t* source = bitmap->pixels.data() + block.sourceY * width + block.sourceX;
+    const std::uint16_t* source = bitmap->pixels.data() + block.sourceY * rowLength + block.sourceX;
     const std::uint16_t key = ToRgb565(transparentColor);
     if (transparency == 0.0) {
         CopyPixelsKeyed(TargetOf(*this, block), source, bitmap->width, key);
@@ -163,8 +163,8 @@ void HWidget::BlitBitmap(const HBitmap* bitmap, std::int32_t left, std::int32_t 
 }
 
 void HWidget::DrawGlyph(const HFont* font, std::int32_t left, std::int32_t top, std::int32_t right,
-                        std::int32_t bottom, std::int32_t x, std::int32_t y, std::uint32_t color,
-                        const Rect* clip) {
+                        std::int32_t bottom, std::int32_t atX, std::int32_t atY,
+                        std::uint32_t color, const Rect* clip) {
     if (font == nullptr) {
         return;
     }
@@ -174,7 +174,7 @@ void HWidget::DrawGlyph(const HFont* font, std::int32_t left, std::int32_t top, 
         return;
     }
     ClippedBlock block;
-    if (!ClipToParent(*this, {left, top, right, bottom}, x, y, clip, picture.bmWidth,
+    if (!ClipToParent(*this, {left, top, right, bottom}, atX, atY, clip, picture.bmWidth,
                       picture.bmHeight, block)) {
         return;
     }

@@ -35,7 +35,7 @@ std::vector<std::string> SplitLines(const char* text) {
 
 }  // namespace
 
-HEffectLabel::HEffectLabel(HWidget* parent) : HAnimatedWidget(parent) {
+HEffectLabel::HEffectLabel(HWidget* parentWidget) : HAnimatedWidget(parentWidget) {
     SetHidden(false);
     clickEvents.DeclareEvent("clicked");
 }

@@ -13,7 +13,7 @@ class HEffectLabel : public HAnimatedWidget {
   public:
     // Attached as the parent's last child, visible, with an empty text; parent is never
     // null. Declares "clicked" in clickEvents ("stopped" stays in the inherited table).
-    explicit HEffectLabel(HWidget* parent);
+    explicit HEffectLabel(HWidget* parentWidget);
 
     // Keeps at most 255 bytes. Effect time 0.0: shown at once in the current colour, a
     // running effect untouched. Otherwise a running effect is stopped first, the text

@@ -6,9 +6,9 @@
 #include "skin/resources.h"
 #include "widgets/widget_common.h"
 
-HForm::HForm(HResources* resources, std::int32_t backgroundIndex, HFont* font)
+HForm::HForm(HResources* bitmapList, std::int32_t backgroundIndex, HFont* font)
     : background(backgroundIndex) {
-    SetResources(resources);
+    SetResources(bitmapList);
     if (const HBitmap* bitmap = GetBitmap(background)) {
         SetWidth(bitmap->width);
         SetHeight(bitmap->height);
@@ -31,18 +31,18 @@ void HForm::Draw(const Rect* clip) {
                    nullptr);
 }
 
-void HForm::Load(const HIniFile& ini, const std::string& section, HResources& resources,
-                 const HFontList& fonts) {
+void HForm::Load(const HIniFile& ini, const std::string& section, HResources& bitmapList,
+                 const HFontList& fontList) {
     const std::string fontName = ini.GetString(section, "font", "font_default");
     const std::string resource = ini.GetString(section, "resource", "");
     const std::int32_t keyColor = ini.GetInt(section, "transparentColor", 0);
     const std::int32_t percent = ini.GetInt(section, "transparency", 0);
 
-    SetResources(&resources);
-    AddFont(fonts.FindFont(fontName));
+    SetResources(&bitmapList);
+    AddFont(fontList.FindFont(fontName));
     SetTransparentColor(static_cast<std::uint32_t>(keyColor));
     SetTransparency(TransparencyFromPercent(percent));
     if (!resource.empty()) {
-        background = resources.FindBitmap(resource);
+        background = bitmapList.FindBitmap(resource);
     }
 }

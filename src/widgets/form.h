@@ -14,7 +14,7 @@ class HForm : public HWidget {
   public:
     // A root. resources may be null. The form takes the size of bitmap backgroundIndex
     // when resources holds it, otherwise the size of the screen; a null font adds none.
-    HForm(HResources* resources, std::int32_t backgroundIndex, HFont* font);
+    HForm(HResources* bitmapList, std::int32_t backgroundIndex, HFont* font);
 
     // The whole background at the form's corner; with a clip only the background pixels
     // under it. An index that names no bitmap draws nothing.
@@ -23,8 +23,8 @@ class HForm : public HWidget {
     // Reads "font", "resource", "transparentColor" and "transparency" of section. Keeps
     // the form's size and position; an empty "resource" keeps the background index, an
     // unknown one makes it -1.
-    void Load(const HIniFile& ini, const std::string& section, HResources& resources,
-              const HFontList& fonts);
+    void Load(const HIniFile& ini, const std::string& section, HResources& bitmapList,
+              const HFontList& fontList);
 
     std::int32_t background;  // index of the background bitmap in resources
 };

@@ -18,8 +18,8 @@ LabelKeys ReadLabelKeys(const HIniFile& ini, const std::string& section) {
 
 }  // namespace
 
-HLabel::HLabel(HWidget* parent) {
-    AttachTo(parent);
+HLabel::HLabel(HWidget* parentWidget) {
+    AttachTo(parentWidget);
 }
 
 void HLabel::SetText(const char* newText) {
@@ -60,10 +60,10 @@ void HLabel::Draw(const Rect* /*clip*/) {
                HalfOf(std::int64_t{height} - size.height), textColor, nullptr);
 }
 
-void HLabel::Load(const HIniFile& ini, const std::string& section, HResources& resources,
-                  const HFontList& fonts) {
+void HLabel::Load(const HIniFile& ini, const std::string& section, HResources& bitmapList,
+                  const HFontList& fontList) {
     LabelKeys keys = ReadLabelKeys(ini, section);
-    HFont* font = fonts.FindFont(keys.font);
+    HFont* font = fontList.FindFont(keys.font);
     TextSize size = TextExtentOf(font, keys.text.c_str());
     if (keys.width == 0) {
         keys.width = size.width;
@@ -71,7 +71,7 @@ void HLabel::Load(const HIniFile& ini, const std::string& section, HResources& r
     if (keys.height == 0) {
         keys.height = size.height;
     }
-    SetResources(&resources);
+    SetResources(&bitmapList);
     AddFont(font);
     SetPosition(keys.x, keys.y);
     autoWidth = keys.autoWidth;
@@ -80,7 +80,7 @@ void HLabel::Load(const HIniFile& ini, const std::string& section, HResources& r
     SetTransparentColor(static_cast<std::uint32_t>(keys.transparentColor));
     SetTransparency(TransparencyFromPercent(keys.transparency));
     if (!keys.resource.empty()) {
-        SetBackground(resources.FindBitmap(keys.resource));
+        SetBackground(bitmapList.FindBitmap(keys.resource));
     }
     textColor = static_cast<std::uint32_t>(keys.color);
     SetDirty(true);

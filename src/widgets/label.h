@@ -14,7 +14,7 @@ class HIniFile;
 class HLabel : public HWidget {
   public:
     // Attached as the parent's last child; parent is never null.
-    explicit HLabel(HWidget* parent);
+    explicit HLabel(HWidget* parentWidget);
 
     // Keeps at most 255 bytes. With autoWidth the label takes the text's size; a visible
     // label is then marked dirty and repainted, a hidden one is not.
@@ -29,8 +29,8 @@ class HLabel : public HWidget {
 
     // Reads the label's keys of section and applies them in order, then repaints and
     // sets the text.
-    void Load(const HIniFile& ini, const std::string& section, HResources& resources,
-              const HFontList& fonts);
+    void Load(const HIniFile& ini, const std::string& section, HResources& bitmapList,
+              const HFontList& fontList);
 
     char text[kWidgetTextSize] = "";
     std::int32_t background = -1;  // -1: none

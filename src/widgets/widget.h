@@ -142,15 +142,15 @@ class HWidget {
     void RunDueTimer();
 
     // --- drawing primitives (coordinates relative to the widget; clip in screen coordinates) ----
-    void DrawBitmap(std::int32_t index, std::int32_t x, std::int32_t y);
+    void DrawBitmap(std::int32_t index, std::int32_t atX, std::int32_t atY);
     void DrawBitmapPart(std::int32_t index, std::int32_t left, std::int32_t top, std::int32_t right,
-                        std::int32_t bottom, std::int32_t x, std::int32_t y, const Rect* clip);
-    void DrawString(const char* text, std::int32_t x, std::int32_t y, std::uint32_t color,
+                        std::int32_t bottom, std::int32_t atX, std::int32_t atY, const Rect* clip);
+    void DrawString(const char* text, std::int32_t atX, std::int32_t atY, std::uint32_t color,
                     const Rect* clip);
     void BlitBitmap(const HBitmap* bitmap, std::int32_t left, std::int32_t top, std::int32_t right,
-                    std::int32_t bottom, std::int32_t x, std::int32_t y, const Rect* clip);
+                    std::int32_t bottom, std::int32_t atX, std::int32_t atY, const Rect* clip);
     void DrawGlyph(const HFont* font, std::int32_t left, std::int32_t top, std::int32_t right,
-                   std::int32_t bottom, std::int32_t x, std::int32_t y, std::uint32_t color,
+                   std::int32_t bottom, std::int32_t atX, std::int32_t atY, std::uint32_t color,
                    const Rect* clip);
     static std::uint16_t BlendPixel(std::uint16_t framePixel, std::uint16_t bitmapPixel,
                                     double transparency);

@@ -63,7 +63,7 @@ TEST_F(Resources, PixelsAreConvertedToRgb565TopRowFirst) {
     const std::vector<std::uint32_t> picture = {0xFF0000, 0xFFFFFF, 0x808080,
                                                 0x080008, 0x090909, 0x000000};
     const std::vector<std::uint16_t> expected = {0xF800, 0xFFFF, 0x7BEF, 0x0000, 0x0841, 0x0000};
-    for (std::uint16_t bits : {24, 32}) {
+    for (const std::uint16_t bits : {std::uint16_t{24}, std::uint16_t{32}}) {
         const std::string path = folder.Write("p.bmp", BmpTrueColor(3, 2, picture, bits));
         const std::int32_t index = resources.LoadBitmap(path.c_str());
         ASSERT_GE(index, 0) << bits;

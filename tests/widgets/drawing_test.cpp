@@ -44,10 +44,10 @@ std::vector<std::uint16_t> Numbered(std::int32_t width, std::int32_t height) {
 
 // A font picture of 8-bit palette indices, kept bottom-up as the device loads it.
 struct FontPicture {
-    FontPicture(std::int32_t width, std::int32_t height, std::uint8_t background = 0)
-        : width(width),
-          height(height),
-          stride((width + 3) / 4 * 4),
+    FontPicture(std::int32_t pictureWidth, std::int32_t pictureHeight, std::uint8_t background = 0)
+        : width(pictureWidth),
+          height(pictureHeight),
+          stride((pictureWidth + 3) / 4 * 4),
           bytes(static_cast<std::size_t>(stride * height), background) {}
     void Set(std::int32_t column, std::int32_t row, std::uint8_t index) {
         bytes[static_cast<std::size_t>((height - 1 - row) * stride + column)] = index;

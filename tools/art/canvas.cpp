@@ -50,8 +50,10 @@ double SmoothStep(double edge0, double edge1, double value) {
     return t * t * (3.0 - 2.0 * t);
 }
 
-Canvas::Canvas(int width, int height, Colour fill)
-    : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, fill) {}
+Canvas::Canvas(int canvasWidth, int canvasHeight, Colour fill)
+    : width(canvasWidth),
+      height(canvasHeight),
+      pixels(static_cast<std::size_t>(canvasWidth) * canvasHeight, fill) {}
 
 void Canvas::Blend(int x, int y, Colour colour, double amount) {
     if (Contains(x, y)) {

@@ -26,7 +26,7 @@ double SmoothStep(double edge0, double edge1, double value);
 
 class Canvas {
   public:
-    Canvas(int width, int height, Colour fill);
+    Canvas(int canvasWidth, int canvasHeight, Colour fill);
     int Width() const { return width; }
     int Height() const { return height; }
     bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }

@@ -22,6 +22,11 @@ backend::InputEvent StylusAt(Kind kind, float windowX, float windowY) {
                                static_cast<std::int32_t>(std::floor(y)), 0};
 }
 
+// Mouse positions are whole window pixels; the scale and the zoom are applied in float.
+backend::InputEvent StylusAt(Kind kind, Sint32 windowX, Sint32 windowY) {
+    return StylusAt(kind, static_cast<float>(windowX), static_cast<float>(windowY));
+}
+
 // The left mouse button is the stylus. Touches come as their own events; SDL's mouse
 // copies of them are left out.
 bool TranslateMouse(const SDL_Event& e, backend::InputEvent& event) {
