@@ -2,10 +2,12 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 TEST_BUILD := build-test
+RELEASE_BUILD := build-release
+CLANG_BUILD := build-clang
 BENCH_BUILD := build-bench
 SKIN ?= $(if $(filter 480x640,$(HANDHELD_SCREEN)),vga,default)
 
-.PHONY: all deps run test bench clean install uninstall
+.PHONY: all deps run test test-debug test-release test-clang bench clean install uninstall
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target oraculix
@@ -21,10 +23,29 @@ run: deps all
 	cp -r skins/$(SKIN)/. $(BUILD)/
 	./$(BUILD)/oraculix
 
+# What CI runs: every test in three builds, each failing on any warning. Debug with
+# AddressSanitizer and UndefinedBehaviorSanitizer; Release, the build that ships (no asserts);
+# clang++, whose warnings and rules differ from g++'s.
+CHECKED := -G Ninja -DORACULIX_TOOLS=ON -DORACULIX_WERROR=ON
 test: deps
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORACULIX_SANITIZE=ON -DORACULIX_TOOLS=ON
+	$(MAKE) --no-print-directory test-debug
+	$(MAKE) --no-print-directory test-release
+	$(MAKE) --no-print-directory test-clang
+
+test-debug:
+	cmake -S . -B $(TEST_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DORACULIX_SANITIZE=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-release:
+	cmake -S . -B $(RELEASE_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-clang:
+	cmake -S . -B $(CLANG_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Installs like any Linux program: the program with its default skin in one folder (it reads
 # the skin from its own folder), a link on the PATH, the icons and a desktop entry.
@@ -59,7 +80,7 @@ bench: deps
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(TOOLS_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(TOOLS_BUILD)
 
 # Rebuilds every generated file of skins/default, skins/vga and the icons with the
 # generators in tools/ (FreeType and the DejaVu faces come with `make deps`).

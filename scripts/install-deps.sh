@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config clang clang-format
   libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev
   libfreetype-dev fonts-dejavu-core

@@ -1,0 +1,2 @@
+#include "device/internal.h"
+#include "device/sdl/screen.h"

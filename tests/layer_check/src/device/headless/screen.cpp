@@ -1,0 +1,2 @@
+#include "device/backend.h"
+#include "device/internal.h"

@@ -1,0 +1,2 @@
+#include "common/bytes.h"
+#include "oracle/main_form.h"

@@ -1,0 +1,2 @@
+#include "device/types.h"
+#include "widgets/widget.h"

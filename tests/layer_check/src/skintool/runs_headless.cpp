@@ -1,0 +1,2 @@
+#include "device/headless/control.h"
+#include "oracle/main_form.h"
