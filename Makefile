@@ -5,7 +5,6 @@ TEST_BUILD := build-test
 RELEASE_BUILD := build-release
 CLANG_BUILD := build-clang
 BENCH_BUILD := build-bench
-SKIN ?= $(if $(filter 480x640,$(HANDHELD_SCREEN)),vga,default)
 
 .PHONY: all deps run test test-debug test-release test-clang bench clean install uninstall
 
@@ -18,9 +17,8 @@ deps:
 $(BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF
 
-# The program reads its skin from its own folder: put the chosen skin beside it.
+# The program built here reads the source tree's skin for its screen: nothing is copied.
 run: deps all
-	cp -r skins/$(SKIN)/. $(BUILD)/
 	./$(BUILD)/oraculix
 
 # What CI runs: every test in three builds, each failing on any warning. Debug with

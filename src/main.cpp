@@ -1,6 +1,7 @@
 // The program: the application object and the main form are static objects, built before
 // main runs (the form reads its whole skin then) and destroyed after it returns.
 #include "app/application.h"
+#include "device/command_line.h"
 #include "device/system.h"
 #include "oracle/main_form.h"
 
@@ -16,5 +17,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int) {
 }
 
 int main() {
+    // The device's own options (--help, --skin ...) were read before the form was built.
+    if (const std::optional<int> exitCode = device::RunCommandLine()) {
+        return *exitCode;
+    }
     return WinMain(GetModuleHandleW(nullptr), nullptr, nullptr, SW_SHOW);
 }

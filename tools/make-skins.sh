@@ -15,8 +15,8 @@ faces="${2:-/usr/share/fonts/truetype/dejavu}"
 skin_files=(
   resources.ini background.bmp button.bmp label.bmp OraculixMainForm.ini
   fonts.ini font_default.ini font_default.bmp font_main.ini font_main.bmp font_main.rcs
-  current.mui languages/english.mui languages/german.mui languages/french.mui
-  languages/spanish.mui answer.wav
+  current.mui languages/en.mui languages/de.mui languages/fr.mui
+  languages/es.mui answer.wav
 )
 
 for skin in default vga; do

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "device/rect.h"
 
@@ -30,6 +31,8 @@ struct InputEvent {
 };
 
 // --- environment -------------------------------------------------------------------------------
+// The arguments the program was started with, its own name left out.
+std::vector<std::string> ProgramArguments();
 // Size of the emulated screen in device pixels.
 void ScreenSize(int& width, int& height);
 // Milliseconds of a monotonic clock, wrapping at 2^32.

@@ -26,5 +26,6 @@ void ResetWindowManager();
 void ResetGenerator();
 void ResetProgramLocation();
 void ResetDisplays();
+void ResetCommandLine();
 
 }  // namespace device

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "device/host_names.h"
 #include "device/internal.h"
 #include "device/system.h"
 
@@ -16,14 +17,15 @@ constexpr char16_t kProgramFolder[] = u"\\Program Files\\Oraculix\\";
 struct ProgramLocation {
     std::u16string deviceFile;
     std::u16string deviceFolder;  // with its trailing backslash
-    std::string hostFolder;       // without a trailing slash
+    device::ProgramFolder hostFolder;
 };
 
-ProgramLocation MakeLocation(std::u16string deviceFile, std::string hostFolder) {
+ProgramLocation MakeLocation(std::u16string deviceFile, device::ProgramFolder hostFolder) {
     const std::size_t cut = deviceFile.rfind(u'\\');
     std::u16string folder = cut == std::u16string::npos ? u"" : deviceFile.substr(0, cut + 1);
-    while (hostFolder.size() > 1 && hostFolder.back() == '/') {
-        hostFolder.pop_back();
+    std::string& skin = hostFolder.skinFolder;
+    while (skin.size() > 1 && skin.back() == '/') {
+        skin.pop_back();
     }
     return ProgramLocation{std::move(deviceFile), std::move(folder), std::move(hostFolder)};
 }
@@ -42,7 +44,8 @@ ProgramLocation HostLocation() {
     const std::size_t cut = executable.rfind('/');
     const std::string hostFolder = cut == std::string::npos ? "." : executable.substr(0, cut);
     const std::string name = cut == std::string::npos ? executable : executable.substr(cut + 1);
-    return MakeLocation(kProgramFolder + device::Utf8ToUtf16(name), hostFolder);
+    return MakeLocation(kProgramFolder + device::Utf8ToUtf16(name),
+                        device::ChooseProgramFolder(device::HostFolderChoice(hostFolder)));
 }
 
 std::optional<ProgramLocation>& Location() {
@@ -124,10 +127,11 @@ std::u16string ModuleFileName() {
 std::string HostPath(std::u16string_view devicePath) {
     const ProgramLocation& location = CurrentLocation();
     if (StartsWithFolder(devicePath, location.deviceFolder)) {
-        std::string rest = WithSlashes(devicePath.substr(location.deviceFolder.size()));
-        return location.hostFolder == "/" ? "/" + rest : location.hostFolder + "/" + rest;
+        return ResolveInProgramFolder(location.hostFolder,
+                                      WithSlashes(devicePath.substr(location.deviceFolder.size())));
     }
-    return WithSlashes(devicePath);
+    const std::string host = WithSlashes(devicePath);
+    return host.empty() || host.front() != '/' ? host : FindIgnoringCase("/", host);
 }
 
 std::string HostPathFromAnsi(std::string_view devicePath) {
@@ -140,7 +144,17 @@ std::string HostPathFromAnsi(std::string_view devicePath) {
 }
 
 void SetProgramLocation(std::u16string deviceFile, std::string hostFolder) {
-    Location() = MakeLocation(std::move(deviceFile), std::move(hostFolder));
+    ProgramFolder folder;
+    folder.skinFolder = std::move(hostFolder);
+    SetProgramFolder(std::move(deviceFile), std::move(folder));
+}
+
+void SetProgramFolder(std::u16string deviceFile, ProgramFolder folder) {
+    Location() = MakeLocation(std::move(deviceFile), std::move(folder));
+}
+
+const ProgramFolder& CurrentProgramFolder() {
+    return CurrentLocation().hostFolder;
 }
 
 void ResetProgramLocation() {

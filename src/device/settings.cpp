@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "device/command_line.h"
+
 namespace {
 
 // A whole decimal number from 1 to largest; nullopt for anything else.
@@ -86,6 +88,9 @@ int ZoomFromSetting(const char* value, ScreenSize screen, int usableWidth, int u
 ScreenSize DeviceScreen() {
     static const ScreenSize screen = [] {
         std::string warning;
+        if (const std::optional<ScreenSize> option = StartCommandLine().screen) {
+            return *option;
+        }
         const ScreenSize size = ScreenFromSetting(std::getenv("HANDHELD_SCREEN"), warning);
         Report(warning);
         return size;
@@ -94,6 +99,9 @@ ScreenSize DeviceScreen() {
 }
 
 int DeviceZoom(int usableWidth, int usableHeight) {
+    if (const std::optional<int> option = StartCommandLine().zoom) {
+        return *option;
+    }
     static bool reported = false;
     std::string warning;
     const int zoom = ZoomFromSetting(std::getenv("HANDHELD_ZOOM"), DeviceScreen(), usableWidth,

@@ -39,6 +39,7 @@ void ResetForTests() {
     ResetWindowManager();
     ResetGenerator();
     ResetProgramLocation();
+    ResetCommandLine();
 }
 
 }  // namespace device

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr std::size_t kPathSize = 260;
-constexpr const char* kVersion = "0.4";
+constexpr const char* kVersion = ORACULIX_VERSION;
 
 // The executable's folder with its trailing backslash, in the ANSI code page.
 std::string ExecutableFolder() {

@@ -1,6 +1,8 @@
 // The program as a user meets it, on a fixture skin whose every pixel is known.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "e2e/fixture_skin.h"
 #include "e2e/session.h"
 
@@ -139,7 +141,9 @@ TEST_F(Program, WithoutAnySkinFileItStartsAndCloses) {
 }
 
 TEST_F(Program, WithoutAnAudioDeviceItRunsSilentAndSaysSoOnce) {
-    StartOnFixture({{"SDL_AUDIODRIVER", "no-such-driver"}});
+    // The sound card's own driver when there is no card, else one that does not exist.
+    const bool noCard = !std::filesystem::exists("/dev/snd");
+    StartOnFixture({{"SDL_AUDIODRIVER", noCard ? "alsa" : "no-such-driver"}});
     TapAnswerArea();
     ASSERT_TRUE(WaitForPixels(window, ShowsAnswer));
     x.KeyTap("space");
@@ -149,6 +153,8 @@ TEST_F(Program, WithoutAnAudioDeviceItRunsSilentAndSaysSoOnce) {
     const std::size_t first = output.find("no sound");
     ASSERT_NE(first, std::string::npos) << output;
     EXPECT_EQ(output.find("no sound", first + 1), std::string::npos) << output;
+    // Only the program's own line: nothing of the audio library's.
+    EXPECT_EQ(output.find('\n'), output.size() - 1) << output;
 }
 
 }  // namespace

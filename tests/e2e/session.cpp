@@ -53,6 +53,11 @@ std::map<std::string, std::string> Session::Environment(
         {"SDL_AUDIODRIVER", "disk"},
         {"SDL_DISKAUDIOFILE", AudioFile(folder)},
         {"SDL_VIDEODRIVER", ""},
+        // A start of its own: no folder or language of the user running the tests.
+        {"XDG_DATA_HOME", temporary / "data"},
+        {"LC_ALL", ""},
+        {"LC_MESSAGES", ""},
+        {"LANG", "C"},
         {"ASAN_OPTIONS", WithLeakCheckOff(std::getenv("ASAN_OPTIONS"))},
     };
     for (const auto& [name, value] : changes) {

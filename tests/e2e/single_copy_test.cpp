@@ -44,9 +44,12 @@ TEST_F(SingleCopy, SecondStartEndsWithZeroAndTheFirstStillAnswers) {
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(WaitUntil([&] { return x.FocusedWindow() == window; }, kShowLimit));
     x.FocusNothing();
+    const std::size_t said = ReadWholeFile(OutputFile(folder)).size();
     ChildProcess second;
     ASSERT_TRUE(Start(second, folder));
     ExpectExitZero(second);
+    EXPECT_EQ(ReadWholeFile(OutputFile(folder)).substr(said),
+              "oraculix is already running; its window was brought to the front\n");
     EXPECT_EQ(x.CountWindows(kTitle), 1);
     EXPECT_TRUE(first.Running());
     EXPECT_TRUE(WaitUntil([&] { return x.FocusedWindow() == window; }, kShowLimit))

@@ -112,10 +112,10 @@ constexpr Answer kSpanish[] = {
 };
 
 constexpr Language kLanguages[] = {
-    {"english.mui", "English", kEnglish},
-    {"german.mui", "Deutsch", kGerman},
-    {"french.mui", "Français", kFrench},
-    {"spanish.mui", "Español", kSpanish},
+    {"en.mui", "English", kEnglish},
+    {"de.mui", "Deutsch", kGerman},
+    {"fr.mui", "Français", kFrench},
+    {"es.mui", "Español", kSpanish},
 };
 
 }  // namespace

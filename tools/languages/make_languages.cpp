@@ -19,7 +19,7 @@
 
 namespace {
 
-const char* const kVersionPrefix = "v.0.4 ";
+const char* const kVersionPrefix = "v." ORACULIX_VERSION " ";
 constexpr int kPlaqueOrnamentWidth = 8;  // design pixels at each end of the version plaque
 
 std::vector<std::string> SplitLines(const std::string& text) {

@@ -20,6 +20,11 @@ void SetScreenSize(int width, int height) {
     Device().screenHeight = height;
 }
 
+void SetProgramArguments(std::vector<std::string> arguments) {
+    Device().arguments = std::move(arguments);
+    device::ResetCommandLine();
+}
+
 void SetTime(std::uint32_t milliseconds) {
     Device().time = milliseconds;
 }

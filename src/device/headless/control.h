@@ -18,6 +18,8 @@ namespace headless {
 void Reset();
 
 void SetScreenSize(int width, int height);
+// The command line the device reads (the program's name left out).
+void SetProgramArguments(std::vector<std::string> arguments);
 
 // The clock behind GetTickCount and GetTimeMs. Sleep moves it by the time slept, and a
 // zero-length Sleep (the main loop's yield) by 1 ms.

@@ -3,6 +3,10 @@
 
 namespace backend {
 
+std::vector<std::string> ProgramArguments() {
+    return headless::Device().arguments;
+}
+
 void ScreenSize(int& width, int& height) {
     width = headless::Device().screenWidth;
     height = headless::Device().screenHeight;

@@ -34,6 +34,7 @@ struct State {
     int runningCopyRaises = 0;
     bool audioWorks = true;
     std::vector<std::string> playedSounds;
+    std::vector<std::string> arguments;
 };
 
 State& Device();

@@ -1,6 +1,9 @@
 // Sound through SDL's audio: one output opened on the first sound, fed through SDL's queue.
 // Each sound is decoded by SDL_LoadWAV and converted by SDL to the output's format before
 // it is queued, so a new sound can replace the one playing at once.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -27,20 +30,56 @@ AudioOutput& Output() {
     return output;
 }
 
-bool OpenOutput(AudioOutput& output) {
-    sdl::QuitAtExit();
+// Without a sound device the audio library prints lines of its own on standard error while
+// SDL tries it; the program says so once, in its own words, so those are kept out.
+class QuietStandardError {
+  public:
+    QuietStandardError() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
+        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        std::fflush(stderr);
+        if (saved_ >= 0 && nowhere >= 0) {
+            dup2(nowhere, STDERR_FILENO);
+        }
+        if (nowhere >= 0) {
+            close(nowhere);
+        }
+    }
+    ~QuietStandardError() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    int saved_;
+};
+
+bool StartAudio(AudioOutput& output, const SDL_AudioSpec& wanted) {
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "oraculix: no sound: cannot start audio (%s); running silent.\n",
-                     SDL_GetError());
         return false;
     }
+    output.device =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &output.spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    return true;
+}
+
+bool OpenOutput(AudioOutput& output) {
+    sdl::QuitAtExit();
     SDL_AudioSpec wanted{};
     wanted.freq = 44100;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
     wanted.samples = 1024;
-    output.device =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &output.spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (!StartAudio(output, wanted)) {
+        std::fprintf(stderr, "oraculix: no sound: cannot start audio (%s); running silent.\n",
+                     SDL_GetError());
+        return false;
+    }
     if (output.device == 0) {
         std::fprintf(stderr, "oraculix: no sound: no audio device (%s); running silent.\n",
                      SDL_GetError());

@@ -1,12 +1,28 @@
 #include <time.h>
 
 #include <cerrno>
+#include <fstream>
+#include <iterator>
 
 #include "device/backend.h"
 #include "device/clock.h"
 #include "device/settings.h"
 
 namespace backend {
+
+// Read from the kernel, because the device needs them before main runs.
+std::vector<std::string> ProgramArguments() {
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<std::string> arguments;
+    std::size_t start = bytes.find('\0');
+    while (start != std::string::npos && start + 1 < bytes.size()) {
+        const std::size_t end = bytes.find('\0', start + 1);
+        arguments.push_back(bytes.substr(start + 1, end - start - 1));
+        start = end;
+    }
+    return arguments;
+}
 
 void ScreenSize(int& width, int& height) {
     const device::ScreenSize screen = device::DeviceScreen();

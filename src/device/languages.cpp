@@ -1,0 +1,266 @@
+#include "device/languages.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "device/host_names.h"
+#include "device/paths.h"
+#include "device/system.h"
+
+namespace {
+
+// Language files are a few kilobytes; anything past this is not one.
+constexpr std::size_t kLargestLanguageFile = 1024 * 1024;
+constexpr std::size_t kLongestName = 60;
+
+// The whole file when it is a regular file of at most kLargestLanguageFile bytes. Never blocks.
+std::optional<std::string> ReadSmallFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    std::optional<std::string> bytes;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::size_t>(status.st_size) <= kLargestLanguageFile) {
+        bytes.emplace();
+        char chunk[4096];
+        ssize_t got = 0;
+        while ((got = read(fd, chunk, sizeof chunk)) > 0 &&
+               bytes->size() + static_cast<std::size_t>(got) <= kLargestLanguageFile) {
+            bytes->append(chunk, static_cast<std::size_t>(got));
+        }
+    }
+    close(fd);
+    return bytes;
+}
+
+std::string AnsiToUtf8(const std::string& text) {
+    std::u16string wide(text.size(), u'\0');
+    if (!text.empty()) {
+        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                            static_cast<int>(wide.size()));
+    }
+    return device::Utf16ToUtf8(wide);
+}
+
+std::string Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
+}
+
+// The Name key of the MAIN section, for showing the language to the user.
+std::string NameOfLanguage(const std::string& bytes) {
+    bool inMain = false;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        end = end == std::string::npos ? bytes.size() : end;
+        const std::string line = Trimmed(std::string_view(bytes).substr(start, end - start));
+        start = end + 1;
+        if (!line.empty() && line.front() == '[') {
+            inMain = device::SameNameIgnoringCase(line, "[MAIN]");
+        } else if (inMain && line.rfind("Name", 0) == 0) {
+            const std::size_t equals = line.find('=');
+            if (equals != std::string::npos && Trimmed(line.substr(4, equals - 4)).empty()) {
+                return AnsiToUtf8(Trimmed(line.substr(equals + 1)).substr(0, kLongestName));
+            }
+        }
+    }
+    return {};
+}
+
+bool EndsWithMui(const std::string& name) {
+    return name.size() > 4 && device::SameNameIgnoringCase(name.substr(name.size() - 4), ".mui");
+}
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+void AddLanguagesOf(const std::string& layer, std::vector<device::LanguageEntry>& languages) {
+    const std::string folder = device::FindIgnoringCase(layer, "languages");
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (!EndsWithMui(name)) {
+            continue;
+        }
+        const std::string path = folder + "/" + name;
+        const std::string code = LowerAscii(name.substr(0, name.size() - 4));
+        if (!device::IsReadableFile(path) ||
+            std::any_of(languages.begin(), languages.end(),
+                        [&](const device::LanguageEntry& known) { return known.code == code; })) {
+            continue;
+        }
+        std::string shown = NameOfLanguage(ReadSmallFile(path).value_or(""));
+        languages.push_back({code, shown.empty() ? code : shown, path});
+    }
+    closedir(directory);
+}
+
+}  // namespace
+
+namespace {
+
+// Creates folder and the folders above it that are missing, private to the user as the XDG
+// rules ask.
+bool MakeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            return device::IsFolder(folder);
+        }
+    }
+}
+
+// Writes bytes as folder/name in one step: readers see the old file or the whole new one.
+bool ReplaceFile(const std::string& folder, const std::string& name, const std::string& bytes) {
+    std::string temporary = folder + "/." + name + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        return false;
+    }
+    bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    written = close(fd) == 0 && written;
+    if (!written || rename(temporary.c_str(), (folder + "/" + name).c_str()) != 0) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+const device::LanguageEntry* FindByName(const std::vector<device::LanguageEntry>& languages,
+                                        const std::string& name) {
+    for (const device::LanguageEntry& language : languages) {
+        if (device::SameNameIgnoringCase(language.code, name) ||
+            device::SameNameIgnoringCase(language.name, name)) {
+            return &language;
+        }
+    }
+    return nullptr;
+}
+
+std::string KnownLanguages(const std::vector<device::LanguageEntry>& languages) {
+    std::string known;
+    for (const device::LanguageEntry& language : languages) {
+        known += (known.empty() ? "" : ", ") + language.code + " (" + language.name + ")";
+    }
+    return known.empty() ? "none" : known;
+}
+
+void SayInUse(const device::ProgramFolder& folder, std::FILE* out) {
+    const std::vector<device::LanguageEntry> languages = device::FindLanguages(folder);
+    const int inUse = device::LanguageInUse(folder, languages);
+    if (inUse >= 0) {
+        std::fprintf(out, "Language: %s (%s)\n", languages[inUse].name.c_str(),
+                     languages[inUse].code.c_str());
+    }
+}
+
+int RemoveChoice(const device::ProgramFolder& folder, std::FILE* out, std::FILE* err) {
+    const std::string own = device::FindIgnoringCase(folder.userFolder, "current.mui");
+    if (device::IsFolder(own) || (unlink(own.c_str()) != 0 && errno != ENOENT)) {
+        std::fprintf(err, "oraculix: cannot remove %s (%s)\n", own.c_str(),
+                     device::IsFolder(own) ? "it is a folder" : std::strerror(errno));
+        return 1;
+    }
+    SayInUse(folder, out);
+    return 0;
+}
+
+}  // namespace
+
+namespace device {
+
+std::vector<LanguageEntry> FindLanguages(const ProgramFolder& folder) {
+    std::vector<LanguageEntry> languages;
+    if (!folder.userFolder.empty()) {
+        AddLanguagesOf(folder.userFolder, languages);
+    }
+    AddLanguagesOf(folder.skinFolder, languages);
+    std::sort(languages.begin(), languages.end(),
+              [](const LanguageEntry& a, const LanguageEntry& b) { return a.code < b.code; });
+    return languages;
+}
+
+int LanguageInUse(const ProgramFolder& folder, const std::vector<LanguageEntry>& languages) {
+    const std::string current = ResolveInProgramFolder(folder, "current.mui");
+    const std::optional<std::string> bytes = ReadSmallFile(current);
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        if (languages[i].hostPath == current ||
+            (bytes && ReadSmallFile(languages[i].hostPath) == bytes)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int ListLanguages(const ProgramFolder& folder, std::FILE* out) {
+    const std::vector<LanguageEntry> languages = FindLanguages(folder);
+    const int inUse = LanguageInUse(folder, languages);
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        std::fprintf(out, "%c %-4s %s\n", static_cast<int>(i) == inUse ? '*' : ' ',
+                     languages[i].code.c_str(), languages[i].name.c_str());
+    }
+    if (inUse < 0) {
+        const std::string current = ResolveInProgramFolder(folder, "current.mui");
+        const std::optional<std::string> bytes = ReadSmallFile(current);
+        std::fprintf(out, "* %s (%s)\n", bytes ? NameOfLanguage(*bytes).c_str() : "none",
+                     current.c_str());
+    }
+    return 0;
+}
+
+int ChooseLanguage(const ProgramFolder& folder, const std::string& name, std::FILE* out,
+                   std::FILE* err) {
+    const std::vector<LanguageEntry> languages = FindLanguages(folder);
+    const LanguageEntry* chosen = name == "auto" ? nullptr : FindByName(languages, name);
+    if (name != "auto" && chosen == nullptr) {
+        std::fprintf(err, "oraculix: no language \"%s\"; known: %s\n", name.substr(0, 80).c_str(),
+                     KnownLanguages(languages).c_str());
+        return 2;
+    }
+    if (folder.source != ProgramFolder::Source::Installed || folder.userFolder.empty()) {
+        std::fprintf(err,
+                     "oraculix: this copy reads its skin from %s, not the installed one; copy "
+                     "a file of its languages folder over its current.mui instead\n",
+                     folder.skinFolder.c_str());
+        return 1;
+    }
+    if (chosen == nullptr) {
+        return RemoveChoice(folder, out, err);
+    }
+    const std::optional<std::string> bytes = ReadSmallFile(chosen->hostPath);
+    if (!bytes || !MakeFolders(folder.userFolder) ||
+        !ReplaceFile(folder.userFolder, "current.mui", *bytes)) {
+        std::fprintf(err, "oraculix: cannot write %s/current.mui (%s)\n", folder.userFolder.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    SayInUse(folder, out);
+    return 0;
+}
+
+}  // namespace device

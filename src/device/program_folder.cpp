@@ -1,0 +1,199 @@
+#include "device/program_folder.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "device/command_line.h"
+#include "device/host_names.h"
+
+#ifndef ORACULIX_RELATIVE_SKINS
+#define ORACULIX_RELATIVE_SKINS "../share/oraculix/skins"
+#endif
+#ifndef ORACULIX_INSTALLED_SKINS
+#define ORACULIX_INSTALLED_SKINS "/usr/local/share/oraculix/skins"
+#endif
+
+namespace {
+
+constexpr const char* kRelativeSkins = ORACULIX_RELATIVE_SKINS;
+constexpr const char* kInstalledSkins = ORACULIX_INSTALLED_SKINS;
+
+// The fixed names of a skin; any one of them beside the executable makes it a portable copy.
+constexpr const char* kSkinFiles[] = {"resources.ini", "fonts.ini", "OraculixMainForm.ini",
+                                      "current.mui", "answer.wav"};
+
+bool HoldsSkinFile(const std::string& folder) {
+    for (const char* name : kSkinFiles) {
+        if (device::IsReadableFile(device::FindIgnoringCase(folder, name))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Absolute(const std::string& path) {
+    if (!path.empty() && path.front() == '/') {
+        return path;
+    }
+    char here[4096];
+    if (getcwd(here, sizeof here) == nullptr) {
+        return path;
+    }
+    return std::string(here) + "/" + path;
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+std::string SkinOptionProblem(const std::string& folder, const std::string& given) {
+    const std::string prefix = "oraculix: --skin " + given + ": ";
+    if (access(folder.c_str(), F_OK) != 0) {
+        return prefix + "no such folder";
+    }
+    if (!device::IsFolder(folder)) {
+        return prefix + "not a folder";
+    }
+    if (access(folder.c_str(), R_OK | X_OK) != 0) {
+        return prefix + "cannot read the folder (" + std::strerror(errno) + ")";
+    }
+    return {};
+}
+
+bool IsCurrentLanguage(std::string_view relative) {
+    return device::SameNameIgnoringCase(relative, "current.mui");
+}
+
+// The user's file when there is a readable one, else the skin's.
+std::string Layered(const device::ProgramFolder& folder, std::string_view relative) {
+    if (!folder.userFolder.empty()) {
+        std::string own = device::FindIgnoringCase(folder.userFolder, relative);
+        if (device::IsReadableFile(own)) {
+            return own;
+        }
+    }
+    return device::FindIgnoringCase(folder.skinFolder, relative);
+}
+
+[[maybe_unused]] bool SameFolder(const std::string& a, const std::string& b) {
+    char realA[4096];
+    char realB[4096];
+    return realpath(a.c_str(), realA) != nullptr && realpath(b.c_str(), realB) != nullptr &&
+           std::strcmp(realA, realB) == 0;
+}
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+}  // namespace
+
+namespace device {
+
+ProgramFolder ChooseProgramFolder(const FolderChoice& choice) {
+    ProgramFolder folder;
+    if (choice.skinOption) {
+        folder.source = ProgramFolder::Source::SkinOption;
+        folder.skinFolder = WithoutTrailingSlashes(Absolute(*choice.skinOption));
+        folder.problem = SkinOptionProblem(folder.skinFolder, *choice.skinOption);
+        return folder;
+    }
+    if (HoldsSkinFile(choice.executableFolder)) {
+        folder.source = ProgramFolder::Source::Executable;
+        folder.skinFolder = choice.executableFolder;
+        return folder;
+    }
+    folder.source = ProgramFolder::Source::Installed;
+    const std::string name = choice.screen == ScreenSize{480, 640} ? "vga" : "default";
+    for (const std::string& root : choice.installedSkins) {
+        if (IsFolder(root + "/" + name)) {
+            folder.skinFolder = root + "/" + name;
+            break;
+        }
+    }
+    if (folder.skinFolder.empty()) {
+        const std::string where = choice.installedSkins.empty() ? "" : choice.installedSkins[0];
+        folder.skinFolder = where + "/" + name;
+        folder.problem = "oraculix: no skin beside the program and none installed in " + where +
+                         "; start it with --skin DIR";
+    }
+    folder.userFolder = choice.userFolder;
+    folder.localeLanguage = choice.localeLanguage;
+    return folder;
+}
+
+std::string ResolveInProgramFolder(const ProgramFolder& folder, std::string_view relative) {
+    if (!folder.localeLanguage.empty() && IsCurrentLanguage(relative) &&
+        !(!folder.userFolder.empty() &&
+          IsReadableFile(FindIgnoringCase(folder.userFolder, relative)))) {
+        std::string language = Layered(folder, LanguageFile(folder.localeLanguage));
+        if (IsReadableFile(language)) {
+            return language;
+        }
+    }
+    return Layered(folder, relative);
+}
+
+std::string UserFolder(const char* xdgDataHome, const char* home) {
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
+        return WithoutTrailingSlashes(xdgDataHome) + "/oraculix";
+    }
+    if (home != nullptr && home[0] == '/') {
+        return WithoutTrailingSlashes(home) + "/.local/share/oraculix";
+    }
+    return {};
+}
+
+std::string LocaleLanguage(const char* lcAll, const char* lcMessages, const char* lang) {
+    const char* locale = nullptr;
+    for (const char* value : {lcAll, lcMessages, lang}) {
+        if (value != nullptr && value[0] != '\0') {
+            locale = value;
+            break;
+        }
+    }
+    if (locale == nullptr) {
+        return {};
+    }
+    std::string code;
+    for (const char* c = locale; *c != '\0' && *c != '_' && *c != '.' && *c != '@'; ++c) {
+        if (!IsLetter(*c) || code.size() == 3) {
+            return {};
+        }
+        code += static_cast<char>(*c | 0x20);
+    }
+    return code.size() >= 2 ? code : std::string();
+}
+
+std::string LanguageFile(std::string_view code) {
+    return "languages/" + std::string(code) + ".mui";
+}
+
+std::vector<std::string> InstalledSkinFolders(const std::string& executableFolder) {
+#ifdef ORACULIX_BUILD_FOLDER
+    if (SameFolder(executableFolder, ORACULIX_BUILD_FOLDER)) {
+        return {ORACULIX_SOURCE_SKINS};
+    }
+#endif
+    return {executableFolder + "/" + kRelativeSkins, kInstalledSkins};
+}
+
+FolderChoice HostFolderChoice(const std::string& executableFolder) {
+    FolderChoice choice;
+    choice.executableFolder = executableFolder;
+    choice.skinOption = StartCommandLine().skin;
+    choice.screen = DeviceScreen();
+    choice.installedSkins = InstalledSkinFolders(executableFolder);
+    choice.userFolder = UserFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    choice.localeLanguage =
+        LocaleLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    return choice;
+}
+
+}  // namespace device
