@@ -69,8 +69,9 @@ bool FindRunningCopy(const std::string& classUtf8, const std::string& titleUtf8)
 bool RaiseRunningCopy();
 
 // --- sound -------------------------------------------------------------------------------------
-// Starts playing a WAV file (host path) and returns at once; a new sound replaces one still
-// playing. False, playing nothing, when the file is missing or not a playable WAV.
-bool PlayWave(const std::string& hostPath);
+// Starts playing the bytes of a WAV file read from hostPath, whose chunks the device has
+// checked, and returns at once; a new sound replaces one still playing. Empty bytes (a
+// missing or bad file) play nothing. False when nothing plays.
+bool PlayWave(const std::string& hostPath, const std::vector<std::uint8_t>& wave);
 
 }  // namespace backend

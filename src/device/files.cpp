@@ -1,20 +1,34 @@
 #include "device/files.h"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "device/host_file.h"
 #include "device/paths.h"
 
 namespace crt {
 
+namespace {
+
+// No skin file read through here comes near this; a longer file reads as its first bytes,
+// so that a huge or endless one cannot fill the memory or hold the start up.
+constexpr std::int64_t kLargestRead = 4 * 1024 * 1024;
+constexpr std::size_t kChunk = 16 * 1024;
+
+}  // namespace
+
 struct FILE {
-    std::FILE* host;
-    bool text;
-    bool atEnd;
+    std::unique_ptr<device::HostFile> host;
+    bool text = false;
+    bool atEnd = false;
+    std::int64_t position = 0;  // of the next byte to fill the buffer from
+    unsigned char buffer[kChunk] = {};
+    std::size_t buffered = 0;
+    std::size_t next = 0;
+    int pushedBack = EOF;
 };
 
 namespace {
@@ -43,17 +57,41 @@ FILE* OpenHost(const std::string& hostPath, OpenMode mode) {
     if (mode == OpenMode::Invalid || hostPath.empty()) {
         return nullptr;
     }
-    std::FILE* host = std::fopen(hostPath.c_str(), "rb");
-    if (host == nullptr) {
+    auto host = std::make_unique<device::HostFile>(hostPath);
+    if (!host->IsOpen()) {
         return nullptr;
     }
-    // The host opens folders for reading; the handheld does not.
-    struct stat status {};
-    if (fstat(fileno(host), &status) != 0 || !S_ISREG(status.st_mode)) {
-        std::fclose(host);
+    FILE* file = new (std::nothrow) FILE;
+    if (file == nullptr) {
         return nullptr;
     }
-    return new FILE{host, mode == OpenMode::Text, false};
+    file->host = std::move(host);
+    file->text = mode == OpenMode::Text;
+    return file;
+}
+
+// The next stored byte, or EOF at the end of the file, at a read error or past the bound.
+int NextByte(FILE* file) {
+    if (file->pushedBack != EOF) {
+        const int c = file->pushedBack;
+        file->pushedBack = EOF;
+        return c;
+    }
+    if (file->next == file->buffered) {
+        const std::int64_t room = kLargestRead - file->position;
+        const std::size_t wanted = room < static_cast<std::int64_t>(kChunk)
+                                       ? static_cast<std::size_t>(room > 0 ? room : 0)
+                                       : kChunk;
+        const std::int64_t got =
+            wanted == 0 ? 0 : file->host->ReadAt(file->position, file->buffer, wanted);
+        if (got <= 0) {
+            return EOF;
+        }
+        file->position += got;
+        file->buffered = static_cast<std::size_t>(got);
+        file->next = 0;
+    }
+    return file->buffer[file->next++];
 }
 
 // One character as the program sees it: in text mode a CR LF pair is one LF.
@@ -61,21 +99,17 @@ int ReadChar(FILE* file) {
     if (file->atEnd) {
         return EOF;
     }
-    int c = std::getc(file->host);
+    int c = NextByte(file);
     if (c == EOF) {
         file->atEnd = true;
         return EOF;
     }
     if (file->text && c == '\r') {
-        int next = std::getc(file->host);
+        int next = NextByte(file);
         if (next == '\n') {
             return '\n';
         }
-        if (next == EOF) {
-            file->atEnd = true;
-        } else {
-            std::ungetc(next, file->host);
-        }
+        file->pushedBack = next;
     }
     return c;
 }
@@ -123,13 +157,6 @@ std::size_t fread(void* buffer, std::size_t size, std::size_t count, FILE* file)
         return 0;
     }
     auto* bytes = static_cast<unsigned char*>(buffer);
-    if (!file->text) {
-        std::size_t read = std::fread(bytes, size, count, file->host);
-        if (read < count) {
-            file->atEnd = true;
-        }
-        return read;
-    }
     if (count > SIZE_MAX / size) {
         count = SIZE_MAX / size;
     }
@@ -153,9 +180,8 @@ int fclose(FILE* file) {
     if (file == nullptr) {
         return -1;
     }
-    int result = std::fclose(file->host);
     delete file;
-    return result == 0 ? 0 : -1;
+    return 0;
 }
 
 }  // namespace crt

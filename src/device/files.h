@@ -11,7 +11,8 @@ struct FILE;
 
 // Opens a file for reading. Mode "r" or "rt" reads in text mode, where each CR LF pair
 // reads as one LF (a CR not followed by LF stays); "rb" reads the bytes as stored. Any
-// other mode, a missing file or a path that is not a regular file gives null.
+// other mode, a missing file or a path that is not a regular file gives null; opening
+// never waits. A file longer than 4 MiB reads as its first 4 MiB.
 FILE* fopen(const char* path, const char* mode);
 FILE* _wfopen(const char16_t* path, const char16_t* mode);
 

@@ -1,14 +1,13 @@
 #include "device/gdi.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "device/host_file.h"
 #include "device/paths.h"
 
 namespace {
@@ -110,14 +109,9 @@ bool ReadLayout(const std::uint8_t* header, std::int64_t headerBytes, std::int64
     return layout.pixelsOffset + layout.stride * layout.height <= fileSize;
 }
 
-bool ReadAt(std::FILE* file, std::int64_t offset, void* buffer, std::size_t bytes) {
-    return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0 &&
-           std::fread(buffer, 1, bytes, file) == bytes;
-}
-
-bool ReadColors(std::FILE* file, const Layout& layout, DeviceBitmap& bitmap) {
+bool ReadColors(const device::HostFile& file, const Layout& layout, DeviceBitmap& bitmap) {
     std::vector<std::uint8_t> quads(static_cast<std::size_t>(layout.colorCount) * 4);
-    if (!quads.empty() && !ReadAt(file, layout.colorsOffset, quads.data(), quads.size())) {
+    if (!quads.empty() && !file.ReadExactly(layout.colorsOffset, quads.data(), quads.size())) {
         return false;
     }
     bitmap.colors.resize(static_cast<std::size_t>(layout.colorCount));
@@ -129,11 +123,11 @@ bool ReadColors(std::FILE* file, const Layout& layout, DeviceBitmap& bitmap) {
 }
 
 // Rows end up bottom-up whatever order the file keeps them in.
-bool ReadRows(std::FILE* file, const Layout& layout, DeviceBitmap& bitmap) {
+bool ReadRows(const device::HostFile& file, const Layout& layout, DeviceBitmap& bitmap) {
     const auto stride = static_cast<std::size_t>(layout.stride);
     const auto rows = static_cast<std::size_t>(layout.height);
     bitmap.bits.resize(stride * rows);
-    if (!ReadAt(file, layout.pixelsOffset, bitmap.bits.data(), bitmap.bits.size())) {
+    if (!file.ReadExactly(layout.pixelsOffset, bitmap.bits.data(), bitmap.bits.size())) {
         return false;
     }
     if (layout.topDown) {
@@ -147,16 +141,11 @@ bool ReadRows(std::FILE* file, const Layout& layout, DeviceBitmap& bitmap) {
     return true;
 }
 
-std::unique_ptr<DeviceBitmap> LoadFile(std::FILE* file) {
-    struct stat status {};
-    if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return nullptr;
-    }
-    const std::int64_t fileSize = status.st_size;
+std::unique_ptr<DeviceBitmap> LoadFile(const device::HostFile& file) {
     std::uint8_t header[kFileHeaderSize + kLargestInfoHeader] = {};
-    const std::size_t headerBytes = std::fread(header, 1, sizeof header, file);
+    const std::int64_t headerBytes = file.ReadAt(0, header, sizeof header);
     Layout layout;
-    if (!ReadLayout(header, static_cast<std::int64_t>(headerBytes), fileSize, layout)) {
+    if (!ReadLayout(header, headerBytes, file.Size(), layout)) {
         return nullptr;
     }
     auto bitmap = std::make_unique<DeviceBitmap>();
@@ -176,19 +165,22 @@ HBITMAP SHLoadDIBitmap(LPCWSTR fileName) {
     if (fileName == nullptr) {
         return nullptr;
     }
-    const std::string hostPath = device::HostPath(fileName);
-    std::FILE* file = hostPath.empty() ? nullptr : std::fopen(hostPath.c_str(), "rb");
-    if (file == nullptr) {
+    const device::HostFile file(device::HostPath(fileName));
+    if (!file.IsOpen()) {
         return nullptr;
     }
-    std::unique_ptr<DeviceBitmap> bitmap = LoadFile(file);
-    std::fclose(file);
-    if (!bitmap) {
+    // A picture that does not fit the memory is a picture that does not load.
+    try {
+        std::unique_ptr<DeviceBitmap> bitmap = LoadFile(file);
+        if (!bitmap) {
+            return nullptr;
+        }
+        auto handle = reinterpret_cast<HBITMAP>(bitmap.get());
+        LiveBitmaps().emplace(handle, std::move(bitmap));
+        return handle;
+    } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    auto handle = reinterpret_cast<HBITMAP>(bitmap.get());
-    LiveBitmaps().emplace(handle, std::move(bitmap));
-    return handle;
 }
 
 int GetObjectW(HGDIOBJ object, int size, void* buffer) {

@@ -9,6 +9,7 @@
 
 #include "device/headless/control.h"
 #include "device/paths.h"
+#include "support/skin_files.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class Sound : public ::testing::Test {
 };
 
 TEST_F(Sound, FileInTheProgramFolderPlaysFromItsHostFolder) {
-    WriteFile("answer.wav", std::string("RIFF\0\0\0\0WAVE", 12));
+    WriteFile("answer.wav", testing_support::WaveFile(std::string(64, '\x10')));
     EXPECT_EQ(
         PlaySoundW(u"\\Program Files\\Oraculix\\answer.wav", nullptr, SND_FILENAME | SND_ASYNC),
         TRUE);
@@ -53,7 +54,7 @@ TEST_F(Sound, MissingOrUnplayableFileGivesFalse) {
 }
 
 TEST_F(Sound, NoAudioOutputGivesFalse) {
-    WriteFile("answer.wav", std::string("RIFF\0\0\0\0WAVE", 12));
+    WriteFile("answer.wav", testing_support::WaveFile(std::string(64, '\x10')));
     headless::SetAudioWorks(false);
     EXPECT_EQ(
         PlaySoundW(u"\\Program Files\\Oraculix\\answer.wav", nullptr, SND_FILENAME | SND_ASYNC),
@@ -61,7 +62,7 @@ TEST_F(Sound, NoAudioOutputGivesFalse) {
 }
 
 TEST_F(Sound, OnlyFileNamesArePlayed) {
-    WriteFile("answer.wav", std::string("RIFF\0\0\0\0WAVE", 12));
+    WriteFile("answer.wav", testing_support::WaveFile(std::string(64, '\x10')));
     EXPECT_EQ(PlaySoundW(nullptr, nullptr, SND_FILENAME | SND_ASYNC), FALSE);
     EXPECT_EQ(PlaySoundW(u"\\Program Files\\Oraculix\\answer.wav", nullptr, SND_ASYNC), FALSE);
     EXPECT_TRUE(headless::PlayedSounds().empty());

@@ -161,4 +161,23 @@ inline std::string RcsFile(std::int32_t count, const std::vector<Rect>& records)
     return file;
 }
 
+// A RIFF chunk: four-letter id, size, the bytes and a pad byte after an odd size.
+inline std::string RiffChunk(const char* id, const std::string& bytes) {
+    return std::string(id, 4) + U32(static_cast<std::uint32_t>(bytes.size())) + bytes +
+           (bytes.size() % 2 == 1 ? std::string(1, '\0') : "");
+}
+
+// A PCM WAV file: 16-bit mono at 8000 Hz with the given sample bytes.
+inline std::string WaveFile(const std::string& samples) {
+    std::string format(16, '\0');
+    PutU16(format, 0, 1);  // PCM
+    PutU16(format, 2, 1);  // mono
+    PutU32(format, 4, 8000);
+    PutU32(format, 8, 16000);
+    PutU16(format, 12, 2);
+    PutU16(format, 14, 16);
+    const std::string body = "WAVE" + RiffChunk("fmt ", format) + RiffChunk("data", samples);
+    return "RIFF" + U32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
 }  // namespace testing_support

@@ -1,6 +1,7 @@
 // Sound through SDL's audio: one output opened on the first sound, fed through SDL's queue.
-// Each sound is decoded by SDL_LoadWAV and converted by SDL to the output's format before
-// it is queued, so a new sound can replace the one playing at once.
+// Each sound is decoded by SDL from the bytes the device read and checked, and converted by
+// SDL to the output's format before it is queued, so a new sound can replace the one
+// playing at once. SDL never opens a file itself.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "device/backend.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-// Far more than any answer sound; a larger file is refused rather than read whole.
-constexpr Sint64 kLargestWaveFile = 16 * 1024 * 1024;
 constexpr std::uint64_t kLargestConversion = 256u * 1024 * 1024;
 
 struct AudioOutput {
@@ -106,10 +106,20 @@ std::vector<Uint8> Convert(const SDL_AudioSpec& from, const Uint8* samples, Uint
     SDL_AudioCVT conversion;
     if (SDL_BuildAudioCVT(&conversion, from.format, from.channels, from.freq, to.format,
                           to.channels, to.freq) < 0 ||
-        static_cast<std::uint64_t>(length) * conversion.len_mult > kLargestConversion) {
+        conversion.len_mult < 1) {
         return {};
     }
-    std::vector<Uint8> converted(static_cast<std::size_t>(length) * conversion.len_mult);
+    const std::uint64_t room =
+        std::uint64_t{length} * static_cast<std::uint64_t>(conversion.len_mult);
+    if (room > kLargestConversion) {
+        return {};
+    }
+    std::vector<Uint8> converted;
+    try {
+        converted.resize(static_cast<std::size_t>(room));
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
     std::copy(samples, samples + length, converted.begin());
     conversion.buf = converted.data();
     conversion.len = static_cast<int>(length);
@@ -125,18 +135,16 @@ std::vector<Uint8> Convert(const SDL_AudioSpec& from, const Uint8* samples, Uint
 
 namespace backend {
 
-bool PlayWave(const std::string& hostPath) {
+bool PlayWave(const std::string&, const std::vector<std::uint8_t>& wave) {
+    if (wave.empty() || wave.size() > INT32_MAX) {
+        return false;
+    }
     const SDL_AudioDeviceID device = OutputDevice();
     if (device == 0) {
         return false;
     }
-    SDL_RWops* file = SDL_RWFromFile(hostPath.c_str(), "rb");
+    SDL_RWops* file = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
     if (file == nullptr) {
-        return false;
-    }
-    const Sint64 fileSize = SDL_RWsize(file);
-    if (fileSize < 0 || fileSize > kLargestWaveFile) {
-        SDL_RWclose(file);
         return false;
     }
     SDL_AudioSpec waveSpec{};

@@ -149,6 +149,8 @@ bool OpenWindow(const std::string& titleUtf8, int width, int height) {
     if (!StartVideo()) {
         return false;
     }
+    // A start meanwhile waits on this copy's answer: the window takes a while to come up.
+    sdl::ServeRaiseRequests();
     const int zoom = ZoomForDesktop();
     w.window =
         SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -161,6 +163,7 @@ bool OpenWindow(const std::string& titleUtf8, int width, int height) {
     }
     // The renderer comes before the window shows: SDL may have to make the window anew
     // for it.
+    sdl::ServeRaiseRequests();
     w.renderer = CreateRenderer(w.window);
     if (w.renderer == nullptr) {
         std::fprintf(stderr, "oraculix: cannot open a window: %s.\n", SDL_GetError());

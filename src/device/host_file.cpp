@@ -1,0 +1,87 @@
+#include "device/host_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+
+namespace device {
+
+HostFile::HostFile(const std::string& hostPath) {
+    if (hostPath.empty()) {
+        return;
+    }
+    // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer, and is then turned
+    // away below like every other file that is not a regular one.
+    const int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return;
+    }
+    fd_ = fd;
+    size_ = status.st_size;
+}
+
+HostFile::~HostFile() {
+    if (fd_ >= 0) {
+        close(fd_);
+    }
+}
+
+std::int64_t HostFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count) const {
+    if (fd_ < 0 || offset < 0) {
+        return -1;
+    }
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got = pread(fd_, bytes + done, count - done,
+                                  static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
+bool HostFile::ReadExactly(std::int64_t offset, void* buffer, std::size_t count) const {
+    return ReadAt(offset, buffer, count) == static_cast<std::int64_t>(count);
+}
+
+bool ReadWholeHostFile(const std::string& hostPath, std::size_t largest,
+                       std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    const HostFile file(hostPath);
+    if (!file.IsOpen() || file.Size() < 0 || static_cast<std::uint64_t>(file.Size()) > largest) {
+        return false;
+    }
+    const auto size = static_cast<std::size_t>(file.Size());
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // A file that shrank since it was opened reads as what is left.
+    const std::int64_t got = file.ReadAt(0, bytes.data(), size);
+    if (got < 0) {
+        bytes.clear();
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(got));
+    return true;
+}
+
+}  // namespace device
