@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kPathCharacters = 260;
 constexpr std::int32_t kCodes = 256;
 constexpr std::int32_t kCellsPerRow = 16;
 constexpr std::size_t kExtensionLength = 4;
@@ -42,8 +41,8 @@ HFont::~HFont() {
 }
 
 std::int32_t HFont::Load(const char* path) {
-    char16_t buffer[kPathCharacters];
-    if (path == nullptr || MultiByteToWideChar(CP_ACP, 0, path, -1, buffer, kPathCharacters) == 0) {
+    char16_t buffer[MAX_PATH];
+    if (path == nullptr || MultiByteToWideChar(CP_ACP, 0, path, -1, buffer, MAX_PATH) == 0) {
         return -1;
     }
     const std::u16string widePath(buffer);
@@ -53,23 +52,23 @@ std::int32_t HFont::Load(const char* path) {
     std::fill(std::begin(glyphs), std::end(glyphs), Rect{0, 0, 0, 0});
     const std::string kind = description.GetString("GENERAL", "fontType", "fixed");
     if (kind == "fixed") {
-        fontType = Fixed;
+        fontType = FontType::Fixed;
         width = description.GetInt("GENERAL", "width", 8);
         height = description.GetInt("GENERAL", "height", 13);
         backgroundColor =
             static_cast<std::uint8_t>(description.GetInt("GENERAL", "backgroundColor", 0));
     } else if (kind == "floating") {
-        fontType = Floating;
+        fontType = FontType::Floating;
         backgroundColor =
             static_cast<std::uint8_t>(description.GetInt("GENERAL", "backgroundColor", 255));
     } else {
-        fontType = Invalid;
+        fontType = FontType::Invalid;
         return -1;
     }
     if (!LoadPicture(WithExtension(widePath, u".bmp"))) {
         return -1;
     }
-    if (fontType == Floating && !LoadMetrics(WithExtension(widePath, u".rcs"))) {
+    if (fontType == FontType::Floating && !LoadMetrics(WithExtension(widePath, u".rcs"))) {
         return -1;
     }
     return 0;
@@ -122,7 +121,7 @@ Rect HFont::GlyphRect(std::int32_t code) const {
     if (code < 0 || code >= kCodes) {
         return {0, 0, 0, 0};
     }
-    if (fontType != Fixed) {
+    if (fontType != FontType::Fixed) {
         return glyphs[code];
     }
     const std::uint32_t left = Unsigned(code % kCellsPerRow) * Unsigned(width);
@@ -133,7 +132,7 @@ Rect HFont::GlyphRect(std::int32_t code) const {
 
 TextSize HFont::TextExtent(const char* text) const {
     const std::size_t length = text == nullptr ? 0 : std::strlen(text);
-    if (fontType == Fixed) {
+    if (fontType == FontType::Fixed) {
         return {Signed(static_cast<std::uint32_t>(length) * Unsigned(width)), height};
     }
     std::uint32_t totalWidth = 0;
@@ -168,7 +167,7 @@ bool HFontList::Load(const char* path) {
     return true;
 }
 
-HFont* HFontList::FindFont(const std::string& name) const {
+const HFont* HFontList::FindFont(const std::string& name) const {
     auto found = fonts.find(name);
     return found == fonts.end() ? nullptr : found->second.get();
 }

@@ -14,7 +14,7 @@
 #include "device/types.h"
 #include "skin/ini_file.h"
 
-enum FontType : std::int32_t { Fixed = 0, Floating = 1, Invalid = 2 };
+enum class FontType : std::int32_t { Fixed = 0, Floating = 1, Invalid = 2 };
 
 struct TextSize {
     std::int32_t width;
@@ -49,7 +49,7 @@ class HFont {
     BITMAP info = {};
     HIniFile description;
     Rect glyphs[256] = {};
-    std::int32_t fontType = Invalid;
+    FontType fontType = FontType::Invalid;
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::uint8_t backgroundColor = 0;
@@ -78,7 +78,7 @@ class HFontList {
     bool Load(const char* path);
 
     // Null when no font of that name was kept.
-    HFont* FindFont(const std::string& name) const;
+    const HFont* FindFont(const std::string& name) const;
 
   private:
     std::map<std::string, std::unique_ptr<HFont>> fonts;

@@ -8,7 +8,6 @@
 namespace {
 
 // Device paths hold at most 259 characters and the terminating zero.
-constexpr int kPathCharacters = 260;
 constexpr std::int32_t kRegionNumbers = 4;
 
 std::unique_ptr<HBitmap> ConvertToRgb565(const BITMAP& info) {
@@ -84,9 +83,8 @@ void HResources::LoadResource(const HIniFile& ini, const std::string& name,
 }
 
 std::int32_t HResources::LoadBitmap(const char* path) {
-    char16_t widePath[kPathCharacters];
-    if (path == nullptr ||
-        MultiByteToWideChar(CP_ACP, 0, path, -1, widePath, kPathCharacters) == 0) {
+    char16_t widePath[MAX_PATH];
+    if (path == nullptr || MultiByteToWideChar(CP_ACP, 0, path, -1, widePath, MAX_PATH) == 0) {
         return -1;
     }
     HBITMAP handle = SHLoadDIBitmap(widePath);

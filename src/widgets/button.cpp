@@ -36,27 +36,12 @@ HButton::HButton(HWidget* parentWidget) {
 
 void HButton::Load(const HIniFile& ini, const std::string& section, HResources& bitmapList,
                    const HFontList& fontList) {
-    ButtonKeys keys = ReadButtonKeys(ini, section);
-    if (!keys.font.empty()) {
-        TextSize size = TextExtentOf(fontList.FindFont(keys.font), keys.text.c_str());
-        if (keys.width == 0) {
-            keys.width = size.width;
-        }
-        if (keys.height == 0) {
-            keys.height = size.height;
-        }
-    }
-    SetResources(&bitmapList);
-    if (!keys.font.empty()) {
-        AddFont(fontList.FindFont(keys.font));
-    }
-    SetPosition(keys.x, keys.y);
-    SetHeight(keys.height);
-    SetWidth(keys.width);
+    const ButtonKeys keys = ReadButtonKeys(ini, section);
+    // An empty font name looks for no font.
+    ApplyTextWidgetKeys(*this, keys, keys.font.empty() ? nullptr : fontList.FindFont(keys.font),
+                        bitmapList);
     pressedTextCorrectionX = keys.correctionX;
     pressedTextCorrectionY = keys.correctionY;
-    SetTransparentColor(static_cast<std::uint32_t>(keys.transparentColor));
-    SetTransparency(TransparencyFromPercent(keys.transparency));
     if (!keys.resource.empty()) {
         bitmapIndex = bitmapList.FindBitmap(keys.resource);
         SetFrames(bitmapList.FindRegion(keys.resource, keys.normal),
@@ -86,10 +71,6 @@ void HButton::SetText(const char* newText) {
     Repaint(&own);
 }
 
-void HButton::Paint(const Rect* clip) {
-    Draw(clip);
-}
-
 const Rect& HButton::CurrentFrame() const {
     switch (state) {
         case ButtonState::Pressed:
@@ -116,12 +97,6 @@ void HButton::Draw(const Rect* /*clip*/) {
         textY = WrappingSum(std::int64_t{textY} + pressedTextCorrectionY);
     }
     DrawString(text, textX, textY, textColor, nullptr);
-}
-
-void HButton::RepaintOwnRect() {
-    SetDirty(true);
-    Rect own = GetScreenRect();
-    Repaint(&own);
 }
 
 void HButton::OnPointerDown(std::int32_t /*px*/, std::int32_t /*py*/) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "widgets/events.h"
+#include "widgets/leaf_widget.h"
 #include "widgets/widget.h"
 #include "widgets/widget_common.h"
 
@@ -19,7 +20,7 @@ enum class ButtonState : std::int32_t {
     Disabled = 2,  // the disabled face; the stylus is ignored
 };
 
-class HButton : public HWidget {
+class HButton : public HLeafWidget<HWidget> {
   public:
     // Attached as the parent's last child; parent is never null. Declares "clicked".
     explicit HButton(HWidget* parentWidget);
@@ -35,7 +36,6 @@ class HButton : public HWidget {
     // Keeps at most 255 bytes and repaints the button's rectangle without marking it dirty.
     void SetText(const char* newText);
 
-    void Paint(const Rect* clip) override;
     // The face of the current state and the centred text. Without a bitmap no face is
     // drawn and the text is centred on the button's own rectangle.
     void Draw(const Rect* clip) override;
@@ -59,5 +59,4 @@ class HButton : public HWidget {
 
   private:
     const Rect& CurrentFrame() const;
-    void RepaintOwnRect();
 };

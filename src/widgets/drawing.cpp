@@ -90,7 +90,7 @@ const HBitmap* HWidget::GetBitmap(std::int32_t index) const {
     return resources == nullptr ? nullptr : resources->GetBitmap(index);
 }
 
-std::int32_t HWidget::AddFont(HFont* font) {
+std::int32_t HWidget::AddFont(const HFont* font) {
     if (font == nullptr) {
         return -1;
     }
@@ -98,7 +98,7 @@ std::int32_t HWidget::AddFont(HFont* font) {
     return static_cast<std::int32_t>(fonts.size()) - 1;
 }
 
-HFont* HWidget::GetFont() const {
+const HFont* HWidget::GetFont() const {
     if (fontIndex < 0 || static_cast<std::size_t>(fontIndex) >= fonts.size()) {
         return nullptr;
     }
@@ -125,7 +125,7 @@ void HWidget::DrawBitmapPart(std::int32_t index, std::int32_t left, std::int32_t
 
 void HWidget::DrawString(const char* text, std::int32_t atX, std::int32_t atY, std::uint32_t color,
                          const Rect* clip) {
-    HFont* font = GetFont();
+    const HFont* font = GetFont();
     if (font == nullptr || text == nullptr) {
         return;
     }

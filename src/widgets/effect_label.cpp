@@ -35,15 +35,9 @@ std::vector<std::string> SplitLines(const char* text) {
 
 }  // namespace
 
-HEffectLabel::HEffectLabel(HWidget* parentWidget) : HAnimatedWidget(parentWidget) {
+HEffectLabel::HEffectLabel(HWidget* parentWidget) : HLeafWidget(parentWidget) {
     SetHidden(false);
     clickEvents.DeclareEvent("clicked");
-}
-
-void HEffectLabel::RepaintOwnRect() {
-    SetDirty(true);
-    Rect own = GetScreenRect();
-    Repaint(&own);
 }
 
 void HEffectLabel::SetText(const char* newText) {
@@ -64,10 +58,6 @@ void HEffectLabel::SetTextColor(std::uint32_t color) {
     currentColor = color;
     targetColor = color;
     RepaintOwnRect();
-}
-
-void HEffectLabel::Paint(const Rect* clip) {
-    Draw(clip);
 }
 
 void HEffectLabel::Draw(const Rect* /*clip*/) {

@@ -7,9 +7,10 @@
 
 #include "widgets/animated_widget.h"
 #include "widgets/events.h"
+#include "widgets/leaf_widget.h"
 #include "widgets/widget_common.h"
 
-class HEffectLabel : public HAnimatedWidget {
+class HEffectLabel : public HLeafWidget<HAnimatedWidget> {
   public:
     // Attached as the parent's last child, visible, with an empty text; parent is never
     // null. Declares "clicked" in clickEvents ("stopped" stays in the inherited table).
@@ -23,7 +24,6 @@ class HEffectLabel : public HAnimatedWidget {
     void SetTextColor(std::uint32_t color);
     void SetEffectTime(double seconds) { effectTime = seconds; }
 
-    void Paint(const Rect* clip) override;
     // Every line centred across; the block of lines centred as a whole (from above the
     // label when it is taller).
     void Draw(const Rect* clip) override;
@@ -39,7 +39,4 @@ class HEffectLabel : public HAnimatedWidget {
     std::uint32_t currentColor = 0;
     std::uint32_t targetColor = 0;
     double effectTime = 0.0;  // seconds; 0.0 means no effect
-
-  private:
-    void RepaintOwnRect();
 };

@@ -6,7 +6,7 @@
 #include "skin/resources.h"
 #include "widgets/widget_common.h"
 
-HForm::HForm(HResources* bitmapList, std::int32_t backgroundIndex, HFont* font)
+HForm::HForm(HResources* bitmapList, std::int32_t backgroundIndex, const HFont* font)
     : background(backgroundIndex) {
     SetResources(bitmapList);
     if (const HBitmap* bitmap = GetBitmap(background)) {

@@ -12,9 +12,9 @@ class HIniFile;
 
 class HForm : public HWidget {
   public:
-    // A root. resources may be null. The form takes the size of bitmap backgroundIndex
-    // when resources holds it, otherwise the size of the screen; a null font adds none.
-    HForm(HResources* bitmapList, std::int32_t backgroundIndex, HFont* font);
+    // A root. bitmapList may be null. The form takes the size of bitmap backgroundIndex
+    // when bitmapList holds it, otherwise the size of the screen; a null font adds none.
+    HForm(HResources* bitmapList, std::int32_t backgroundIndex, const HFont* font);
 
     // The whole background at the form's corner; with a clip only the background pixels
     // under it. An index that names no bitmap draws nothing.

@@ -47,10 +47,6 @@ void HLabel::SetBackground(std::int32_t index) {
     }
 }
 
-void HLabel::Paint(const Rect* clip) {
-    Draw(clip);
-}
-
 void HLabel::Draw(const Rect* /*clip*/) {
     if (GetBitmap(background) != nullptr) {
         DrawBitmap(background, 0, 0);
@@ -62,23 +58,9 @@ void HLabel::Draw(const Rect* /*clip*/) {
 
 void HLabel::Load(const HIniFile& ini, const std::string& section, HResources& bitmapList,
                   const HFontList& fontList) {
-    LabelKeys keys = ReadLabelKeys(ini, section);
-    HFont* font = fontList.FindFont(keys.font);
-    TextSize size = TextExtentOf(font, keys.text.c_str());
-    if (keys.width == 0) {
-        keys.width = size.width;
-    }
-    if (keys.height == 0) {
-        keys.height = size.height;
-    }
-    SetResources(&bitmapList);
-    AddFont(font);
-    SetPosition(keys.x, keys.y);
+    const LabelKeys keys = ReadLabelKeys(ini, section);
+    ApplyTextWidgetKeys(*this, keys, fontList.FindFont(keys.font), bitmapList);
     autoWidth = keys.autoWidth;
-    SetHeight(keys.height);
-    SetWidth(keys.width);
-    SetTransparentColor(static_cast<std::uint32_t>(keys.transparentColor));
-    SetTransparency(TransparencyFromPercent(keys.transparency));
     if (!keys.resource.empty()) {
         SetBackground(bitmapList.FindBitmap(keys.resource));
     }

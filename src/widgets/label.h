@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "widgets/leaf_widget.h"
 #include "widgets/widget.h"
 #include "widgets/widget_common.h"
 
 class HFontList;
 class HIniFile;
 
-class HLabel : public HWidget {
+class HLabel : public HLeafWidget<HWidget> {
   public:
     // Attached as the parent's last child; parent is never null.
     explicit HLabel(HWidget* parentWidget);
@@ -22,7 +23,6 @@ class HLabel : public HWidget {
     // A bitmap index other than -1 that names a bitmap gives the label that bitmap's size.
     void SetBackground(std::int32_t index);
 
-    void Paint(const Rect* clip) override;
     // The background bitmap if there is one, then the text centred (negative offsets
     // when the text is larger than the label).
     void Draw(const Rect* clip) override;

@@ -1,6 +1,9 @@
 #include "widgets/text_widget_keys.h"
 
+#include "skin/font.h"
 #include "skin/ini_file.h"
+#include "widgets/widget.h"
+#include "widgets/widget_common.h"
 
 TextWidgetKeys ReadTextWidgetKeys(const HIniFile& ini, const std::string& section) {
     TextWidgetKeys keys;
@@ -15,4 +18,16 @@ TextWidgetKeys ReadTextWidgetKeys(const HIniFile& ini, const std::string& sectio
     keys.transparentColor = ini.GetInt(section, "transparentColor", 0);
     keys.transparency = ini.GetInt(section, "transparency", 0);
     return keys;
+}
+
+void ApplyTextWidgetKeys(HWidget& widget, const TextWidgetKeys& keys, const HFont* font,
+                         HResources& bitmapList) {
+    const TextSize size = TextExtentOf(font, keys.text.c_str());
+    widget.SetResources(&bitmapList);
+    widget.AddFont(font);
+    widget.SetPosition(keys.x, keys.y);
+    widget.SetHeight(keys.height == 0 ? size.height : keys.height);
+    widget.SetWidth(keys.width == 0 ? size.width : keys.width);
+    widget.SetTransparentColor(static_cast<std::uint32_t>(keys.transparentColor));
+    widget.SetTransparency(TransparencyFromPercent(keys.transparency));
 }

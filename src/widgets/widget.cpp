@@ -29,7 +29,7 @@ void HWidget::AttachTo(HWidget* newParent) {
 
 void HWidget::SetName(const char16_t* text) {
     std::size_t length = 0;
-    while (text != nullptr && length < 255 && text[length] != 0) {
+    while (text != nullptr && length < kWidgetTextSize - 1 && text[length] != 0) {
         ++length;
     }
     std::copy_n(text, length, name);
@@ -99,6 +99,12 @@ Rect HWidget::GetLocalRect() const {
 
 void HWidget::Repaint(const Rect* clip) {
     Root()->Paint(clip);
+}
+
+void HWidget::RepaintOwnRect() {
+    SetDirty(true);
+    const Rect own = GetScreenRect();
+    Repaint(&own);
 }
 
 // --- drawing settings ---------------------------------------------------------------------------

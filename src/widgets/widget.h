@@ -4,6 +4,7 @@
 // timer table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "device/kit/display.h"
 #include "device/rect.h"
 #include "device/types.h"
+
+// The widgets' texts and names: 255 characters and the terminating zero.
+constexpr std::size_t kWidgetTextSize = 256;
 
 class HBitmap;
 class HFont;
@@ -42,6 +46,11 @@ class HWidget {
     // --- virtual operations, in the order of the widget record ---------------------------------
     // Composes the widget and its children into the frame; clip is a screen rectangle or
     // null (only dirty widgets are drawn, each whole).
+    //
+    // A widget that only has pixels of its own overrides Draw and keeps this Paint, which
+    // decides what is drawn: the widget whole when dirty, else the part under the clip, then
+    // the children. A widget without children that draws itself whole whenever its parent
+    // paints it (the button and the labels) derives from HLeafWidget, whose Paint is its Draw.
     virtual void Paint(const Rect* clip);
     // Draws the widget's own pixels; null means the whole widget.
     virtual void Draw(const Rect* clip);
@@ -79,6 +88,8 @@ class HWidget {
     std::int32_t GetScreenHeight() const { return displayParams.height; }
     // Climbs to the root and paints it at once, before returning.
     void Repaint(const Rect* clip);
+    // Marks the widget dirty and repaints its screen rectangle.
+    void RepaintOwnRect();
 
     // --- flags -----------------------------------------------------------------------------------
     void SetDirty(bool value) { dirty = value; }
@@ -95,9 +106,9 @@ class HWidget {
     // Null when there is no list or no bitmap of that index.
     const HBitmap* GetBitmap(std::int32_t index) const;
     // -1 for a null font (nothing added); otherwise the font's index in the widget's list.
-    std::int32_t AddFont(HFont* font);
+    std::int32_t AddFont(const HFont* font);
     // The font in use (the first added); null when the widget has none.
-    HFont* GetFont() const;
+    const HFont* GetFont() const;
 
     // 0xRRGGBB split into its bytes.
     static ColorBytes ColorToBytes(std::uint32_t color);
@@ -156,15 +167,15 @@ class HWidget {
                                     double transparency);
 
     // --- fields, in the order of the widget record -----------------------------------------------
-    HWND window = nullptr;            // root: the top-level window
-    Display* display = nullptr;       // root: the display opened for the window
-    HWidget* parent = nullptr;        // null at the root
-    char16_t name[256] = u"HWidget";  // the root's name is the window title
-    std::int32_t x = 0;               // relative to the parent's left edge
-    std::int32_t y = 0;               // relative to the parent's top edge
+    HWND window = nullptr;                        // root: the top-level window
+    Display* display = nullptr;                   // root: the display opened for the window
+    HWidget* parent = nullptr;                    // null at the root
+    char16_t name[kWidgetTextSize] = u"HWidget";  // the root's name is the window title
+    std::int32_t x = 0;                           // relative to the parent's left edge
+    std::int32_t y = 0;                           // relative to the parent's top edge
     std::int32_t height = 0;
     std::int32_t width = 0;
-    std::vector<HFont*> fonts;        // not owned
+    std::vector<const HFont*> fonts;  // not owned
     std::int32_t fontIndex = 0;       // nothing changes it: the first font is used
     HResources* resources = nullptr;  // not owned
     std::vector<HWidget*> children;   // attachment order = stacking order; not owned

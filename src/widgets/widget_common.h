@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-constexpr std::size_t kWidgetTextSize = 256;
+#include "widgets/widget.h"
 
 // Copies at most 255 bytes of text and the terminating zero; a longer text is cut.
 inline void CopyWidgetText(char (&buffer)[kWidgetTextSize], const char* text) {

@@ -153,8 +153,8 @@ TEST_F(WindowManager, ScreenMetricsAndModule) {
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 480);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 640);
     EXPECT_NE(GetModuleHandleW(nullptr), nullptr);
-    char16_t path[260];
-    const DWORD length = GetModuleFileNameW(nullptr, path, 260);
+    char16_t path[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     ASSERT_GT(length, 0u);
     EXPECT_EQ(path[0], u'\\');
     char16_t tiny[4];

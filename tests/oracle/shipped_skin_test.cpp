@@ -159,8 +159,8 @@ TEST_P(ShippedSkin, FontsDrawEveryPrintableCharacter) {
             }
         }
     }
-    EXPECT_EQ(fonts.FindFont("font_default")->fontType, Fixed);
-    EXPECT_EQ(fonts.FindFont("font_main")->fontType, Floating);
+    EXPECT_EQ(fonts.FindFont("font_default")->fontType, FontType::Fixed);
+    EXPECT_EQ(fonts.FindFont("font_main")->fontType, FontType::Floating);
 }
 
 TEST_P(ShippedSkin, EveryAnswerOfEveryLanguageFits) {

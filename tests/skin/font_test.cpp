@@ -33,7 +33,7 @@ TEST_F(Fonts, FixedFontCellsAndExtents) {
                                   "backgroundColor=511\n")
                             .c_str()),
               0);
-    EXPECT_EQ(font.fontType, Fixed);
+    EXPECT_EQ(font.fontType, FontType::Fixed);
     EXPECT_EQ(font.backgroundColor, 255);
     EXPECT_NE(font.bitmap, nullptr);
     EXPECT_EQ(font.info.bmBitsPixel, 8);
@@ -51,7 +51,7 @@ TEST_F(Fonts, FixedFontCellsAndExtents) {
 TEST_F(Fonts, DescriptionWithoutGeneralGivesTheFixedDefaults) {
     HFont font;
     ASSERT_EQ(font.Load(WriteFont("d", "[OTHER]\nfontType=floating\n").c_str()), 0);
-    EXPECT_EQ(font.fontType, Fixed);
+    EXPECT_EQ(font.fontType, FontType::Fixed);
     EXPECT_EQ(font.width, 8);
     EXPECT_EQ(font.height, 13);
     EXPECT_EQ(font.backgroundColor, 0);
@@ -64,7 +64,7 @@ TEST_F(Fonts, FloatingFontGlyphsComeFromTheMetricsFile) {
     folder.Write("g.rcs", RcsFile(66, records));
     HFont font;
     ASSERT_EQ(font.Load(WriteFont("g", "[GENERAL]\nfontType=floating\n").c_str()), 0);
-    EXPECT_EQ(font.fontType, Floating);
+    EXPECT_EQ(font.fontType, FontType::Floating);
     EXPECT_EQ(font.backgroundColor, 255);
     EXPECT_EQ(font.GlyphRect(65), (Rect{10, 0, 17, 11}));
     EXPECT_EQ(font.GlyphRect(67), kNoGlyph);
@@ -148,8 +148,8 @@ TEST_F(Fonts, ListKeepsTheFontsThatLoad) {
     HFontList list;
     list.SetFolder(folder.Folder());
     ASSERT_TRUE(list.Load(ini.c_str()));
-    HFont* first = list.FindFont("font_default");
-    HFont* second = list.FindFont("font_main");
+    const HFont* first = list.FindFont("font_default");
+    const HFont* second = list.FindFont("font_main");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);

@@ -259,7 +259,7 @@ TEST_F(Drawing, FixedFontTextInOneColour) {
         picture.Set(code % 16 * 8, code / 16 * 2, code == 'b' ? 200 : 1);  // any index but 0
     }
     HFont font;
-    font.fontType = Fixed;
+    font.fontType = FontType::Fixed;
     font.width = 8;
     font.height = 2;
     font.backgroundColor = 0;
@@ -287,7 +287,7 @@ TEST_F(Drawing, FloatingGlyphsSitSideBySideAndStayInsideThePicture) {
         picture.Set(c, 0, static_cast<std::uint8_t>(c == 2 ? 255 : 9));  // 255: background
     }
     HFont font;
-    font.fontType = Floating;
+    font.fontType = FontType::Floating;
     font.backgroundColor = 255;
     // Three wide with its third column background; one wide; reaching outside the picture.
     font.glyphs[65] = {0, 0, 2, 1};      // A

@@ -54,7 +54,7 @@ TEST_F(FormTest, ConstructorTakesTheBackgroundsSizeElseTheScreens) {
         EXPECT_EQ(form.background, c.index);
         EXPECT_EQ(form.GetFont(), nullptr);
     }
-    HFont* font = skin.fonts.FindFont("f7x10");
+    const HFont* font = skin.fonts.FindFont("f7x10");
     HForm withFont{nullptr, 0, font};
     EXPECT_EQ(withFont.GetFont(), font);
 }

@@ -101,15 +101,15 @@ void Display::Present(std::uint32_t) {
 
 void GetDefaultKeyMap(KeyMap& keys, int) {
     keys = KeyMap{};
-    keys.keyUp = 38;
-    keys.keyDown = 40;
-    keys.keyLeft = 37;
-    keys.keyRight = 39;
+    keys.keyUp = VK_UP;
+    keys.keyDown = VK_DOWN;
+    keys.keyLeft = VK_LEFT;
+    keys.keyRight = VK_RIGHT;
     // A desktop has no game keys: Enter, Space, Ctrl and Shift stand in for them.
-    keys.keyAction1 = 13;
-    keys.keyAction2 = 32;
-    keys.keyAction3 = 17;
-    keys.keyAction4 = 16;
+    keys.keyAction1 = VK_RETURN;
+    keys.keyAction2 = VK_SPACE;
+    keys.keyAction3 = VK_CONTROL;
+    keys.keyAction4 = VK_SHIFT;
 }
 
 std::uint32_t GetTimeMs() {
