@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/rect.h"
+#include "device/settings.h"
 
 namespace backend {
 
@@ -34,7 +35,7 @@ struct InputEvent {
 // The arguments the program was started with, its own name left out.
 std::vector<std::string> ProgramArguments();
 // Size of the emulated screen in device pixels.
-void ScreenSize(int& width, int& height);
+device::ScreenSize ScreenSize();
 // Milliseconds of a monotonic clock, wrapping at 2^32.
 std::uint32_t NowMs();
 void SleepMs(std::uint32_t milliseconds);
@@ -56,10 +57,6 @@ bool OpenScreen(int width, int height);
 // width pixels apart.
 void PresentFrame(const std::uint16_t* pixels, int width, int height, const Rect& area);
 void CloseScreen();
-
-enum class DisplayCall { Lock, SetPresentRect, Present };
-// Told of every display kit call that reaches the screen; the headless backend keeps a log.
-void TraceDisplayCall(DisplayCall call, const Rect& rect);
 
 // --- one running copy per user -----------------------------------------------------------------
 // True when another running copy of this user shows a window of that class and title.

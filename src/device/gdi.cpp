@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/host_file.h"
+#include "device/internal.h"
 #include "device/paths.h"
 
 namespace {

@@ -35,12 +35,3 @@ int GetObjectW(HGDIOBJ object, int size, void* buffer);
 // Frees a bitmap of SHLoadDIBitmap and returns TRUE; FALSE (nothing done) for any other
 // handle, null included.
 BOOL DeleteObject(HGDIOBJ object);
-
-namespace device {
-
-// The colour table of a bitmap of SHLoadDIBitmap, as 0x00RRGGBB values: copies at most
-// capacity entries and returns how many it copied; 0 for a bitmap without one, another
-// handle or a null array. Not for the system's code.
-int BitmapColorTable(HBITMAP bitmap, std::uint32_t* entries, int capacity);
-
-}  // namespace device

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "device/paths.h"
+#include "device/utf.h"
 
 namespace {
 

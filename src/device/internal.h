@@ -2,6 +2,11 @@
 // headless backend. Not for the system's code.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+#include "device/program_folder.h"
+#include "device/rect.h"
 #include "device/types.h"
 
 namespace device {
@@ -27,5 +32,28 @@ void ResetGenerator();
 void ResetProgramLocation();
 void ResetDisplays();
 void ResetCommandLine();
+
+}  // namespace device
+
+namespace device {
+
+// Moves the program: deviceFile is what GetModuleFileNameW reports, hostFolder is where its
+// folder lies on the host.
+void SetProgramLocation(std::u16string deviceFile, std::string hostFolder);
+// The same with every layer of a program folder.
+void SetProgramFolder(std::u16string deviceFile, ProgramFolder folder);
+
+// The colour table of a bitmap of SHLoadDIBitmap, as 0x00RRGGBB values: copies at most
+// capacity entries and returns how many it copied; 0 for a bitmap without one, another
+// handle or a null array.
+int BitmapColorTable(HBITMAP bitmap, std::uint32_t* entries, int capacity);
+
+// The display kit calls that reach the screen, for a backend that keeps a log of them.
+enum class DisplayOp { Lock, SetPresentRect, Present };
+// Told of every later display kit call that reaches the screen: Lock with 0, 0, 0, 0,
+// SetPresentRect with the rectangle asked for, Present with the one presented. Null (the
+// start) tells no one.
+using DisplayObserver = void (*)(DisplayOp op, const Rect& rect);
+void ObserveDisplayCalls(DisplayObserver observer);
 
 }  // namespace device

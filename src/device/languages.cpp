@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "device/host_names.h"
-#include "device/paths.h"
 #include "device/system.h"
+#include "device/utf.h"
 
 namespace {
 

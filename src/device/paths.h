@@ -17,15 +17,7 @@ std::string HostPath(std::u16string_view devicePath);
 // The same for a path in the ANSI code page.
 std::string HostPathFromAnsi(std::string_view devicePath);
 
-// Moves the program (tests): deviceFile is what GetModuleFileNameW reports, hostFolder
-// is where its folder lies on the host.
-void SetProgramLocation(std::u16string deviceFile, std::string hostFolder);
-// The same with every layer of a program folder.
-void SetProgramFolder(std::u16string deviceFile, ProgramFolder folder);
 // The program folder of this run, chosen on first use.
 const ProgramFolder& CurrentProgramFolder();
-
-std::u16string Utf8ToUtf16(std::string_view text);
-std::string Utf16ToUtf8(std::u16string_view text);
 
 }  // namespace device

@@ -8,7 +8,7 @@
 
 #include "device/backend.h"
 #include "device/internal.h"
-#include "device/paths.h"
+#include "device/utf.h"
 
 struct HWND__ {
     std::u16string className;
@@ -343,14 +343,12 @@ HWND GetForegroundWindow() {
 }
 
 int GetSystemMetrics(int index) {
-    int width = 0;
-    int height = 0;
-    backend::ScreenSize(width, height);
+    const device::ScreenSize screen = backend::ScreenSize();
     switch (index) {
         case SM_CXSCREEN:
-            return width;
+            return screen.width;
         case SM_CYSCREEN:
-            return height;
+            return screen.height;
         default:
             return 0;
     }

@@ -5,6 +5,7 @@
 
 #include "device/gdi.h"
 #include "device/headless/control.h"
+#include "device/internal.h"
 #include "support/skin_files.h"
 
 namespace {

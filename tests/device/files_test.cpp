@@ -4,6 +4,7 @@
 
 #include "device/files.h"
 #include "device/headless/control.h"
+#include "device/utf.h"
 #include "support/skin_files.h"
 
 namespace {

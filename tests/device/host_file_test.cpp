@@ -10,8 +10,8 @@
 #include "device/files.h"
 #include "device/gdi.h"
 #include "device/headless/control.h"
-#include "device/paths.h"
 #include "device/sound.h"
+#include "device/utf.h"
 #include "support/skin_files.h"
 #include "support/special_files.h"
 

@@ -2,6 +2,7 @@
 
 #include "device/headless/control.h"
 #include "device/paths.h"
+#include "device/utf.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST(Paths, ProgramFolderMapsToTheExecutablesHostFolder) {
 
 TEST(Paths, HostFolderOutsideTheCodePageStillWorks) {
     headless::Reset();
-    device::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", "/tmp/\xe4\xb8\xad/x");
+    headless::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", "/tmp/\xe4\xb8\xad/x");
     EXPECT_EQ(device::HostPathFromAnsi("\\Program Files\\Oraculix\\a\\b.bmp"),
               "/tmp/\xe4\xb8\xad/x/a/b.bmp");
     // Device names are not case-sensitive.
@@ -32,7 +33,7 @@ TEST(Paths, OtherDevicePathsTurnBackslashesIntoSlashes) {
 
 TEST(Paths, ProgramAtTheRoot) {
     headless::Reset();
-    device::SetProgramLocation(u"\\oraculix", "/tmp/skin");
+    headless::SetProgramLocation(u"\\oraculix", "/tmp/skin");
     EXPECT_EQ(device::HostPath(u"\\fonts.ini"), "/tmp/skin/fonts.ini");
 }
 

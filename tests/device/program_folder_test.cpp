@@ -10,8 +10,8 @@
 #include "device/files.h"
 #include "device/headless/control.h"
 #include "device/host_names.h"
+#include "device/internal.h"
 #include "device/languages.h"
-#include "device/paths.h"
 #include "device/program_folder.h"
 #include "support/skin_files.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "device/headless/control.h"
-#include "device/paths.h"
 #include "support/skin_files.h"
 
 namespace {
@@ -21,7 +20,7 @@ class Sound : public ::testing::Test {
                   ("oraculix-sound-" + std::to_string(getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder_);
-        device::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", folder_.string());
+        headless::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", folder_.string());
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 

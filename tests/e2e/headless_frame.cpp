@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "device/headless/control.h"
-#include "device/paths.h"
 #include "oracle/main_form.h"
 #include "support/headless_screen.h"
 
@@ -11,7 +10,7 @@ namespace e2e {
 
 std::vector<std::uint16_t> HeadlessFirstFrame(const std::string& folder, int width, int height) {
     testing_support::HeadlessScreen screen(width, height);
-    device::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", folder);
+    headless::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", folder);
     auto form = std::make_unique<OraculixMainForm>();
     form->SetName(u"Oraculix");
     if (!screen.Attach(*form)) {

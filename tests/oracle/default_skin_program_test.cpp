@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "device/crt.h"
-#include "device/paths.h"
+#include "device/headless/control.h"
 #include "oracle/main_form.h"
 #include "skin/pixels.h"
 #include "support/headless_screen.h"
@@ -42,7 +42,7 @@ class DefaultSkinProgram : public ::testing::Test {
     void Start() {
         form.reset();
         screen = std::make_unique<testing_support::HeadlessScreen>(240, 320);
-        device::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", DefaultSkin());
+        headless::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", DefaultSkin());
         form = std::make_unique<OraculixMainForm>();
         ASSERT_TRUE(screen->Attach(*form));
     }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "device/headless/control.h"
-#include "device/paths.h"
 #include "support/skin_files.h"
 #include "widgets/skin_fixture.h"
 
@@ -50,7 +49,7 @@ class OracleSkin {
     // Makes the folder the program's folder, on a freshly booted device.
     void Install(const std::u16string& deviceFile = u"\\Program Files\\Oraculix\\oraculix") const {
         headless::Reset();
-        device::SetProgramLocation(deviceFile, folder_.Host());
+        headless::SetProgramLocation(deviceFile, folder_.Host());
     }
 
     const std::string& Folder() const { return folder_.Host(); }

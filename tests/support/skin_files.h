@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "device/paths.h"
 #include "device/rect.h"
+#include "device/utf.h"
 
 namespace testing_support {
 

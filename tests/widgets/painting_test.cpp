@@ -9,7 +9,7 @@ namespace {
 
 using testing_support::FillWidget;
 using testing_support::HeadlessScreen;
-using Call = backend::DisplayCall;
+using Call = device::DisplayOp;
 
 constexpr std::uint16_t kRoot = 0x1111;
 constexpr std::uint16_t kFirst = 0x2222;

@@ -57,7 +57,7 @@ class WidgetOnScreen : public ::testing::Test {
     int Presents() const {
         int count = 0;
         for (const auto& call : headless::DisplayLog()) {
-            count += call.call == backend::DisplayCall::Present ? 1 : 0;
+            count += call.op == device::DisplayOp::Present ? 1 : 0;
         }
         return count;
     }

@@ -2,8 +2,8 @@
 // exactly as the program reads them.
 #include "common/cp1252.h"
 
-#include "device/paths.h"
 #include "device/system.h"
+#include "device/utf.h"
 
 namespace tools {
 namespace {

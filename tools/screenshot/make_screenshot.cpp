@@ -12,7 +12,6 @@
 #include "common/bytes.h"
 #include "common/png.h"
 #include "device/headless/control.h"
-#include "device/paths.h"
 #include "oracle/main_form.h"
 
 namespace {
@@ -49,7 +48,7 @@ int main(int argc, char** argv) {
 
     headless::Reset();
     headless::SetScreenSize(width, height);
-    device::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", argv[1]);
+    headless::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", argv[1]);
     HApplication application;
     OraculixMainForm form;
 

@@ -12,7 +12,7 @@
 #include "common/cp1252.h"
 #include "common/rcs.h"
 #include "device/gdi.h"
-#include "device/paths.h"
+#include "device/utf.h"
 #include "skin/font.h"
 #include "skin/resources.h"
 

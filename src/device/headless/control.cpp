@@ -20,6 +20,10 @@ void SetScreenSize(int width, int height) {
     Device().screenHeight = height;
 }
 
+void SetProgramLocation(std::u16string deviceFile, std::string hostFolder) {
+    device::SetProgramLocation(std::move(deviceFile), std::move(hostFolder));
+}
+
 void SetProgramArguments(std::vector<std::string> arguments) {
     Device().arguments = std::move(arguments);
     device::ResetCommandLine();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/backend.h"
+#include "device/internal.h"
 #include "device/rect.h"
 #include "device/types.h"
 
@@ -18,6 +19,9 @@ namespace headless {
 void Reset();
 
 void SetScreenSize(int width, int height);
+// Puts the program at deviceFile (what GetModuleFileNameW reports), its folder at hostFolder
+// on the host.
+void SetProgramLocation(std::u16string deviceFile, std::string hostFolder);
 // The command line the device reads (the program's name left out).
 void SetProgramArguments(std::vector<std::string> arguments);
 
@@ -47,15 +51,18 @@ void Expose();
 const std::vector<std::uint16_t>& Frame();
 std::uint16_t FramePixel(int x, int y);
 
+// The display kit calls that reached the screen since the display was opened or the log
+// cleared.
 struct DisplayCall {
-    backend::DisplayCall call;
+    device::DisplayOp op;
     Rect rect;  // SetPresentRect and Present: the rectangle; Lock: 0, 0, 0, 0
     friend bool operator==(const DisplayCall&, const DisplayCall&) = default;
 };
 const std::vector<DisplayCall>& DisplayLog();
 void ClearDisplayLog();
 
-// The next OpenWindow or OpenScreen fails (as with no display server).
+// While set, every OpenWindow (FailWindow) or OpenScreen (FailDisplay) fails, as with no
+// display server.
 void FailWindow(bool fail);
 void FailDisplay(bool fail);
 

@@ -7,9 +7,8 @@ std::vector<std::string> ProgramArguments() {
     return headless::Device().arguments;
 }
 
-void ScreenSize(int& width, int& height) {
-    width = headless::Device().screenWidth;
-    height = headless::Device().screenHeight;
+device::ScreenSize ScreenSize() {
+    return {headless::Device().screenWidth, headless::Device().screenHeight};
 }
 
 std::uint32_t NowMs() {

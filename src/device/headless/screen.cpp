@@ -2,21 +2,15 @@
 
 #include "device/backend.h"
 #include "device/headless/state.h"
+#include "device/internal.h"
 
 namespace backend {
 
 bool OpenWindow(const std::string&, int, int) {
-    headless::State& device = headless::Device();
-    if (device.failWindow) {
-        return false;
-    }
-    device.windowOpen = true;
-    return true;
+    return !headless::Device().failWindow;
 }
 
-void CloseWindow() {
-    headless::Device().windowOpen = false;
-}
+void CloseWindow() {}
 
 void RaiseWindow() {
     ++headless::Device().windowRaises;
@@ -37,6 +31,9 @@ bool OpenScreen(int width, int height) {
     if (device.failDisplay) {
         return false;
     }
+    device::ObserveDisplayCalls([](device::DisplayOp op, const Rect& rect) {
+        headless::Device().displayLog.push_back(headless::DisplayCall{op, rect});
+    });
     device.frameWidth = width;
     device.frameHeight = height;
     device.frame.assign(static_cast<std::size_t>(width) * height, 0);
@@ -56,9 +53,5 @@ void PresentFrame(const std::uint16_t* pixels, int width, int height, const Rect
 }
 
 void CloseScreen() {}
-
-void TraceDisplayCall(DisplayCall call, const Rect& rect) {
-    headless::Device().displayLog.push_back(headless::DisplayCall{call, rect});
-}
 
 }  // namespace backend

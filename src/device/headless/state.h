@@ -22,7 +22,6 @@ struct State {
     int screenHeight = 320;
     std::uint32_t time = 0;
     std::deque<TimedInput> input;
-    bool windowOpen = false;
     bool failWindow = false;
     bool failDisplay = false;
     int windowRaises = 0;

@@ -1,6 +1,7 @@
 #include "device/kit/display.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "device/backend.h"
@@ -19,9 +20,17 @@ Rect CutToScreen(const Rect& rect, const DisplayParams& params) {
 }
 
 // Displays not yet destroyed; a reset device closes them all.
-std::vector<Display*>& LiveDisplays() {
-    static std::vector<Display*> displays;
+std::vector<std::unique_ptr<Display>>& LiveDisplays() {
+    static std::vector<std::unique_ptr<Display>> displays;
     return displays;
+}
+
+device::DisplayObserver displayObserver = nullptr;
+
+void Tell(device::DisplayOp op, const Rect& rect) {
+    if (displayObserver != nullptr) {
+        displayObserver(op, rect);
+    }
 }
 
 }  // namespace
@@ -53,21 +62,20 @@ Display* Display::Create(HWND window, const DisplayParams& params) {
         !backend::OpenScreen(inForce.width, inForce.height)) {
         return nullptr;
     }
-    Display* display = new Display(window, inForce);
-    LiveDisplays().push_back(display);
-    return display;
+    LiveDisplays().emplace_back(new Display(window, inForce));
+    return LiveDisplays().back().get();
 }
 
 void Display::Destroy(Display* display) {
     // A handle already destroyed, or from before the device was reset, is never touched.
-    std::vector<Display*>& live = LiveDisplays();
-    auto found = std::find(live.begin(), live.end(), display);
+    std::vector<std::unique_ptr<Display>>& live = LiveDisplays();
+    auto found = std::find_if(live.begin(), live.end(),
+                              [display](const auto& open) { return open.get() == display; });
     if (display == nullptr || found == live.end()) {
         return;
     }
     live.erase(found);
     backend::CloseScreen();
-    delete display;
 }
 
 bool Display::Lock() {
@@ -75,7 +83,7 @@ bool Display::Lock() {
         return false;
     }
     locked_ = true;
-    backend::TraceDisplayCall(backend::DisplayCall::Lock, Rect{0, 0, 0, 0});
+    Tell(device::DisplayOp::Lock, Rect{0, 0, 0, 0});
     return true;
 }
 
@@ -85,7 +93,7 @@ BackBuffer* Display::GetBackBuffer() {
 
 void Display::SetPresentRect(const Rect& rect) {
     presentRect_ = CutToScreen(rect, params_);
-    backend::TraceDisplayCall(backend::DisplayCall::SetPresentRect, rect);
+    Tell(device::DisplayOp::SetPresentRect, rect);
 }
 
 void Display::Present(std::uint32_t) {
@@ -93,7 +101,7 @@ void Display::Present(std::uint32_t) {
         return;
     }
     locked_ = false;
-    backend::TraceDisplayCall(backend::DisplayCall::Present, presentRect_);
+    Tell(device::DisplayOp::Present, presentRect_);
     if (presentRect_.left <= presentRect_.right && presentRect_.top <= presentRect_.bottom) {
         backend::PresentFrame(storage_.get(), params_.width, params_.height, presentRect_);
     }
@@ -120,8 +128,12 @@ namespace device {
 
 void ResetDisplays() {
     while (!LiveDisplays().empty()) {
-        Display::Destroy(LiveDisplays().back());
+        Display::Destroy(LiveDisplays().back().get());
     }
+}
+
+void ObserveDisplayCalls(DisplayObserver observer) {
+    displayObserver = observer;
 }
 
 }  // namespace device

@@ -69,6 +69,8 @@ class Display {
     Display& operator=(const Display&) = delete;
 
   private:
+    friend std::default_delete<Display>;  // the device's list of open displays owns them
+
     Display(HWND window, DisplayParams params);
     ~Display() = default;
 

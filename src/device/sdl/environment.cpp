@@ -24,10 +24,8 @@ std::vector<std::string> ProgramArguments() {
     return arguments;
 }
 
-void ScreenSize(int& width, int& height) {
-    const device::ScreenSize screen = device::DeviceScreen();
-    width = screen.width;
-    height = screen.height;
+device::ScreenSize ScreenSize() {
+    return device::DeviceScreen();
 }
 
 namespace {

@@ -260,6 +260,4 @@ void CloseScreen() {
     }
 }
 
-void TraceDisplayCall(DisplayCall, const Rect&) {}
-
 }  // namespace backend
