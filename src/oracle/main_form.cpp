@@ -1,6 +1,7 @@
 #include "oracle/main_form.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "device/crt.h"
 #include "device/sound.h"
@@ -10,29 +11,27 @@
 
 namespace {
 
-constexpr std::size_t kPathSize = 260;
 constexpr const char* kVersion = ORACULIX_VERSION;
 
 // The executable's folder with its trailing backslash, in the ANSI code page.
 std::string ExecutableFolder() {
-    char16_t path[kPathSize] = {};
-    GetModuleFileNameW(nullptr, path, kPathSize);
+    char16_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::u16string folder = path;
     const std::size_t cut = folder.rfind(u'\\');
     if (cut != std::u16string::npos) {
         folder.resize(cut + 1);
     }
-    char ansi[kPathSize] = {};
-    WideCharToMultiByte(CP_ACP, 0, folder.c_str(), -1, ansi, static_cast<int>(kPathSize), nullptr,
-                        nullptr);
-    ansi[kPathSize - 1] = 0;
+    char ansi[MAX_PATH] = {};
+    WideCharToMultiByte(CP_ACP, 0, folder.c_str(), -1, ansi, MAX_PATH, nullptr, nullptr);
+    ansi[MAX_PATH - 1] = 0;
     return ansi;
 }
 
 // "%s<name>" with the folder, or the empty path (which opens nothing) when it does not fit
 // the platform's path length: a cut path could name some other file.
 std::string SkinPath(const std::string& folder, const char* name) {
-    char path[kPathSize];
+    char path[MAX_PATH];
     const int length = std::snprintf(path, sizeof path, "%s%s", folder.c_str(), name);
     return length >= 0 && static_cast<std::size_t>(length) < sizeof path ? path : "";
 }
@@ -63,17 +62,13 @@ OraculixMainForm::OraculixMainForm() : HForm(nullptr, 0, nullptr) {
     ReadLanguage(folder);
 
     const std::string sound = SkinPath(folder, "answer.wav");
-    MultiByteToWideChar(CP_ACP, 0, sound.c_str(), -1, soundPath, static_cast<int>(kPathSize));
+    MultiByteToWideChar(CP_ACP, 0, sound.c_str(), -1, soundPath, MAX_PATH);
 
     CreateChildren(formFile);
     crt::srand(GetTickCount());
 }
 
 OraculixMainForm::~OraculixMainForm() {
-    // The children go with the form at the end of the program, before the lists they draw from.
-    delete cancelButton;
-    delete answerLabel;
-    delete versionLabel;
     children.clear();
 }
 
@@ -107,11 +102,11 @@ void OraculixMainForm::ReadLanguage(const std::string& folder) {
 }
 
 void OraculixMainForm::CreateChildren(const HIniFile& formFile) {
-    versionLabel = new HLabel(this);
+    versionLabel = std::make_unique<HLabel>(this);
     versionLabel->Load(formFile, "LabelVersion", bitmapList, fontList);
     versionLabel->SetText(versionText);
 
-    answerLabel = new HEffectLabel(this);
+    answerLabel = std::make_unique<HEffectLabel>(this);
     answerLabel->SetPosition(messageRect.left, messageRect.top);
     answerLabel->SetWidth(WrappingSum(std::int64_t{messageRect.right} - messageRect.left + 1));
     answerLabel->SetHeight(WrappingSum(std::int64_t{messageRect.bottom} - messageRect.top + 1));
@@ -120,7 +115,7 @@ void OraculixMainForm::CreateChildren(const HIniFile& formFile) {
     answerLabel->SetEffectTime(static_cast<double>(answerEffectTime) * 0.001);
     answerLabel->clickEvents.ConnectEvent("clicked", this, OnAnswerClicked);
 
-    cancelButton = new HButton(this);
+    cancelButton = std::make_unique<HButton>(this);
     cancelButton->Load(formFile, "CancelButton", bitmapList, fontList);
     cancelButton->events.ConnectEvent("clicked", this, OnCancelClicked);
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "device/rect.h"
+#include "device/types.h"
 #include "skin/font.h"
 #include "skin/resources.h"
 #include "widgets/button.h"
@@ -19,7 +21,7 @@ class OraculixMainForm : public HForm {
   public:
     // Everything is read here, once; a missing or unreadable skin file gives defaults.
     OraculixMainForm();
-    // Releases the children it created, then fontList, bitmapList and answers.
+    // The children go first (the members below), then fontList, bitmapList and answers.
     ~OraculixMainForm() override;
 
     // Plays the answer sound and hands a random answer to the answer area. With no answers
@@ -33,16 +35,17 @@ class OraculixMainForm : public HForm {
     static std::size_t AnswerIndex(std::size_t count, int r);
 
     Rect messageRect = {0, 0, 100, 100};
-    HButton* cancelButton = nullptr;
-    HLabel* versionLabel = nullptr;
-    HEffectLabel* answerLabel = nullptr;
     std::vector<std::string> answers;
     std::int32_t answerTextColor = 0xFFFFFF;
     std::int32_t answerEffectTime = 0;  // milliseconds
-    char versionText[256] = "";
-    char16_t soundPath[260] = u"";
+    char versionText[kWidgetTextSize] = "";
+    char16_t soundPath[MAX_PATH] = u"";
     HResources bitmapList;
     HFontList fontList;
+    // After the lists they draw from, so that they go before them.
+    std::unique_ptr<HLabel> versionLabel;
+    std::unique_ptr<HEffectLabel> answerLabel;
+    std::unique_ptr<HButton> cancelButton;
 
   private:
     void ReadLayout(const HIniFile& formFile);

@@ -1,19 +1,17 @@
 #include "widgets/events.h"
 
-#include <utility>
-
-void EventTable::DeclareEvent(std::string name) {
-    connections_[std::move(name)] = Connection{};
+void EventTable::DeclareEvent(std::string_view name) {
+    connections_.insert_or_assign(std::string(name), Connection{});
 }
 
-void EventTable::ConnectEvent(std::string name, void* receiver, EventHandler handler) {
+void EventTable::ConnectEvent(std::string_view name, void* receiver, EventHandler handler) {
     auto found = connections_.find(name);
     if (found != connections_.end()) {
         found->second = Connection{receiver, handler};
     }
 }
 
-void EventTable::FireEvent(std::string name, std::int32_t argument) {
+void EventTable::FireEvent(std::string_view name, std::int32_t argument) {
     auto found = connections_.find(name);
     if (found != connections_.end() && found->second.handler != nullptr) {
         // Copied first: the handler may declare or connect names of this table.

@@ -28,8 +28,8 @@ TEST(MainFormSetUp, WithoutAnySkinFile) {
     EXPECT_EQ(LabelText(form), "v.0.4 Damaged");
     EXPECT_EQ(form.answers, (std::vector<std::string>{"Yes", "No"}));
     // Children in the order version label, answer area, Cancel button.
-    EXPECT_EQ(form.children,
-              (std::vector<HWidget*>{form.versionLabel, form.answerLabel, form.cancelButton}));
+    EXPECT_EQ(form.children, (std::vector<HWidget*>{form.versionLabel.get(), form.answerLabel.get(),
+                                                    form.cancelButton.get()}));
     // Effect time 0: an answer is shown at once.
     form.Ask();
     EXPECT_TRUE(std::string(form.answerLabel->text) == "Yes" ||
