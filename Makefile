@@ -75,7 +75,9 @@ uninstall:
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF -DORACULIX_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BENCH_BUILD)/bench/bench_*; do $$b || exit 1; done
+	@echo
+	@bash bench/whole_program.sh $(BENCH_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(TOOLS_BUILD)

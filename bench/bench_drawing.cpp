@@ -1,115 +1,313 @@
-// The drawing primitives on a 240 x 320 frame, against memcpy of the same bytes.
+// The drawing primitives on a 240 x 320 frame, each beside its SDL2 peer on the same pixels
+// (SDL's colour-keyed blit with and without RLE, its surface alpha blend, its 8-bit keyed
+// blit of the same glyphs) and memcpy of a whole frame, all measured in the same run.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "skin/font.h"
+#include "skin/pixels.h"
 #include "skin/resources.h"
 #include "widgets/widget.h"
+
+#ifndef ORACULIX_BENCH_LEVEL
+#define ORACULIX_BENCH_LEVEL "-O3"
+#endif
 
 namespace {
 
 constexpr std::int32_t kWidth = 240;
 constexpr std::int32_t kHeight = 320;
 constexpr std::int32_t kPixels = kWidth * kHeight;
+constexpr std::uint32_t kKeyColour = 0xFF00FF;
 constexpr std::uint16_t kKey = 0xF81F;
 
-// A root widget covering a 240 x 320 frame.
+// --- pictures --------------------------------------------------------------------------------
+
+enum class Picture { Opaque, Noise, Shapes };
+
+// Opaque: no key at all. Noise: every pixel random, half of them the key, at random.
+// Shapes: discs and rounded plaques on the key, as skins draw widgets.
+std::vector<std::uint16_t> MakePicture(Picture kind) {
+    std::mt19937 random(7);
+    std::vector<std::uint16_t> pixels(kPixels);
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            auto colour = static_cast<std::uint16_t>(random() % 0xF81F);
+            bool key = false;
+            if (kind == Picture::Noise) {
+                key = random() % 2 == 0;
+            } else if (kind == Picture::Shapes) {
+                const int cx = x % 60 - 30, cy = y % 80 - 40;
+                const bool disc = cx * cx + cy * cy < 26 * 26;
+                const bool plaque = y % 80 > 60 && x % 60 > 3 && x % 60 < 57;
+                key = !disc && !plaque;
+            }
+            pixels[static_cast<std::size_t>(y * kWidth + x)] = key ? kKey : colour;
+        }
+    }
+    return pixels;
+}
+
+HBitmap BitmapOf(const std::vector<std::uint16_t>& pixels) {
+    HBitmap bitmap;
+    bitmap.width = kWidth;
+    bitmap.height = kHeight;
+    bitmap.pitch = kWidth * 2;
+    bitmap.planes = 1;
+    bitmap.pixels = pixels;
+    return bitmap;
+}
+
+// A root widget covering a 240 x 320 frame, and the same frame as an SDL surface.
 struct Scene {
     Scene() : frame(kPixels, 0x1234) {
         root.width = kWidth;
         root.height = kHeight;
         root.displayParams = {kWidth, kHeight, 0, 1};
         root.pixels = frame.data();
+        root.transparentColor = kKeyColour;
+        surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), kWidth, kHeight, 16, kWidth * 2,
+                                                     SDL_PIXELFORMAT_RGB565);
     }
+    ~Scene() { SDL_FreeSurface(surface); }
     std::vector<std::uint16_t> frame;
     HWidget root;
+    SDL_Surface* surface;
 };
 
-// Every second pixel is the colour key when keyed is set; no pixel is otherwise.
-HBitmap FullScreenBitmap(bool keyed) {
-    HBitmap bitmap;
-    bitmap.width = kWidth;
-    bitmap.height = kHeight;
-    bitmap.pitch = kWidth * 2;
-    bitmap.planes = 1;
-    bitmap.pixels.resize(kPixels);
-    for (std::int32_t i = 0; i < kPixels; ++i) {
-        const bool key = keyed && i % 2 == 0;
-        bitmap.pixels[static_cast<std::size_t>(i)] =
-            key ? kKey : static_cast<std::uint16_t>(0x0841 + (i % 997));
-    }
-    return bitmap;
+void Done(benchmark::State& state, Scene& scene, std::int64_t pixels = kPixels) {
+    benchmark::DoNotOptimize(scene.frame.data());
+    benchmark::ClobberMemory();
+    state.counters["pixels"] = static_cast<double>(pixels);
 }
 
-void BlitFullScreen(benchmark::State& state, bool keyed, double transparency) {
+// --- bitmaps ---------------------------------------------------------------------------------
+
+void OursBlit(benchmark::State& state, Picture kind, double transparency) {
     Scene scene;
-    scene.root.transparentColor = 0xFF00FF;  // converts to kKey
     scene.root.transparency = transparency;
-    const HBitmap bitmap = FullScreenBitmap(keyed);
+    const HBitmap bitmap = BitmapOf(MakePicture(kind));
     for (auto _ : state) {
         scene.root.BlitBitmap(&bitmap, 0, 0, kWidth - 1, kHeight - 1, 0, 0, nullptr);
-        benchmark::DoNotOptimize(scene.frame.data());
-        benchmark::ClobberMemory();
+        Done(state, scene);
     }
-    state.SetBytesProcessed(state.iterations() * kPixels * 2);
 }
 
-void BM_MemcpyFrame(benchmark::State& state) {
-    const std::vector<std::uint16_t> source(kPixels, 0x0841);
-    std::vector<std::uint16_t> frame(kPixels);
-    for (auto _ : state) {
-        std::memcpy(frame.data(), source.data(), kPixels * 2);
-        benchmark::DoNotOptimize(frame.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * kPixels * 2);
-}
+enum class SdlWay { Keyed, KeyedRle, Alpha };
 
-void BM_BlitOpaque(benchmark::State& state) {
-    BlitFullScreen(state, false, 0.0);
-}
-void BM_BlitKeyed(benchmark::State& state) {
-    BlitFullScreen(state, true, 0.0);
-}
-void BM_BlitBlended(benchmark::State& state) {
-    BlitFullScreen(state, false, 0.5);
-}
-
-// A Fixed font of 8 x 13 cells whose glyphs are half ink, and 24 lines of 30 characters:
-// the whole frame written by text.
-void BM_DrawStringFullScreen(benchmark::State& state) {
-    constexpr std::int32_t kCell = 8, kRow = 13, kStride = 16 * kCell;
-    std::vector<std::uint8_t> picture(static_cast<std::size_t>(kStride * 16 * kRow));
-    for (std::size_t i = 0; i < picture.size(); ++i) {
-        picture[i] = static_cast<std::uint8_t>(i % 2);
-    }
-    HFont font;
-    font.fontType = Fixed;
-    font.width = kCell;
-    font.height = kRow;
-    font.backgroundColor = 0;
-    font.info = {0, kStride, 16 * kRow, kStride, 1, 8, picture.data()};
+void SdlBlit(benchmark::State& state, Picture kind, SdlWay way, double transparency) {
     Scene scene;
-    scene.root.AddFont(&font);
-    const char line[] = "The quick brown fox jumps over";  // 30 characters, 240 pixels
-    for (auto _ : state) {
-        for (std::int32_t y = 0; y + kRow <= kHeight; y += kRow) {
-            scene.root.DrawString(line, 0, y, 0xFFFFFF, nullptr);
-        }
-        benchmark::DoNotOptimize(scene.frame.data());
-        benchmark::ClobberMemory();
+    std::vector<std::uint16_t> pixels = MakePicture(kind);
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWidth, kHeight, 16,
+                                                              kWidth * 2, SDL_PIXELFORMAT_RGB565);
+    if (way == SdlWay::Alpha) {
+        SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceAlphaMod(picture, static_cast<Uint8>(transparency * 255 + 0.5));
+    } else {
+        SDL_SetColorKey(picture, SDL_TRUE, kKey);
+        SDL_SetSurfaceRLE(picture, way == SdlWay::KeyedRle ? 1 : 0);
     }
-    state.SetBytesProcessed(state.iterations() * (kHeight / kRow) * kRow * kWidth * 2);
+    for (auto _ : state) {
+        SDL_BlitSurface(picture, nullptr, scene.surface, nullptr);
+        Done(state, scene);
+    }
+    SDL_FreeSurface(picture);
 }
 
-BENCHMARK(BM_MemcpyFrame);
-BENCHMARK(BM_BlitOpaque);
-BENCHMARK(BM_BlitKeyed);
-BENCHMARK(BM_BlitBlended);
-BENCHMARK(BM_DrawStringFullScreen);
+void Memcpy(benchmark::State& state) {
+    Scene scene;
+    const std::vector<std::uint16_t> source = MakePicture(Picture::Opaque);
+    for (auto _ : state) {
+        std::memcpy(scene.frame.data(), source.data(), kPixels * 2);
+        Done(state, scene);
+    }
+}
+
+// --- text ------------------------------------------------------------------------------------
+
+constexpr std::int32_t kGlyphHeight = 13;
+constexpr std::int32_t kPictureWidth = 16 * 12;
+constexpr std::int32_t kPictureHeight = 16 * kGlyphHeight;
+const char kLine[] = "The quick brown fox jumps over the lazy dog";
+
+// A Floating font of glyphs 3 to 11 pixels wide, about a third of their pixels ink, stored
+// bottom-up as loaded fonts are.
+struct BenchFont {
+    BenchFont() : stored(static_cast<std::size_t>(kPictureWidth * kPictureHeight)) {
+        std::mt19937 random(11);
+        for (std::uint8_t& byte : stored) {
+            byte = random() % 3 == 0 ? 5 : 0;
+        }
+        font.fontType = Floating;
+        font.height = kGlyphHeight;
+        font.backgroundColor = 0;
+        font.info = {0, kPictureWidth, kPictureHeight, kPictureWidth, 1, 8, stored.data()};
+        for (std::int32_t code = 0; code < 256; ++code) {
+            const std::int32_t left = code % 16 * 12, top = code / 16 * kGlyphHeight;
+            font.glyphs[code] = {left, top, left + 3 + code % 9 - 1, top + kGlyphHeight - 1};
+        }
+    }
+    std::vector<std::uint8_t> stored;
+    HFont font;
+};
+
+// Lines of text down the frame, as many as fit.
+constexpr std::int32_t kLines = kHeight / kGlyphHeight;
+
+std::int64_t TextPixels(const HFont& font) {
+    std::int64_t width = 0;
+    for (const char* at = kLine; *at != '\0'; ++at) {
+        const Rect g = font.GlyphRect(static_cast<unsigned char>(*at));
+        width += g.right - g.left + 1;
+    }
+    return std::min<std::int64_t>(width, kWidth) * kGlyphHeight * kLines;
+}
+
+void OursText(benchmark::State& state) {
+    BenchFont bench;
+    Scene scene;
+    scene.root.AddFont(&bench.font);
+    scene.root.fontIndex = 0;
+    for (auto _ : state) {
+        for (std::int32_t line = 0; line < kLines; ++line) {
+            scene.root.DrawString(kLine, 0, line * kGlyphHeight, 0xFFE7A6, nullptr);
+        }
+        Done(state, scene, TextPixels(bench.font));
+    }
+}
+
+void SdlText(benchmark::State& state) {
+    BenchFont bench;
+    Scene scene;
+    // The same picture top-down, every palette entry the text colour, the background keyed.
+    std::vector<std::uint8_t> topDown(bench.stored.size());
+    for (std::int32_t y = 0; y < kPictureHeight; ++y) {
+        std::memcpy(
+            &topDown[static_cast<std::size_t>(y * kPictureWidth)],
+            &bench.stored[static_cast<std::size_t>((kPictureHeight - 1 - y) * kPictureWidth)],
+            kPictureWidth);
+    }
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+        topDown.data(), kPictureWidth, kPictureHeight, 8, kPictureWidth, SDL_PIXELFORMAT_INDEX8);
+    std::vector<SDL_Color> colours(256, SDL_Color{0xFF, 0xE7, 0xA6, 0xFF});
+    SDL_SetPaletteColors(picture->format->palette, colours.data(), 0, 256);
+    SDL_SetColorKey(picture, SDL_TRUE, bench.font.backgroundColor);
+    for (auto _ : state) {
+        for (std::int32_t line = 0; line < kLines; ++line) {
+            int x = 0;
+            for (const char* at = kLine; *at != '\0'; ++at) {
+                const Rect g = bench.font.GlyphRect(static_cast<unsigned char>(*at));
+                SDL_Rect source{g.left, g.top, g.right - g.left + 1, g.bottom - g.top + 1};
+                SDL_Rect place{x, line * kGlyphHeight, 0, 0};
+                SDL_BlitSurface(picture, &source, scene.surface, &place);
+                x += source.w;
+            }
+        }
+        Done(state, scene, TextPixels(bench.font));
+    }
+    SDL_FreeSurface(picture);
+}
+
+// --- the table -------------------------------------------------------------------------------
+
+struct Row {
+    std::string operation;
+    std::string ours;
+    std::string peer;  // empty: memcpy is the only reference
+    std::string peerName;
+};
+
+const Row kRows[] = {
+    {"copy, no key", "ours/opaque", "sdl/keyed/opaque", "keyed blit"},
+    {"keyed copy, noise", "ours/keyed/noise", "sdl/keyed/noise", "keyed blit"},
+    {"keyed copy, noise", "ours/keyed/noise", "sdl/rle/noise", "keyed RLE blit"},
+    {"keyed copy, shapes", "ours/keyed/shapes", "sdl/keyed/shapes", "keyed blit"},
+    {"keyed copy, shapes", "ours/keyed/shapes", "sdl/rle/shapes", "keyed RLE blit"},
+    {"exact blend 50%", "ours/blend/50", "sdl/alpha/50", "alpha blend"},
+    {"exact blend 80%", "ours/blend/80", "sdl/alpha/80", "alpha blend"},
+    {"exact blend 37%", "ours/blend/37", "sdl/alpha/37", "alpha blend"},
+    {"text (floating font)", "ours/text", "sdl/text", "8-bit keyed blit"},
+};
+
+// Keeps each benchmark's pixels per second.
+class Collector : public benchmark::BenchmarkReporter {
+  public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const auto found = run.counters.find("pixels");
+            if (found != run.counters.end() && run.iterations > 0) {
+                const double seconds =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                rates[run.benchmark_name()] = found->second.value / seconds;
+            }
+        }
+    }
+    std::map<std::string, double> rates;
+};
+
+void PrintTable(const std::map<std::string, double>& rates) {
+    if (rates.count("memcpy") == 0) {
+        return;
+    }
+    const double memcpyRate = rates.at("memcpy");
+    std::printf("\nDrawing on a 240x320 frame, built with %s (Mpixel/s; memcpy %.0f Mpixel/s)\n",
+                ORACULIX_BENCH_LEVEL, memcpyRate / 1e6);
+    std::printf("%-22s %10s %-17s %10s %9s %10s\n", "operation", "ours", "SDL2 peer", "peer",
+                "vs peer", "vs memcpy");
+    for (const Row& row : kRows) {
+        if (rates.count(row.ours) == 0 || rates.count(row.peer) == 0) {
+            continue;
+        }
+        const double ours = rates.at(row.ours);
+        const double peer = rates.at(row.peer);
+        std::printf("%-22s %10.0f %-17s %10.0f %8.2fx %9.2fx\n", row.operation.c_str(), ours / 1e6,
+                    row.peerName.c_str(), peer / 1e6, ours / peer, ours / memcpyRate);
+    }
+}
+
+void Register() {
+    benchmark::RegisterBenchmark("memcpy", Memcpy);
+    const std::pair<const char*, Picture> pictures[] = {
+        {"opaque", Picture::Opaque}, {"noise", Picture::Noise}, {"shapes", Picture::Shapes}};
+    for (const auto& [name, kind] : pictures) {
+        const Picture picture = kind;
+        benchmark::RegisterBenchmark(
+            (std::string(kind == Picture::Opaque ? "ours/" : "ours/keyed/") + name).c_str(),
+            [picture](benchmark::State& s) { OursBlit(s, picture, 0.0); });
+        benchmark::RegisterBenchmark(
+            (std::string("sdl/keyed/") + name).c_str(),
+            [picture](benchmark::State& s) { SdlBlit(s, picture, SdlWay::Keyed, 0.0); });
+        benchmark::RegisterBenchmark(
+            (std::string("sdl/rle/") + name).c_str(),
+            [picture](benchmark::State& s) { SdlBlit(s, picture, SdlWay::KeyedRle, 0.0); });
+    }
+    for (int percent : {50, 80, 37}) {
+        const double t = percent * 0.01;
+        benchmark::RegisterBenchmark(("ours/blend/" + std::to_string(percent)).c_str(),
+                                     [t](benchmark::State& s) { OursBlit(s, Picture::Opaque, t); });
+        benchmark::RegisterBenchmark(
+            ("sdl/alpha/" + std::to_string(percent)).c_str(),
+            [t](benchmark::State& s) { SdlBlit(s, Picture::Opaque, SdlWay::Alpha, t); });
+    }
+    benchmark::RegisterBenchmark("ours/text", OursText);
+    benchmark::RegisterBenchmark("sdl/text", SdlText);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Register();
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    PrintTable(collector.rates);
+    return 0;
+}

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
+#include <random>
+#include <vector>
 
+#include "skin/pixel_paths.h"
 #include "skin/pixels.h"
 
 namespace {
@@ -65,6 +69,161 @@ TEST(Pixels, LoopsTouchOnlyTheirBlockAndSkipTheKey) {
     EXPECT_EQ(glyph[1], 0xFFFF);
     EXPECT_EQ(glyph[2], 0xFFFF);
     EXPECT_EQ(glyph[3], 0x0000);
+}
+
+// --- the fast paths against the plain loops ----------------------------------------------------
+
+// A frame and a source of random pixels, both with room around the block so that a path
+// that writes or reads past its block shows in the frame or trips the sanitizer's bounds.
+struct Blocks {
+    Blocks(std::int32_t cols, std::int32_t rows, std::int32_t offset, std::uint32_t seed)
+        : frame(static_cast<std::size_t>((rows + 2) * kStride)),
+          source(static_cast<std::size_t>(rows * (cols + offset))),
+          bytes(source.size()),
+          target{frame.data() + kStride + offset, kStride, cols, rows},
+          sourceStride(cols + offset) {
+        std::mt19937 random(seed);
+        for (std::uint16_t& pixel : frame) {
+            pixel = static_cast<std::uint16_t>(random());
+        }
+        for (std::size_t i = 0; i < source.size(); ++i) {
+            source[i] = static_cast<std::uint16_t>(random());
+            bytes[i] = static_cast<std::uint8_t>(random() % 3);
+        }
+    }
+    static constexpr std::int32_t kStride = 64;
+    std::vector<std::uint16_t> frame;
+    std::vector<std::uint16_t> source;
+    std::vector<std::uint8_t> bytes;
+    FrameBlock target;
+    std::ptrdiff_t sourceStride;
+};
+
+struct Shape {
+    std::int32_t cols;
+    std::int32_t rows;
+    std::int32_t offset;  // of the block in the frame row and in the source row
+};
+
+// Narrower than one step, one step, a step and a pixel, and longer rows, at every alignment.
+std::vector<Shape> Shapes() {
+    std::vector<Shape> shapes;
+    for (std::int32_t cols : {1, 2, 7, 8, 9, 15, 16, 17, 31, 40}) {
+        for (std::int32_t offset = 0; offset < 8; ++offset) {
+            shapes.push_back({cols, 3, offset});
+        }
+    }
+    return shapes;
+}
+
+TEST(PixelPaths, KeyedCopyMatchesThePlainLoop) {
+    std::uint32_t seed = 1;
+    for (const Shape& shape : Shapes()) {
+        for (std::uint16_t key :
+             {std::uint16_t{0x0000}, std::uint16_t{0xF81F}, std::uint16_t{0xFFFF}}) {
+            Blocks plain(shape.cols, shape.rows, shape.offset, seed);
+            Blocks fast(shape.cols, shape.rows, shape.offset, seed++);
+            // Keys in the first and last columns and in a run through the middle.
+            for (std::int32_t r = 0; r < shape.rows; ++r) {
+                for (std::int32_t c = 0; c < shape.cols; ++c) {
+                    if (c == 0 || c == shape.cols - 1 || (r == 1 && c % 3 == 0)) {
+                        plain.source[static_cast<std::size_t>(r * plain.sourceStride + c)] = key;
+                        fast.source[static_cast<std::size_t>(r * fast.sourceStride + c)] = key;
+                    }
+                }
+            }
+            pixel_paths::CopyKeyedPlain(plain.target, plain.source.data(), plain.sourceStride, key);
+            pixel_paths::CopyKeyedFast(fast.target, fast.source.data(), fast.sourceStride, key);
+            EXPECT_EQ(plain.frame, fast.frame)
+                << shape.cols << " columns at " << shape.offset << ", key " << key;
+        }
+    }
+}
+
+TEST(PixelPaths, GlyphFillMatchesThePlainLoopAlsoBottomUp) {
+    std::uint32_t seed = 1;
+    for (const Shape& shape : Shapes()) {
+        for (bool bottomUp : {false, true}) {
+            Blocks plain(shape.cols, shape.rows, shape.offset, seed);
+            Blocks fast(shape.cols, shape.rows, shape.offset, seed++);
+            const std::ptrdiff_t stride = bottomUp ? -plain.sourceStride : plain.sourceStride;
+            const std::size_t start =
+                bottomUp ? static_cast<std::size_t>((shape.rows - 1) * plain.sourceStride) : 0;
+            pixel_paths::FillGlyphPlain(plain.target, plain.bytes.data() + start, stride, 1,
+                                        0xBEEF);
+            pixel_paths::FillGlyphFast(fast.target, fast.bytes.data() + start, stride, 1, 0xBEEF);
+            EXPECT_EQ(plain.frame, fast.frame) << shape.cols << " columns at " << shape.offset;
+        }
+    }
+}
+
+// Every transparency a skin can give (0 to 100 percent, and percentages outside that range
+// that the rules leave open but that must still give the formula's result), including the
+// clamped ones and values that are not numbers.
+std::vector<double> Transparencies() {
+    std::vector<double> values;
+    for (int percent = 0; percent <= 100; ++percent) {
+        values.push_back(percent * 0.01);
+    }
+    for (double odd : {-1.0, -0.5, 1.01, 1.5, 2.0, 1e300, -std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN()}) {
+        values.push_back(odd);
+    }
+    return values;
+}
+
+TEST(PixelPaths, TableBlendEqualsTheFormulaForEveryChannelPair) {
+    // Pixel i carries channel value i in green and i % 32 in red and blue, so 64 x 64 pixel
+    // pairs hold every pair of 5-bit and of 6-bit channel values.
+    std::vector<std::uint16_t> frame(64 * 64);
+    std::vector<std::uint16_t> bitmap(64 * 64);
+    for (std::uint16_t d = 0; d < 64; ++d) {
+        for (std::uint16_t s = 0; s < 64; ++s) {
+            frame[d * 64u + s] =
+                static_cast<std::uint16_t>((d % 32) << 11 | d << 5 | (31 - d % 32));
+            bitmap[d * 64u + s] =
+                static_cast<std::uint16_t>((s % 32) << 11 | s << 5 | (31 - s % 32));
+        }
+    }
+    const std::uint16_t key = 0x0001;  // no pixel above has it
+    for (double t : Transparencies()) {
+        std::vector<std::uint16_t> blended = frame;
+        pixel_paths::BlendKeyedTables({blended.data(), 64, 64, 64}, bitmap.data(), 64, key, t);
+        std::size_t wrong = 0;
+        for (std::size_t i = 0; i < frame.size(); ++i) {
+            wrong += blended[i] != BlendRgb565(frame[i], bitmap[i], t) ? 1 : 0;
+        }
+        EXPECT_EQ(wrong, 0u) << "transparency " << t;
+        EXPECT_TRUE(pixel_paths::HasBlendTables(t)) << t;
+    }
+}
+
+TEST(PixelPaths, BlendPathsAgreeOnKeysWidthsAndAlignments) {
+    std::uint32_t seed = 1;
+    for (const Shape& shape : Shapes()) {
+        for (double t : {0.01, 0.37, 0.8, 1.0}) {
+            Blocks plain(shape.cols, shape.rows, shape.offset, seed);
+            Blocks tables(shape.cols, shape.rows, shape.offset, seed++);
+            const std::uint16_t key = plain.source[0];  // the first pixel and its equals are keyed
+            pixel_paths::BlendKeyedPlain(plain.target, plain.source.data(), plain.sourceStride, key,
+                                         t);
+            pixel_paths::BlendKeyedTables(tables.target, tables.source.data(), tables.sourceStride,
+                                          key, t);
+            EXPECT_EQ(plain.frame, tables.frame) << shape.cols << " columns, transparency " << t;
+        }
+    }
+}
+
+TEST(PixelPaths, PublicBlendTakesEitherPathWithTheSameResult) {
+    // A small block with tables not made yet runs the plain loop, a large one makes them.
+    for (std::int32_t cols : {4, 64}) {
+        Blocks viaPublic(cols, 40, 1, 9);
+        Blocks plain(cols, 40, 1, 9);
+        const double t = 0.4321;  // a value no other test uses
+        BlendPixelsKeyed(viaPublic.target, viaPublic.source.data(), viaPublic.sourceStride, 0, t);
+        pixel_paths::BlendKeyedPlain(plain.target, plain.source.data(), plain.sourceStride, 0, t);
+        EXPECT_EQ(viaPublic.frame, plain.frame) << cols;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// Preloaded into the program by the whole-program benchmark: writes to the file named by
+// ORACULIX_PRESENT_LOG a line for every frame sent to the screen ("P" microseconds and
+// the time the call took) and for every stylus release the program takes ("U" microseconds),
+// so the script can time the reveal's ticks against the tap.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <time.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+long long NowUs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+std::FILE* Log() {
+    static std::FILE* log = [] {
+        const char* name = std::getenv("ORACULIX_PRESENT_LOG");
+        std::FILE* file = name != nullptr ? std::fopen(name, "a") : nullptr;
+        if (file != nullptr) {
+            std::setvbuf(file, nullptr, _IOLBF, 0);
+        }
+        return file;
+    }();
+    return log;
+}
+
+template <typename Function>
+Function Next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void Presented(long long start) {
+    if (Log() != nullptr) {
+        std::fprintf(Log(), "P %lld %lld\n", start, NowUs() - start);
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    static auto next = Next<int (*)(SDL_Window*, const SDL_Rect*, int)>(__func__);
+    const long long start = NowUs();
+    const int result = next(window, rects, count);
+    Presented(start);
+    return result;
+}
+
+int SDL_UpdateWindowSurface(SDL_Window* window) {
+    static auto next = Next<int (*)(SDL_Window*)>(__func__);
+    const long long start = NowUs();
+    const int result = next(window);
+    Presented(start);
+    return result;
+}
+
+void SDL_RenderPresent(SDL_Renderer* renderer) {
+    static auto next = Next<void (*)(SDL_Renderer*)>(__func__);
+    const long long start = NowUs();
+    next(renderer);
+    Presented(start);
+}
+
+int SDL_PollEvent(SDL_Event* event) {
+    static auto next = Next<int (*)(SDL_Event*)>(__func__);
+    const int result = next(event);
+    if (result != 0 && event != nullptr && event->type == SDL_MOUSEBUTTONUP && Log() != nullptr) {
+        std::fprintf(Log(), "U %lld\n", NowUs());
+    }
+    return result;
+}
+
+}  // extern "C"

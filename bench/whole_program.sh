@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The whole program against a bare SDL program, both under a private Xvfb:
+#  - first frame: from start until the window's pixels are on the X server (median of 5)
+#  - resident size once the first frame is shown
+#  - tick: process CPU per reveal tick (tap the answer area, 800 ms fade) by screen and zoom,
+#    and how close each tick comes to its 41 ms period
+#  - idle: CPU and wakeups (context switches of all threads) over 20 s with nothing changing
+# Usage: whole_program.sh BENCH_BUILD_DIR [PROGRAM]   (PROGRAM: another build of oraculix)
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+program=${2:-$build/oraculix}
+here=$(cd "$(dirname "$0")" && pwd)
+skins=$here/../skins
+idle_seconds=${IDLE_SECONDS:-20}
+probe=$build/bench/probe
+bare=$build/bench/bare_sdl
+shim=$build/bench/libpresent_log.so
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  # The programs first, then their X server.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop "${pids[i]}"; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# --- a private X server ----------------------------------------------------------------------
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 2000x2000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_AUDIODRIVER=dummy
+
+for skin in default vga; do
+  mkdir -p "$work/$skin"
+  cp -r "$skins/$skin/." "$work/$skin/"
+  cp "$program" "$work/$skin/oraculix"
+done
+
+# CPU nanoseconds of all threads of a process (scheduler statistics, exact to the nanosecond).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
+# Context switches, voluntary and not, of all threads.
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/ctxt_switches/ {s += $2} END {print s + 0}'
+}
+# utime + stime in clock ticks, from /proc/PID/stat.
+stat_ticks() { awk '{print $14 + $15}' /proc/"$1"/stat; }
+rss_kb() { awk '/^VmRSS/ {print $2}' /proc/"$1"/status; }
+threads() { ls /proc/"$1"/task | wc -l; }
+median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# start_program SKIN SCREEN ZOOM LOG: starts the program, prints "PID FIRST_FRAME_MS".
+start_program() {
+  env HANDHELD_SCREEN="$2" HANDHELD_ZOOM="$3" ORACULIX_PRESENT_LOG="$4" LD_PRELOAD="$shim" \
+    "$probe" first-frame Oraculix "$work/$1/oraculix"
+}
+start_bare() { "$probe" first-frame Oraculix "$bare" "$1" "$2" "$3"; }
+# Ends a started program and waits until it is gone (the next start must not find it).
+stop() {
+  kill "$1" 2>/dev/null || true
+  for _ in $(seq 200); do [ -e /proc/"$1" ] || return 0; sleep 0.01; done
+}
+
+# --- first frame and resident size -----------------------------------------------------------
+first_frames() {  # KIND ZOOM -> "MEDIAN_MS RSS_KB THREADS", the last two of the last run
+  local kind=$1 zoom=$2 times=() pid ms rss count
+  for _ in 1 2 3 4 5; do
+    if [ "$kind" = program ]; then
+      read -r pid ms < <(start_program default 240x320 "$zoom" /dev/null)
+    else
+      read -r pid ms < <(start_bare 240 320 "$zoom")
+    fi
+    times+=("$ms")
+    sleep 0.5
+    rss=$(rss_kb "$pid")
+    count=$(threads "$pid")
+    stop "$pid"
+  done
+  echo "$(printf '%s\n' "${times[@]}" | median) $rss $count"
+}
+
+# --- reveal ticks ----------------------------------------------------------------------------
+# tick SKIN SCREEN ZOOM: prints "CPU_US_PER_TICK TICKS FIRST_TICK_MS WORST_PERIOD_ERROR_MS".
+tick() {
+  local skin=$1 screen=$2 zoom=$3 log="$work/present.log" pid ms x y w h
+  read -r pid ms < <(start_program "$skin" "$screen" "$zoom" "$log")
+  read -r x y w h < <("$probe" place "$pid" Oraculix)
+  local sw=${screen%x*} sh=${screen#*x}
+  # The middle of the answer area (the crystal ball), in root coordinates.
+  local tx=$((x + w / 2)) ty=$((y + (h - sh * zoom) / 2 + (sh * 145 / 320) * zoom))
+  sleep 1.2
+  local results=()
+  for _ in 1 2 3; do
+    : >"$log"
+    local before=$(cpu_ns "$pid")
+    "$probe" tap "$tx" "$ty"
+    sleep 1.0
+    local after=$(cpu_ns "$pid")
+    results+=("$(awk -v cpu=$((after - before)) '
+      $1 == "U" && !tap { tap = $2 }
+      $1 == "P" && tap && $2 > tap + 5000 {
+        n++; if (n == 1) first = ($2 - tap) / 1000
+        else { e = ($2 - last) / 1000 - 41; if (e < 0) e = -e; if (e > worst) worst = e }
+        last = $2 }
+      END { if (n) printf "%.0f %d %.1f %.2f\n", cpu / 1000 / n, n, first, worst }' "$log")")
+    sleep 1.2
+  done
+  stop "$pid"
+  # The run with the median CPU per tick.
+  printf '%s\n' "${results[@]}" | sort -n | sed -n 2p
+}
+
+# --- idle ------------------------------------------------------------------------------------
+# idle PID: prints "CPU_PERCENT WAKEUPS_PER_SECOND STAT_PERCENT" over idle_seconds.
+idle() {
+  local pid=$1 c0 s0 t0 c1 s1 t1
+  c0=$(cpu_ns "$pid"); s0=$(switches "$pid"); t0=$(stat_ticks "$pid")
+  sleep "$idle_seconds"
+  c1=$(cpu_ns "$pid"); s1=$(switches "$pid"); t1=$(stat_ticks "$pid")
+  awk -v c=$((c1 - c0)) -v s=$((s1 - s0)) -v t=$((t1 - t0)) -v d="$idle_seconds" \
+    -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "%.3f %.1f %.2f\n", c / 1e9 / d * 100, s / d, t / hz / d * 100 }'
+}
+
+echo "Whole program: $program"
+echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores, $(uname -r)"
+echo
+
+read -r program_ff program_rss program_threads < <(first_frames program 3)
+read -r bare_ff bare_rss bare_threads < <(first_frames bare 3)
+printf '%-34s %12s %12s %8s\n' "start (240x320, zoom 3)" "program" "bare SDL" "ratio"
+awk -v p="$program_ff" -v b="$bare_ff" 'BEGIN { printf "%-34s %10.1fms %10.1fms %7.2fx\n", "first frame on screen (median of 5)", p, b, p / b }'
+awk -v p="$program_rss" -v b="$bare_rss" 'BEGIN { printf "%-34s %10.1fMB %10.1fMB %7.2fx\n", "resident size", p / 1024, b / 1024, p / b }'
+printf '%-34s %12s %12s\n' "threads" "$program_threads" "$bare_threads"
+echo
+
+printf '%-20s %14s %8s %12s %16s\n' "reveal tick" "CPU per tick" "of 41ms" "first tick" "worst period"
+for config in "default 240x320 1" "default 240x320 2" "default 240x320 3" \
+              "vga 480x640 1" "vga 480x640 2" "vga 480x640 3"; do
+  read -r skin screen zoom <<<"$config"
+  read -r us n first worst < <(tick "$skin" "$screen" "$zoom")
+  awk -v s="$screen zoom $zoom" -v us="$us" -v n="$n" -v f="$first" -v w="$worst" \
+    'BEGIN { printf "%-20s %12dus %7.2f%% %10.1fms %13.2fms  (%d ticks)\n", s, us, us / 410, f, w, n }'
+done
+echo
+
+read -r pid _ < <(start_program default 240x320 3 /dev/null); pids+=("$pid")
+read -r bpid _ < <(start_bare 240 320 3); pids+=("$bpid")
+sleep 2
+idle "$pid" >"$work/idle.program" &
+first=$!
+idle "$bpid" >"$work/idle.bare" &
+wait "$first" $!
+read -r pc pw ps <"$work/idle.program"
+read -r bc bw bs <"$work/idle.bare"
+printf '%-34s %12s %12s\n' "idle over ${idle_seconds}s (240x320, zoom 3)" "program" "bare SDL"
+printf '%-34s %11.3f%% %11.3f%%\n' "CPU of one core (schedstat)" "$pc" "$bc"
+printf '%-34s %11.2f%% %11.2f%%\n' "CPU of one core (/proc/PID/stat)" "$ps" "$bs"
+printf '%-34s %10.1f/s %10.1f/s\n' "wakeups (context switches)" "$pw" "$bw"
