@@ -6,7 +6,7 @@ RELEASE_BUILD := build-release
 CLANG_BUILD := build-clang
 BENCH_BUILD := build-bench
 
-.PHONY: all deps run test test-debug test-release test-clang bench clean install uninstall
+.PHONY: all deps run test test-debug test-release test-clang bench clean install uninstall dist deb
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target oraculix
@@ -45,32 +45,33 @@ test-clang:
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Installs like any Linux program: the program with its default skin in one folder (it reads
-# the skin from its own folder), a link on the PATH, the icons and a desktop entry.
+# Installs like any Linux program through CMake's install rules (cmake/Install.cmake):
+# `make install PREFIX=... DESTDIR=...`; `make uninstall` removes what the last install put
+# there, and the folders it made.
 PREFIX ?= /usr/local
-APP_DIR = $(DESTDIR)$(PREFIX)/lib/oraculix
-BIN_DIR = $(DESTDIR)$(PREFIX)/bin
-ICON_DIR = $(DESTDIR)$(PREFIX)/share/icons/hicolor
-DESKTOP_DIR = $(DESTDIR)$(PREFIX)/share/applications
-ICON_SIZES := 64 48 32 16
+DEB_BUILD := build-deb
+VERSION := $(shell sed -n 's/^project.oraculix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-install: all
-	install -d "$(APP_DIR)" "$(BIN_DIR)" "$(DESKTOP_DIR)"
-	install -m 755 $(BUILD)/oraculix "$(APP_DIR)/oraculix"
-	cp -R skins/default/. "$(APP_DIR)/"
-	chmod -R u=rwX,go=rX "$(APP_DIR)"
-	ln -sfn ../lib/oraculix/oraculix "$(BIN_DIR)/oraculix"
-	for n in $(ICON_SIZES); do \
-	  install -D -m 644 data/icons/hicolor/$${n}x$${n}/apps/oraculix.png \
-	    "$(ICON_DIR)/$${n}x$${n}/apps/oraculix.png" || exit 1; \
-	done
-	sed 's|^Exec=oraculix$$|Exec="$(PREFIX)/bin/oraculix"|' data/oraculix.desktop > "$(DESKTOP_DIR)/oraculix.desktop"
-	chmod 644 "$(DESKTOP_DIR)/oraculix.desktop"
+install:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 uninstall:
-	rm -f "$(BIN_DIR)/oraculix" "$(DESKTOP_DIR)/oraculix.desktop"
-	for n in $(ICON_SIZES); do rm -f "$(ICON_DIR)/$${n}x$${n}/apps/oraculix.png"; done
-	rm -rf "$(APP_DIR)"
+	cmake --build $(BUILD) --target uninstall
+
+# A source tarball of the committed tree, oraculix-VERSION.tar.gz, that builds and tests alone.
+dist:
+	bash scripts/make-dist.sh $(VERSION)
+
+# A Debian package installing into /usr, checked with lintian.
+deb: deps
+	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+	lintian --fail-on error $(DEB_BUILD)/oraculix_$(VERSION)_*.deb
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF -DORACULIX_BENCH=ON
@@ -80,7 +81,8 @@ bench: deps
 	@bash bench/whole_program.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(TOOLS_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(TOOLS_BUILD) \
+	  $(DEB_BUILD)
 
 # Rebuilds every generated file of skins/default, skins/vga and the icons with the
 # generators in tools/ (FreeType and the DejaVu faces come with `make deps`).

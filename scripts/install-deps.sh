@@ -9,6 +9,8 @@ packages=(
   libx11-dev libxtst-dev
   libfreetype-dev fonts-dejavu-core
   xvfb xauth
+  desktop-file-utils appstream
+  dpkg-dev file lintian
 )
 
 missing=()

@@ -34,7 +34,7 @@ for skin in default vga; do
   done
 done
 
-for size in 64 48 32 16; do
+for size in 256 128 64 48 32 16; do
   rm -f "$root/data/icons/hicolor/${size}x${size}/apps/oraculix.png"
 done
 rm -f "$root/src/device/sdl/window_icon.inc"

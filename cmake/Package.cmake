@@ -1,0 +1,26 @@
+# `make deb`: a Debian package built by CPack from the install rules, installing into /usr.
+set(ORACULIX_MAINTAINER "The Oraculix developers <oraculix@users.noreply.github.com>" CACHE STRING
+  "Maintainer named in the Debian package")
+
+set(CPACK_PACKAGE_NAME oraculix)
+set(CPACK_PACKAGE_VENDOR "The Oraculix developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "crystal ball that answers questions")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Oraculix is a small answering program, first written for Pocket PC handhelds.
+Ask it a question in your head, tap the crystal ball or release any key, and it
+plays a chime and fades in its answer, in English, German, French or Spanish.
+Everything it shows comes from a skin of pictures, bitmap fonts and plain-text
+files, and each user can lay files of their own over the installed skin.")
+set(CPACK_PACKAGE_CONTACT "${ORACULIX_MAINTAINER}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Not "games": Debian keeps those in /usr/games, and this one is a plain program of /usr/bin.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ORACULIX_HOMEPAGE}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+include(CPack)

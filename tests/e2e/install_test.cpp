@@ -1,0 +1,146 @@
+// The program as a packager installs it: `cmake --install` into a fresh prefix gives the layout
+// every Linux program has, the installed program shows the installed skin in the user's
+// language with the user's own files over it, and uninstall leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/headless_frame.h"
+#include "e2e/session.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunToEnd(const std::string& program, const std::vector<std::string>& arguments,
+             const std::map<std::string, std::string>& changes, const std::string& output) {
+    ChildProcess child;
+    int exitCode = -1;
+    if (!child.Start(program, arguments, changes, output) ||
+        !child.WaitForExit(Milliseconds(60000), exitCode)) {
+        return -1;
+    }
+    return exitCode;
+}
+
+class Installed : public Session {
+  protected:
+    void Install() {
+        prefix = temporary / "prefix";
+        fs::create_directories(prefix + "/share");
+        WriteWholeFile(prefix + "/share/keep.txt", "not ours");
+        ASSERT_EQ(RunToEnd("cmake", {"--install", ORACULIX_BUILD_DIR, "--prefix", prefix}, {},
+                           temporary / "install.txt"),
+                  0)
+            << ReadWholeFile(temporary / "install.txt");
+        skins = prefix + "/share/oraculix/skins";
+    }
+
+    // A copy of an installed skin whose current.mui is the language's file.
+    std::string SkinIn(const std::string& skin, const std::string& language) {
+        const std::string folder = temporary / ("expected-" + skin + "-" + language);
+        fs::copy(skins + "/" + skin, folder, fs::copy_options::recursive);
+        fs::copy_file(folder + "/languages/" + language + ".mui", folder + "/current.mui",
+                      fs::copy_options::overwrite_existing);
+        return folder;
+    }
+
+    // Starts the installed program and expects the first frame the system composes for the
+    // skin in expectedFolder.
+    void ExpectShows(const std::string& what, const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& changes,
+                     const std::string& expectedFolder, int width, int height) {
+        SCOPED_TRACE(what);
+        const std::vector<std::uint16_t> expected =
+            HeadlessFirstFrame(expectedFolder, width, height);
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(width * height));
+        ChildProcess program;
+        ASSERT_TRUE(program.Start(prefix + "/bin/oraculix", arguments,
+                                  Environment(temporary.Path(), changes),
+                                  OutputFile(temporary.Path())));
+        const Window window = WaitForWindow(program);
+        ASSERT_NE(window, 0u);
+        const auto pixel = [&](int px, int py) { return expected[py * width + px]; };
+        EXPECT_TRUE(WaitForPixels(
+            window,
+            [&](const Capture& c) { return CountMismatches(c, width, height, pixel) == 0; }))
+            << CountMismatches(x.Grab(window), width, height, pixel)
+            << " pixels differ from the composed frame";
+        x.RequestClose(window);
+        ExpectExitZero(program);
+    }
+
+    std::string prefix;
+    std::string skins;
+};
+
+TEST_F(Installed, LayoutProgramLanguagesUserFolderAndUninstall) {
+    Install();
+    std::vector<std::string> files = {
+        "bin/oraculix",
+        "share/oraculix/skins/default/current.mui",
+        "share/oraculix/skins/default/languages/de.mui",
+        "share/oraculix/skins/vga/background.bmp",
+        "share/applications/" ORACULIX_APP_ID ".desktop",
+        "share/metainfo/" ORACULIX_APP_ID ".metainfo.xml",
+        "share/man/man6/oraculix.6.gz",
+        "share/doc/oraculix/LICENSE",
+        "share/doc/oraculix/DejaVu-fonts.txt",
+        "share/doc/oraculix/copyright",
+    };
+    for (const char* size : {"16", "32", "48", "64", "128", "256"}) {
+        files.push_back(std::string("share/icons/hicolor/") + size + "x" + size +
+                        "/apps/oraculix.png");
+    }
+    if (ORACULIX_HAS_SKIN_KIT) {
+        files.insert(files.end(), {"bin/oraculix-skin", "share/man/man1/oraculix-skin.1.gz"});
+    }
+    for (const std::string& file : files) {
+        EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
+    }
+
+    const std::string data = temporary / "data";
+    const std::string user = data + "/oraculix";
+    const std::map<std::string, std::string> german = {{"LANG", "de_DE.UTF-8"}};
+    ExpectShows("no locale", {}, {}, skins + "/default", 240, 320);
+    ExpectShows("German locale", {}, german, SkinIn("default", "de"), 240, 320);
+    ExpectShows("VGA screen", {"--screen", "480x640"}, german, SkinIn("vga", "de"), 480, 640);
+    fs::create_directories(user);
+    fs::copy_file(skins + "/default/languages/fr.mui", user + "/current.mui");
+    ExpectShows("the user's own current.mui", {}, german, SkinIn("default", "fr"), 240, 320);
+    const std::string own = SkinIn("default", "es");
+    ExpectShows("--skin", {"--skin", own}, german, own, 240, 320);
+
+    // --language keeps the choice in the user's folder; auto gives the locale back.
+    const std::string said = temporary / "language.txt";
+    EXPECT_EQ(RunToEnd(prefix + "/bin/oraculix", {"--language", "es"},
+                       Environment(temporary.Path(), german), said),
+              0);
+    EXPECT_EQ(ReadWholeFile(user + "/current.mui"),
+              ReadWholeFile(skins + "/default/languages/es.mui"));
+    EXPECT_EQ(RunToEnd(prefix + "/bin/oraculix", {"--language", "auto"},
+                       Environment(temporary.Path(), german), said),
+              0);
+    EXPECT_FALSE(fs::exists(user + "/current.mui"));
+    EXPECT_NE(ReadWholeFile(said).find("Language: Deutsch (de)"), std::string::npos)
+        << ReadWholeFile(said);
+
+    const std::string removal = temporary / "uninstall.txt";
+    ASSERT_EQ(RunToEnd("cmake",
+                       {"-DORACULIX_BUILD=" ORACULIX_BUILD_DIR, "-P",
+                        ORACULIX_SOURCE_DIR "/cmake/Uninstall.cmake"},
+                       {}, removal),
+              0)
+        << ReadWholeFile(removal);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(prefix)) {
+        left.push_back(entry.path().string().substr(prefix.size()));
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"/share", "/share/keep.txt"}));
+}
+
+}  // namespace
+}  // namespace e2e
