@@ -1,7 +1,6 @@
 #include "device/languages.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <vector>
 
+#include "device/host_file.h"
 #include "device/host_names.h"
 #include "device/system.h"
 #include "device/utf.h"
@@ -20,26 +21,13 @@ namespace {
 constexpr std::size_t kLargestLanguageFile = 1024 * 1024;
 constexpr std::size_t kLongestName = 60;
 
-// The whole file when it is a regular file of at most kLargestLanguageFile bytes. Never blocks.
+// The whole file when it is a readable regular file of at most kLargestLanguageFile bytes.
 std::optional<std::string> ReadSmallFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    std::vector<std::uint8_t> bytes;
+    if (!device::ReadWholeHostFile(path, kLargestLanguageFile, bytes)) {
         return std::nullopt;
     }
-    struct stat status {};
-    std::optional<std::string> bytes;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        static_cast<std::size_t>(status.st_size) <= kLargestLanguageFile) {
-        bytes.emplace();
-        char chunk[4096];
-        ssize_t got = 0;
-        while ((got = read(fd, chunk, sizeof chunk)) > 0 &&
-               bytes->size() + static_cast<std::size_t>(got) <= kLargestLanguageFile) {
-            bytes->append(chunk, static_cast<std::size_t>(got));
-        }
-    }
-    close(fd);
-    return bytes;
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string AnsiToUtf8(const std::string& text) {
