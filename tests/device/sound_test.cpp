@@ -1,10 +1,7 @@
 #include "device/sound.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "device/headless/control.h"
@@ -16,22 +13,12 @@ class Sound : public ::testing::Test {
   protected:
     void SetUp() override {
         headless::Reset();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("oraculix-sound-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder_);
-        headless::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", folder_.string());
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    void WriteFile(const char* name, const std::string& bytes) {
-        std::FILE* file = std::fopen((folder_ / name).c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        headless::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", folder_.Host());
     }
 
-    std::filesystem::path folder_;
+    void WriteFile(const char* name, const std::string& bytes) { folder_.Write(name, bytes); }
+
+    testing_support::TempFolder folder_;
 };
 
 TEST_F(Sound, FileInTheProgramFolderPlaysFromItsHostFolder) {
@@ -40,7 +27,7 @@ TEST_F(Sound, FileInTheProgramFolderPlaysFromItsHostFolder) {
         PlaySoundW(u"\\Program Files\\Oraculix\\answer.wav", nullptr, SND_FILENAME | SND_ASYNC),
         TRUE);
     ASSERT_EQ(headless::PlayedSounds().size(), 1u);
-    EXPECT_EQ(headless::PlayedSounds()[0], (folder_ / "answer.wav").string());
+    EXPECT_EQ(headless::PlayedSounds()[0], folder_.HostPath("answer.wav"));
 }
 
 TEST_F(Sound, MissingOrUnplayableFileGivesFalse) {

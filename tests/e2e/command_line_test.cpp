@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/process.h"
+#include "support/skin_files.h"
 
 namespace e2e {
 namespace {
@@ -19,9 +20,10 @@ struct Outcome {
     std::string err;
 };
 
-Outcome RunProgram(const TemporaryFolder& folder, const std::vector<std::string>& arguments) {
-    const std::string out = folder / "stdout.txt";
-    const std::string err = folder / "stderr.txt";
+Outcome RunProgram(const testing_support::TempFolder& folder,
+                   const std::vector<std::string>& arguments) {
+    const std::string out = folder.HostPath("stdout.txt");
+    const std::string err = folder.HostPath("stderr.txt");
     std::filesystem::remove(out);
     std::filesystem::remove(err);
     // The shell keeps the two streams apart: the test's process helper joins them.
@@ -34,7 +36,7 @@ Outcome RunProgram(const TemporaryFolder& folder, const std::vector<std::string>
                               {{"E2E_STDERR", err},
                                {"DISPLAY", ""},
                                {"WAYLAND_DISPLAY", ""},
-                               {"XDG_DATA_HOME", folder / "data"},
+                               {"XDG_DATA_HOME", folder.HostPath("data")},
                                {"HANDHELD_SCREEN", ""}},
                               out));
     EXPECT_TRUE(program.WaitForExit(Milliseconds(10000), outcome.exitCode));
@@ -44,11 +46,11 @@ Outcome RunProgram(const TemporaryFolder& folder, const std::vector<std::string>
 }
 
 TEST(CommandLine, EachStartSaysWhatItShouldAndEndsWithItsStatus) {
-    TemporaryFolder folder;
-    const std::string skin = folder / "skin";
+    testing_support::TempFolder folder;
+    const std::string skin = folder.HostPath("skin");
     std::filesystem::copy(ORACULIX_DEFAULT_SKIN, skin, std::filesystem::copy_options::recursive);
     const std::string before = ReadWholeFile(skin + "/current.mui");
-    WriteWholeFile(folder / "plain-file", "");
+    WriteWholeFile(folder.HostPath("plain-file"), "");
     struct Case {
         std::vector<std::string> arguments;
         int exitCode;
@@ -74,8 +76,8 @@ TEST(CommandLine, EachStartSaysWhatItShouldAndEndsWithItsStatus) {
         {{"--zoom", "65"}, 2, "", false, "--zoom \"65\" is not a whole number"},
         {{"--zoom"}, 2, "", false, "--zoom needs a value"},
         {{"--skin", ""}, 2, "", false, "--skin needs a folder"},
-        {{"--skin", folder / "missing"}, 2, "", false, "missing: no such folder"},
-        {{"--skin", folder / "plain-file"}, 2, "", false, "plain-file: not a folder"},
+        {{"--skin", folder.HostPath("missing")}, 2, "", false, "missing: no such folder"},
+        {{"--skin", folder.HostPath("plain-file")}, 2, "", false, "plain-file: not a folder"},
         {{"--skin", skin, "--language", "xx"},
          2,
          "",
@@ -101,15 +103,15 @@ TEST(CommandLine, EachStartSaysWhatItShouldAndEndsWithItsStatus) {
     }
     // A skin given on the command line is never written to.
     EXPECT_EQ(ReadWholeFile(skin + "/current.mui"), before);
-    EXPECT_FALSE(std::filesystem::exists(folder / "data"));
+    EXPECT_FALSE(std::filesystem::exists(folder.HostPath("data")));
 }
 
 TEST(CommandLine, AnUnreadableSkinFolderIsOneLineAndStatusTwo) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root reads every folder";
     }
-    TemporaryFolder folder;
-    const std::string locked = folder / "locked";
+    testing_support::TempFolder folder;
+    const std::string locked = folder.HostPath("locked");
     std::filesystem::create_directories(locked);
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     const Outcome outcome = RunProgram(folder, {"--skin", locked});

@@ -25,7 +25,7 @@ TEST_F(DisplayLoss, EndsWithinASecondWithOneLineAndStatusOne) {
         for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
             XServer server;
-            const std::string log = temporary / ("xvfb-" + std::to_string(round) + ".txt");
+            const std::string log = temporary.HostPath("xvfb-" + std::to_string(round) + ".txt");
             ASSERT_TRUE(server.Start(640, 480, log)) << server.Failure();
             const std::string folder =
                 MakeFixtureFolder(std::string(c.terminatedToo ? "t" : "k") + std::to_string(round));

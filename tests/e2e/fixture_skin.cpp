@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "e2e/process.h"
+#include "skin/pixels.h"
+#include "support/skin_files.h"
 
 namespace e2e {
 
@@ -12,45 +14,21 @@ constexpr std::uint32_t kKeyColor = 0xFF00FF;
 constexpr int kCellWidth = 6;
 constexpr int kCellHeight = 8;
 
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+// Every pixel of a picture, top row first: pixel(x, y) gives 0xRRGGBB or a palette index.
+template <typename Value, typename Pixel>
+std::vector<Value> Pixels(int width, int height, Pixel pixel) {
+    std::vector<Value> pixels;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            pixels.push_back(static_cast<Value>(pixel(x, y)));
+        }
     }
+    return pixels;
 }
 
-// An uncompressed .bmp, rows bottom-up and padded to 4 bytes. pixel(x, y) gives 0xRRGGBB
-// for 24 bits, or a palette index for 8 bits.
-template <typename Pixel>
-std::string Bitmap(int width, int height, int bits, const std::vector<std::uint32_t>& palette,
-                   Pixel pixel) {
-    const int rowBytes = (width * bits / 8 + 3) / 4 * 4;
-    const std::uint32_t offset = 14 + 40 + static_cast<std::uint32_t>(palette.size()) * 4;
-    std::string out = "BM";
-    PutLittleEndian(out, offset + static_cast<std::uint32_t>(rowBytes * height), 4);
-    PutLittleEndian(out, 0, 4);
-    PutLittleEndian(out, offset, 4);
-    for (std::uint32_t field :
-         {40u, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)}) {
-        PutLittleEndian(out, field, 4);
-    }
-    PutLittleEndian(out, 1, 2);
-    PutLittleEndian(out, static_cast<std::uint32_t>(bits), 2);
-    for (std::uint32_t field : {0u, static_cast<std::uint32_t>(rowBytes * height), 2835u, 2835u,
-                                static_cast<std::uint32_t>(palette.size()), 0u}) {
-        PutLittleEndian(out, field, 4);
-    }
-    for (std::uint32_t color : palette) {
-        PutLittleEndian(out, color, 4);  // blue, green, red, 0
-    }
-    for (int y = height - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < width; ++x) {
-            PutLittleEndian(row, pixel(x, y), bits / 8);
-        }
-        row.resize(static_cast<std::size_t>(rowBytes), '\0');
-        out += row;
-    }
-    return out;
+std::string TrueColorBitmap(int width, int height, std::uint32_t (*pixel)(int, int)) {
+    return testing_support::BmpTrueColor(width, height,
+                                         Pixels<std::uint32_t>(width, height, pixel));
 }
 
 std::uint32_t ButtonPixel(int x, int y) {
@@ -75,24 +53,13 @@ std::uint32_t FontPixel(int x, int y) {
 std::string Chime() {
     const int rate = 22050;
     const int samples = rate * 3 / 10;
-    std::string data;
+    std::string data(static_cast<std::size_t>(samples) * 2, '\0');
     for (int i = 0; i < samples; ++i) {
         const int value = (i * 440 * 2 / rate) % 2 == 0 ? 8000 : -8000;
-        PutLittleEndian(data, static_cast<std::uint32_t>(value) & 0xFFFF, 2);
+        testing_support::PutU16(data, static_cast<std::size_t>(i) * 2,
+                                static_cast<std::uint16_t>(value & 0xFFFF));
     }
-    std::string out = "RIFF";
-    PutLittleEndian(out, 36 + static_cast<std::uint32_t>(data.size()), 4);
-    out += "WAVEfmt ";
-    PutLittleEndian(out, 16, 4);
-    PutLittleEndian(out, 1, 2);  // PCM
-    PutLittleEndian(out, 1, 2);  // mono
-    PutLittleEndian(out, rate, 4);
-    PutLittleEndian(out, rate * 2, 4);
-    PutLittleEndian(out, 2, 2);
-    PutLittleEndian(out, 16, 2);
-    out += "data";
-    PutLittleEndian(out, static_cast<std::uint32_t>(data.size()), 4);
-    return out + data;
+    return testing_support::WaveFile(data, rate);
 }
 
 constexpr char kResources[] =
@@ -117,13 +84,6 @@ bool InBlockOfCells(int x, int y, int left, int top, int cells) {
 
 }  // namespace
 
-std::uint16_t ToRgb565(std::uint32_t color) {
-    const std::uint32_t r = (color >> 16) & 0xFF;
-    const std::uint32_t g = (color >> 8) & 0xFF;
-    const std::uint32_t b = color & 0xFF;
-    return static_cast<std::uint16_t>((r * 31 / 255) << 11 | (g * 63 / 255) << 5 | (b * 31 / 255));
-}
-
 // Each step of x and y changes the RGB565 value, so a pixel in the wrong place shows.
 std::uint32_t FixtureSkin::BackgroundColor(int x, int y) {
     return static_cast<std::uint32_t>((x * 8) & 0xFF) << 16 |
@@ -132,11 +92,13 @@ std::uint32_t FixtureSkin::BackgroundColor(int x, int y) {
 
 void FixtureSkin::Write(const std::string& folder) {
     WriteWholeFile(folder + "/background.bmp",
-                   Bitmap(kScreenWidth, kScreenHeight, 24, {}, BackgroundColor));
+                   TrueColorBitmap(kScreenWidth, kScreenHeight, BackgroundColor));
     WriteWholeFile(folder + "/button.bmp",
-                   Bitmap(kButtonWidth, kButtonHeight * 3, 24, {}, ButtonPixel));
+                   TrueColorBitmap(kButtonWidth, kButtonHeight * 3, ButtonPixel));
     WriteWholeFile(folder + "/font.bmp",
-                   Bitmap(16 * kCellWidth, 16 * kCellHeight, 8, {0x000000, 0xFFFFFF}, FontPixel));
+                   testing_support::BmpIndexed(
+                       16 * kCellWidth, 16 * kCellHeight,
+                       Pixels<std::uint8_t>(16 * kCellWidth, 16 * kCellHeight, FontPixel)));
     WriteWholeFile(folder + "/font.ini",
                    "[GENERAL]\nfontType=fixed\nwidth=6\nheight=8\nbackgroundColor=0\n");
     WriteWholeFile(folder + "/fonts.ini", "[fonts]\nfont_default=font.ini\nfont_main=font.ini\n");

@@ -8,9 +8,6 @@
 
 namespace e2e {
 
-// The colour rule of the skin files: 0xRRGGBB to RGB565 with truncating divisions.
-std::uint16_t ToRgb565(std::uint32_t color);
-
 struct FixtureSkin {
     static constexpr int kScreenWidth = 240;
     static constexpr int kScreenHeight = 320;

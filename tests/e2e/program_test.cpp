@@ -5,6 +5,7 @@
 
 #include "e2e/fixture_skin.h"
 #include "e2e/session.h"
+#include "skin/pixels.h"
 
 namespace e2e {
 namespace {

@@ -22,12 +22,12 @@ std::string WithLeakCheckOff(const char* options) {
 }  // namespace
 
 void Session::SetUp() {
-    ASSERT_FALSE(temporary.Path().empty()) << "no temporary folder";
-    ASSERT_TRUE(x.Start(kDesktopWidth, kDesktopHeight, temporary / "xvfb.txt")) << x.Failure();
+    ASSERT_TRUE(x.Start(kDesktopWidth, kDesktopHeight, temporary.HostPath("xvfb.txt")))
+        << x.Failure();
 }
 
 std::string Session::MakeProgramFolder(const std::string& name, const std::string& skinFolder) {
-    const std::filesystem::path folder = temporary / name;
+    const std::filesystem::path folder = temporary.HostPath(name);
     std::filesystem::create_directories(folder);
     if (!skinFolder.empty()) {
         std::filesystem::copy(skinFolder, folder, std::filesystem::copy_options::recursive);
@@ -54,7 +54,7 @@ std::map<std::string, std::string> Session::Environment(
         {"SDL_DISKAUDIOFILE", AudioFile(folder)},
         {"SDL_VIDEODRIVER", ""},
         // A start of its own: no folder or language of the user running the tests.
-        {"XDG_DATA_HOME", temporary / "data"},
+        {"XDG_DATA_HOME", temporary.HostPath("data")},
         {"LC_ALL", ""},
         {"LC_MESSAGES", ""},
         {"LANG", "C"},

@@ -11,6 +11,7 @@
 
 #include "e2e/process.h"
 #include "e2e/x_server.h"
+#include "support/skin_files.h"
 
 namespace e2e {
 
@@ -54,7 +55,7 @@ class Session : public ::testing::Test {
     static bool AudioHasSound(const std::string& folder, std::size_t offset = 0);
 
     XServer x;
-    TemporaryFolder temporary;
+    testing_support::TempFolder temporary;
 };
 
 // The number of pixels of the capture (offset by (left, top), each device pixel shown as

@@ -1,14 +1,18 @@
 // Small skin fixtures for tests: a temporary folder on the host whose paths are also
 // device paths (the host path /tmp/x/a.ini is the device path \tmp\x\a.ini), and builders
-// of .bmp and .rcs files byte by byte.
+// of .bmp, .rcs and .wav files byte by byte.
 #pragma once
 
 #include <stdlib.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "device/rect.h"
@@ -16,12 +20,20 @@
 
 namespace testing_support {
 
+// A fresh folder in the temporary folder ($TMPDIR, else /tmp), removed with everything in
+// it. When it cannot be made the test fails at once (an exception), so that nothing is ever
+// written anywhere else.
 class TempFolder {
   public:
     TempFolder() {
-        char pattern[] = "/tmp/oraculix-skin-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        host_ = made == nullptr ? std::string() : std::string(made);
+        std::string pattern = (std::filesystem::absolute(std::filesystem::temp_directory_path()) /
+                               "oraculix-test-XXXXXX")
+                                  .string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot make the temporary folder " + pattern + ": " +
+                                     std::strerror(errno));
+        }
+        host_ = pattern;
     }
     ~TempFolder() {
         std::error_code ignored;
@@ -47,13 +59,24 @@ class TempFolder {
     std::string Folder() const { return Path(""); }
     // The folder as a host path, without a trailing slash.
     const std::string& Host() const { return host_; }
+    // The host path of name inside the folder.
+    std::string HostPath(const std::string& name) const { return host_ + "/" + name; }
 
-    // Writes bytes to name (creating sub-folders) and returns its device path.
-    std::string Write(const std::string& name, const std::string& bytes) const {
-        const std::filesystem::path file = host_ + "/" + name;
+    // Writes bytes to name (creating sub-folders) and returns its device path. A file that
+    // cannot be written fails the test at once.
+    std::string Write(const std::string& name, std::string_view bytes) const {
+        const std::filesystem::path file = HostPath(name);
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
+        std::ofstream out(file, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            throw std::runtime_error("cannot write " + file.string());
+        }
         return Path(name);
+    }
+    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        return Write(name,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
 
   private:
@@ -167,13 +190,13 @@ inline std::string RiffChunk(const char* id, const std::string& bytes) {
            (bytes.size() % 2 == 1 ? std::string(1, '\0') : "");
 }
 
-// A PCM WAV file: 16-bit mono at 8000 Hz with the given sample bytes.
-inline std::string WaveFile(const std::string& samples) {
+// A PCM WAV file: 16-bit mono at rate samples a second with the given sample bytes.
+inline std::string WaveFile(const std::string& samples, std::uint32_t rate = 8000) {
     std::string format(16, '\0');
     PutU16(format, 0, 1);  // PCM
     PutU16(format, 2, 1);  // mono
-    PutU32(format, 4, 8000);
-    PutU32(format, 8, 16000);
+    PutU32(format, 4, rate);
+    PutU32(format, 8, rate * 2);
     PutU16(format, 12, 2);
     PutU16(format, 14, 16);
     const std::string body = "WAVE" + RiffChunk("fmt ", format) + RiffChunk("data", samples);

@@ -2,9 +2,6 @@
 // the exact RGB565 file colours, the .bmp row layout and the .rcs records, each read back
 // with the program's own loaders.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
 
 #include "art/canvas.h"
 #include "common/bmp.h"
@@ -15,33 +12,12 @@
 #include "device/utf.h"
 #include "skin/font.h"
 #include "skin/resources.h"
+#include "support/skin_files.h"
 
 namespace tools {
 namespace {
 
-// A temporary folder for files the test writes; host paths are also device paths.
-class Folder {
-  public:
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tools-XXXXXX").string();
-        path_ = mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        EXPECT_TRUE(WriteFile(path_ + "/" + name, bytes));
-        return path_ + "/" + name;
-    }
-    std::string Write(const std::string& name, std::string_view text) const {
-        EXPECT_TRUE(WriteFile(path_ + "/" + name, text));
-        return path_ + "/" + name;
-    }
-
-  private:
-    std::string path_;
-};
+using testing_support::TempFolder;
 
 TEST(Cp1252, MapsBytesToTheirCodePoints) {
     struct Case {
@@ -101,7 +77,7 @@ TEST(FileColours, NoPixelKeepsTheKeyAfterKeepClearOfKey) {
 }
 
 TEST(Bmp, RowsArePaddedStoredBottomUpAndLoadAsDrawn) {
-    const Folder folder;
+    const TempFolder folder;
     for (int width : {1, 2, 3, 4, 5}) {
         Picture24 picture = MakePicture24(width, 2, FileColourOf(0x1234));
         picture.At(0, 0) = FileColourOf(0xF81F);  // top left
@@ -146,7 +122,7 @@ TEST(Rcs, RecordsStartAtCodeOneAndMeasureInTheProgram) {
     EXPECT_EQ(le32(0), 255);
     EXPECT_EQ(le32(4 + 16 * ('A' - 1)), 10);
 
-    const Folder folder;
+    const TempFolder folder;
     folder.Write("f.rcs", file);
     folder.Write("f.bmp", EncodeBmp8(MakePicture8(32, 16, 255)));
     HFont font;

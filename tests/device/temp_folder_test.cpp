@@ -1,0 +1,59 @@
+// The tests' temporary folder: it lies where TMPDIR says, and a folder that cannot be made
+// stops the test instead of letting it write elsewhere.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "support/skin_files.h"
+
+namespace {
+
+using testing_support::TempFolder;
+
+// Sets TMPDIR for the life of the object, then puts back what was there.
+class TemporaryDirectorySetting {
+  public:
+    explicit TemporaryDirectorySetting(const std::string& value) {
+        if (const char* old = std::getenv("TMPDIR")) {
+            old_ = old;
+        }
+        setenv("TMPDIR", value.c_str(), 1);
+    }
+    ~TemporaryDirectorySetting() {
+        if (old_) {
+            setenv("TMPDIR", old_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+    }
+
+  private:
+    std::optional<std::string> old_;
+};
+
+TEST(TempFolder, LiesInTmpdirAndGoesWithEverythingInIt) {
+    const TempFolder outer;
+    std::string inner;
+    {
+        const TemporaryDirectorySetting setting(outer.Host());
+        const TempFolder folder;
+        inner = folder.Host();
+        EXPECT_EQ(std::filesystem::path(inner).parent_path(), outer.Host());
+        folder.Write("a/b.ini", "[x]\n");
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder.HostPath("a/b.ini")));
+    }
+    EXPECT_FALSE(std::filesystem::exists(inner));
+}
+
+TEST(TempFolder, OneThatCannotBeMadeStopsTheTest) {
+    const TempFolder outer;
+    outer.Write("plain-file", "");
+    const TemporaryDirectorySetting setting(outer.HostPath("plain-file"));
+    EXPECT_ANY_THROW(TempFolder());
+}
+
+}  // namespace
