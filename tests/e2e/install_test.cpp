@@ -29,19 +29,19 @@ int RunToEnd(const std::string& program, const std::vector<std::string>& argumen
 class Installed : public Session {
   protected:
     void Install() {
-        prefix = temporary / "prefix";
+        prefix = temporary.HostPath("prefix");
         fs::create_directories(prefix + "/share");
         WriteWholeFile(prefix + "/share/keep.txt", "not ours");
         ASSERT_EQ(RunToEnd("cmake", {"--install", ORACULIX_BUILD_DIR, "--prefix", prefix}, {},
-                           temporary / "install.txt"),
+                           temporary.HostPath("install.txt")),
                   0)
-            << ReadWholeFile(temporary / "install.txt");
+            << ReadWholeFile(temporary.HostPath("install.txt"));
         skins = prefix + "/share/oraculix/skins";
     }
 
     // A copy of an installed skin whose current.mui is the language's file.
     std::string SkinIn(const std::string& skin, const std::string& language) {
-        const std::string folder = temporary / ("expected-" + skin + "-" + language);
+        const std::string folder = temporary.HostPath("expected-" + skin + "-" + language);
         fs::copy(skins + "/" + skin, folder, fs::copy_options::recursive);
         fs::copy_file(folder + "/languages/" + language + ".mui", folder + "/current.mui",
                       fs::copy_options::overwrite_existing);
@@ -59,8 +59,8 @@ class Installed : public Session {
         ASSERT_EQ(expected.size(), static_cast<std::size_t>(width * height));
         ChildProcess program;
         ASSERT_TRUE(program.Start(prefix + "/bin/oraculix", arguments,
-                                  Environment(temporary.Path(), changes),
-                                  OutputFile(temporary.Path())));
+                                  Environment(temporary.Host(), changes),
+                                  OutputFile(temporary.Host())));
         const Window window = WaitForWindow(program);
         ASSERT_NE(window, 0u);
         const auto pixel = [&](int px, int py) { return expected[py * width + px]; };
@@ -102,7 +102,7 @@ TEST_F(Installed, LayoutProgramLanguagesUserFolderAndUninstall) {
         EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file)) << file;
     }
 
-    const std::string data = temporary / "data";
+    const std::string data = temporary.HostPath("data");
     const std::string user = data + "/oraculix";
     const std::map<std::string, std::string> german = {{"LANG", "de_DE.UTF-8"}};
     ExpectShows("no locale", {}, {}, skins + "/default", 240, 320);
@@ -115,20 +115,20 @@ TEST_F(Installed, LayoutProgramLanguagesUserFolderAndUninstall) {
     ExpectShows("--skin", {"--skin", own}, german, own, 240, 320);
 
     // --language keeps the choice in the user's folder; auto gives the locale back.
-    const std::string said = temporary / "language.txt";
+    const std::string said = temporary.HostPath("language.txt");
     EXPECT_EQ(RunToEnd(prefix + "/bin/oraculix", {"--language", "es"},
-                       Environment(temporary.Path(), german), said),
+                       Environment(temporary.Host(), german), said),
               0);
     EXPECT_EQ(ReadWholeFile(user + "/current.mui"),
               ReadWholeFile(skins + "/default/languages/es.mui"));
     EXPECT_EQ(RunToEnd(prefix + "/bin/oraculix", {"--language", "auto"},
-                       Environment(temporary.Path(), german), said),
+                       Environment(temporary.Host(), german), said),
               0);
     EXPECT_FALSE(fs::exists(user + "/current.mui"));
     EXPECT_NE(ReadWholeFile(said).find("Language: Deutsch (de)"), std::string::npos)
         << ReadWholeFile(said);
 
-    const std::string removal = temporary / "uninstall.txt";
+    const std::string removal = temporary.HostPath("uninstall.txt");
     ASSERT_EQ(RunToEnd("cmake",
                        {"-DORACULIX_BUILD=" ORACULIX_BUILD_DIR, "-P",
                         ORACULIX_SOURCE_DIR "/cmake/Uninstall.cmake"},
