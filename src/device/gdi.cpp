@@ -9,9 +9,13 @@
 
 #include "device/host_file.h"
 #include "device/internal.h"
+#include "device/little_endian.h"
 #include "device/paths.h"
 
 namespace {
+
+using device::ReadU16;
+using device::ReadU32;
 
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kLargestInfoHeader = 124;
@@ -36,15 +40,6 @@ DeviceBitmap* FindBitmap(HGDIOBJ object) {
     auto& bitmaps = LiveBitmaps();
     auto found = bitmaps.find(object);
     return found == bitmaps.end() ? nullptr : found->second.get();
-}
-
-std::uint32_t ReadU32(const std::uint8_t* bytes) {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-}
-
-std::uint16_t ReadU16(const std::uint8_t* bytes) {
-    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
 // What the headers say, checked against each other and against the file's size.

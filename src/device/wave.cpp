@@ -2,17 +2,14 @@
 
 #include <cstring>
 
+#include "device/little_endian.h"
+
 namespace device {
 
 namespace {
 
 constexpr std::size_t kChunkHeader = 8;
 constexpr std::uint32_t kSmallestFormat = 16;
-
-std::uint32_t ReadU32(const std::uint8_t* bytes) {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-}
 
 bool IsId(const std::uint8_t* bytes, const char* id) {
     return std::memcmp(bytes, id, 4) == 0;

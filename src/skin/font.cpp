@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device/files.h"
+#include "device/little_endian.h"
 #include "device/system.h"
 
 namespace {
@@ -22,8 +23,7 @@ std::uint32_t Unsigned(std::int32_t value) {
 }
 
 std::int32_t ReadLittleEndian(const std::uint8_t* bytes) {
-    return static_cast<std::int32_t>(std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                                     std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24);
+    return static_cast<std::int32_t>(device::ReadU32(bytes));
 }
 
 std::u16string WithExtension(const std::u16string& path, const char16_t* extension) {
