@@ -145,7 +145,7 @@ struct BenchFont {
         for (std::uint8_t& byte : stored) {
             byte = random() % 3 == 0 ? 5 : 0;
         }
-        font.fontType = Floating;
+        font.fontType = FontType::Floating;
         font.height = kGlyphHeight;
         font.backgroundColor = 0;
         font.info = {0, kPictureWidth, kPictureHeight, kPictureWidth, 1, 8, stored.data()};

@@ -248,6 +248,20 @@ void XServer::KeyTap(const char* keyName) {
     Key(keyName, false);
 }
 
+void XServer::CoverAndUncover(const WindowPlace& part) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(display_, DefaultScreen(display_));
+    const Window cover = XCreateWindow(
+        display_, DefaultRootWindow(display_), part.x, part.y, static_cast<unsigned>(part.width),
+        static_cast<unsigned>(part.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display_, cover);
+    Sync();
+    XDestroyWindow(display_, cover);
+    Sync();
+}
+
 void XServer::RequestClose(Window window) {
     XEvent event{};
     event.xclient.type = ClientMessage;

@@ -74,6 +74,9 @@ class XServer {
     void RequestClose(Window window);
     // Pixels can be read back only from a window that lies wholly on the screen.
     void MoveResize(Window window, int x, int y, int width, int height);
+    // Lays a white window over the given part of the screen and takes it away again, so
+    // that what lay under it must be drawn anew by its owner.
+    void CoverAndUncover(const WindowPlace& part);
 
   private:
     void Sync();

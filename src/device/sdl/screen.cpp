@@ -34,8 +34,11 @@ void FitScreenToWindow() {
     SDL_GetWindowSize(w.window, &windowWidth, &windowHeight);
     int drawableWidth = windowWidth;
     int drawableHeight = windowHeight;
-    if (w.renderer != nullptr) {
-        SDL_GetRendererOutputSize(w.renderer, &drawableWidth, &drawableHeight);
+    if (w.surface != nullptr) {
+        drawableWidth = w.surface->w;
+        drawableHeight = w.surface->h;
+    } else {
+        SDL_GetWindowSizeInPixels(w.window, &drawableWidth, &drawableHeight);
     }
     w.drawablePerWindowPixel =
         windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1;
@@ -44,17 +47,6 @@ void FitScreenToWindow() {
     w.area.h = w.screenHeight * w.zoom;
     w.area.x = (drawableWidth - w.area.w) / 2;
     w.area.y = (drawableHeight - w.area.h) / 2;
-}
-
-void ShowFrame() {
-    WindowState& w = Window();
-    if (w.renderer == nullptr || w.texture == nullptr) {
-        return;
-    }
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(w.renderer);
-    SDL_RenderCopy(w.renderer, w.texture, nullptr, &w.area);
-    SDL_RenderPresent(w.renderer);
 }
 
 }  // namespace sdl
@@ -98,7 +90,9 @@ bool StartVideo() {
     // A desktop program leaves the compositor and the screen saver alone.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Frames go through the window's own surface, which we fill and scale ourselves: no
+    // renderer, no GL library and none of its threads.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // A tap is a tap, also the one that brings the window to the front.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
@@ -122,11 +116,6 @@ bool StartVideo() {
     }
     sdl::EndOnDisplayLoss();
     return true;
-}
-
-SDL_Renderer* CreateRenderer(SDL_Window* window) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    return renderer != nullptr ? renderer : SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
 int ZoomForDesktop() {
@@ -161,15 +150,7 @@ bool OpenWindow(const std::string& titleUtf8, int width, int height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    // The renderer comes before the window shows: SDL may have to make the window anew
-    // for it.
     sdl::ServeRaiseRequests();
-    w.renderer = CreateRenderer(w.window);
-    if (w.renderer == nullptr) {
-        std::fprintf(stderr, "oraculix: cannot open a window: %s.\n", SDL_GetError());
-        CloseWindow();
-        return false;
-    }
     w.screenWidth = width;
     w.screenHeight = height;
     SDL_SetWindowMinimumSize(w.window, width, height);
@@ -183,9 +164,6 @@ bool OpenWindow(const std::string& titleUtf8, int width, int height) {
 void CloseWindow() {
     sdl::WindowState& w = sdl::Window();
     CloseScreen();
-    if (w.renderer != nullptr) {
-        SDL_DestroyRenderer(w.renderer);
-    }
     if (w.window != nullptr) {
         SDL_DestroyWindow(w.window);
     }
@@ -219,45 +197,32 @@ bool PollEvent(InputEvent& event) {
 
 bool OpenScreen(int width, int height) {
     sdl::WindowState& w = sdl::Window();
-    if (w.renderer == nullptr || w.texture != nullptr || width != w.screenWidth ||
-        height != w.screenHeight) {
+    if (w.window == nullptr || w.screenOpen || width != w.screenWidth || height != w.screenHeight) {
         return false;
     }
-    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
-                                  width, height);
-    if (w.texture == nullptr) {
+    if (SDL_GetWindowSurface(w.window) == nullptr) {
         std::fprintf(stderr, "oraculix: cannot open the screen: %s.\n", SDL_GetError());
         return false;
     }
-    SDL_SetTextureScaleMode(w.texture, SDL_ScaleModeNearest);
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(w.texture, nullptr, &pixels, &pitch) == 0) {
-        std::memset(pixels, 0, static_cast<std::size_t>(pitch) * height);
-        SDL_UnlockTexture(w.texture);
-    }
-    sdl::FitScreenToWindow();
+    w.screenOpen = true;
+    w.frame = nullptr;
+    sdl::ShowFrame();
     return true;
 }
 
 void PresentFrame(const std::uint16_t* pixels, int width, int height, const Rect& area) {
-    sdl::WindowState& w = sdl::Window();
-    if (w.texture == nullptr || width != w.screenWidth || height != w.screenHeight) {
+    const sdl::WindowState& w = sdl::Window();
+    if (!w.screenOpen || width != w.screenWidth || height != w.screenHeight) {
         return;
     }
-    const SDL_Rect changed{area.left, area.top, area.right - area.left + 1,
-                           area.bottom - area.top + 1};
-    const std::uint16_t* first = pixels + static_cast<std::size_t>(area.top) * width + area.left;
-    SDL_UpdateTexture(w.texture, &changed, first, width * 2);
-    sdl::ShowFrame();
+    sdl::ShowArea(pixels, SDL_Rect{area.left, area.top, area.right - area.left + 1,
+                                   area.bottom - area.top + 1});
 }
 
 void CloseScreen() {
     sdl::WindowState& w = sdl::Window();
-    if (w.texture != nullptr) {
-        SDL_DestroyTexture(w.texture);
-        w.texture = nullptr;
-    }
+    w.screenOpen = false;
+    w.frame = nullptr;
 }
 
 }  // namespace backend

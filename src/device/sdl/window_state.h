@@ -3,16 +3,21 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 namespace sdl {
 
 struct WindowState {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* texture = nullptr;
-    int screenWidth = 0;  // device pixels
+    SDL_Surface* surface = nullptr;  // the window's own, owned by SDL
+    int surfaceWidth = 0;            // its size when the screen was last fitted to it
+    int surfaceHeight = 0;
+    bool screenOpen = false;
+    const std::uint16_t* frame = nullptr;  // the display's back buffer, once presented
+    int screenWidth = 0;                   // device pixels
     int screenHeight = 0;
     int zoom = 1;
-    SDL_Rect area{};  // where the screen lies in the window's drawable, scaled by zoom
+    SDL_Rect area{};  // where the screen lies in the window's surface, scaled by zoom
     float drawablePerWindowPixel = 1.0f;  // more than 1 on a high-density display
     enum class Stylus { Up, Mouse, Finger } stylus = Stylus::Up;
     SDL_FingerID stylusFinger = 0;
@@ -27,8 +32,12 @@ void QuitAtExit();
 // centred.
 void FitScreenToWindow();
 
-// Draws the last frame again (after exposure or a size change).
+// Draws the last frame again, the whole window (after exposure or a size change).
 void ShowFrame();
+
+// Shows area (device pixels, inside the screen) of the frame, whose rows are the screen's
+// width apart; the frame is remembered for ShowFrame.
+void ShowArea(const std::uint16_t* pixels, SDL_Rect area);
 
 // Once SDL talks to an X server: losing the server ends the program at once with one line on
 // standard error and exit status 1.
