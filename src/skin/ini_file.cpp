@@ -128,12 +128,12 @@ void HIniFile::IndexNames() {
 
 // --- look-ups --------------------------------------------------------------------------------
 
-const HIniFile::Section* HIniFile::FindSection(const std::string& name) const {
+const HIniFile::Section* HIniFile::FindSection(std::string_view name) const {
     auto found = sections.find(name);
     return found == sections.end() ? nullptr : &found->second;
 }
 
-const std::string* HIniFile::FindValue(const std::string& section, const std::string& key) const {
+const std::string* HIniFile::FindValue(std::string_view section, std::string_view key) const {
     const Section* found = FindSection(section);
     if (found == nullptr) {
         return nullptr;
@@ -142,20 +142,20 @@ const std::string* HIniFile::FindValue(const std::string& section, const std::st
     return value == found->values.end() ? nullptr : &value->second;
 }
 
-std::string HIniFile::GetString(std::string section, std::string key,
-                                std::string defaultValue) const {
+std::string HIniFile::GetString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const {
     const std::string* value = FindValue(section, key);
-    return value == nullptr ? defaultValue : *value;
+    return value == nullptr ? std::string(defaultValue) : *value;
 }
 
-std::int32_t HIniFile::GetInt(std::string section, std::string key,
+std::int32_t HIniFile::GetInt(std::string_view section, std::string_view key,
                               std::int32_t defaultValue) const {
     const std::string* value = FindValue(section, key);
     return value == nullptr ? defaultValue : ParseNumber(*value);
 }
 
-std::int32_t HIniFile::GetIntList(std::string section, std::string key, std::int32_t* values,
-                                  std::int32_t capacity) const {
+std::int32_t HIniFile::GetIntList(std::string_view section, std::string_view key,
+                                  std::int32_t* values, std::int32_t capacity) const {
     const std::string* value = FindValue(section, key);
     if (value == nullptr || values == nullptr) {
         return 0;
@@ -173,12 +173,12 @@ std::int32_t HIniFile::GetIntList(std::string section, std::string key, std::int
     return stored;
 }
 
-std::int32_t HIniFile::KeyCount(std::string section) const {
+std::int32_t HIniFile::KeyCount(std::string_view section) const {
     const Section* found = FindSection(section);
     return found == nullptr ? 0 : static_cast<std::int32_t>(found->keyOrder.size());
 }
 
-std::string HIniFile::KeyName(std::string section, std::int32_t index) const {
+std::string HIniFile::KeyName(std::string_view section, std::int32_t index) const {
     const Section* found = FindSection(section);
     if (found == nullptr || index < 0 ||
         static_cast<std::size_t>(index) >= found->keyOrder.size()) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,20 +30,22 @@ class HIniFile {
     bool Load(const char16_t* path);
 
     // The value; defaultValue when the section or key is missing (an empty value is "").
-    std::string GetString(std::string section, std::string key, std::string defaultValue) const;
+    std::string GetString(std::string_view section, std::string_view key,
+                          std::string_view defaultValue) const;
     // The value by ParseNumber; defaultValue only when the section or key is missing.
-    std::int32_t GetInt(std::string section, std::string key, std::int32_t defaultValue) const;
+    std::int32_t GetInt(std::string_view section, std::string_view key,
+                        std::int32_t defaultValue) const;
     // Splits the value at every ',' and stores at most capacity items (each trimmed of
     // spaces, then read by ParseNumber) in order; returns how many it stored. 0, nothing
     // stored, for a missing section or key. "" is one item 0; "1,2," is 1, 2 and 0.
-    std::int32_t GetIntList(std::string section, std::string key, std::int32_t* values,
+    std::int32_t GetIntList(std::string_view section, std::string_view key, std::int32_t* values,
                             std::int32_t capacity) const;
 
     // Keys of the section; 0 when it is missing.
-    std::int32_t KeyCount(std::string section) const;
+    std::int32_t KeyCount(std::string_view section) const;
     // The index-th key in sorted order; "" when the section is missing or index is out
     // of range.
-    std::string KeyName(std::string section, std::int32_t index) const;
+    std::string KeyName(std::string_view section, std::int32_t index) const;
     // Sections including the unnamed one: 0 before a successful Load, else named + 1.
     std::int32_t SectionCount() const;
     // The index-th named section in sorted order (the unnamed one is never returned); ""
@@ -60,17 +63,18 @@ class HIniFile {
     static std::int32_t ParseHex(std::string_view text);
 
   private:
+    // The maps compare names as they come (std::less<>), so a look-up copies no string.
     struct Section {
-        std::map<std::string, std::string> values;
+        std::map<std::string, std::string, std::less<>> values;
         std::vector<const std::string*> keyOrder;  // the keys of values, for KeyName
     };
 
     bool Parse(crt::FILE* file);
     void ParseLine(std::string_view line, Section*& current);
     void IndexNames();
-    const Section* FindSection(const std::string& name) const;
-    const std::string* FindValue(const std::string& section, const std::string& key) const;
+    const Section* FindSection(std::string_view name) const;
+    const std::string* FindValue(std::string_view section, std::string_view key) const;
 
-    std::map<std::string, Section> sections;
+    std::map<std::string, Section, std::less<>> sections;
     std::vector<const std::string*> namedSections;  // every section but the unnamed one
 };
