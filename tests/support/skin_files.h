@@ -17,6 +17,7 @@
 
 #include "device/rect.h"
 #include "device/utf.h"
+#include "support/bmp_file.h"
 
 namespace testing_support {
 
@@ -83,16 +84,8 @@ class TempFolder {
     std::string host_;
 };
 
-inline void PutU16(std::string& bytes, std::size_t offset, std::uint16_t value) {
-    bytes[offset] = static_cast<char>(value & 0xFF);
-    bytes[offset + 1] = static_cast<char>(value >> 8);
-}
-
-inline void PutU32(std::string& bytes, std::size_t offset, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);
-    }
-}
+using bmp::PutU16;
+using bmp::PutU32;
 
 inline std::string U32(std::uint32_t value) {
     std::string bytes(4, '\0');
@@ -101,38 +94,26 @@ inline std::string U32(std::uint32_t value) {
 }
 
 // Offsets of the header fields that tests change.
-constexpr std::size_t kBmpPixelOffset = 10;
-constexpr std::size_t kBmpInfoSize = 14;
-constexpr std::size_t kBmpWidth = 18;
-constexpr std::size_t kBmpHeight = 22;
-constexpr std::size_t kBmpPlanes = 26;
-constexpr std::size_t kBmpBitCount = 28;
-constexpr std::size_t kBmpCompression = 30;
-constexpr std::size_t kBmpColorsUsed = 46;
+constexpr std::size_t kBmpPixelOffset = bmp::kPixelOffset;
+constexpr std::size_t kBmpInfoSize = bmp::kInfoSize;
+constexpr std::size_t kBmpWidth = bmp::kWidth;
+constexpr std::size_t kBmpHeight = bmp::kHeight;
+constexpr std::size_t kBmpPlanes = bmp::kPlanes;
+constexpr std::size_t kBmpBitCount = bmp::kBitCount;
+constexpr std::size_t kBmpCompression = bmp::kCompression;
+constexpr std::size_t kBmpColorsUsed = bmp::kColorsUsed;
 
-// A .bmp file: the 14-byte file header, a 40-byte info header, colorCount palette entries
-// (entry i is blue i, green 2i, red 3i, each mod 256) and the stored rows as given (already
-// padded, in stored order).
+// A .bmp file with colorCount palette entries (entry i is blue i, green 2i, red 3i, each mod
+// 256) and the stored rows as given (already padded, in stored order).
 inline std::string BmpFile(std::int32_t width, std::int32_t height, std::uint16_t bitsPerPixel,
                            std::uint32_t colorCount, const std::string& storedRows) {
-    std::string file(54 + colorCount * 4, '\0');
-    file[0] = 'B';
-    file[1] = 'M';
-    PutU32(file, 2, static_cast<std::uint32_t>(file.size() + storedRows.size()));
-    PutU32(file, kBmpPixelOffset, static_cast<std::uint32_t>(file.size()));
-    PutU32(file, kBmpInfoSize, 40);
-    PutU32(file, kBmpWidth, static_cast<std::uint32_t>(width));
-    PutU32(file, kBmpHeight, static_cast<std::uint32_t>(height));
-    PutU16(file, kBmpPlanes, 1);
-    PutU16(file, kBmpBitCount, bitsPerPixel);
-    const bool fullPalette = bitsPerPixel <= 8 && colorCount == (1u << bitsPerPixel);
-    PutU32(file, kBmpColorsUsed, fullPalette ? 0 : colorCount);
+    std::vector<std::uint32_t> palette;
     for (std::uint32_t i = 0; i < colorCount; ++i) {
-        file[54 + i * 4] = static_cast<char>(i & 0xFF);
-        file[55 + i * 4] = static_cast<char>(i * 2 & 0xFF);
-        file[56 + i * 4] = static_cast<char>(i * 3 & 0xFF);
+        palette.push_back((i * 3 & 0xFF) << 16 | (i * 2 & 0xFF) << 8 | (i & 0xFF));
     }
-    return file + storedRows;
+    const bool fullPalette = bitsPerPixel <= 8 && colorCount == (1u << bitsPerPixel);
+    return bmp::Encode({width, height, bitsPerPixel, fullPalette ? 0 : colorCount}, palette,
+                       storedRows);
 }
 
 // A 24-bit (or 32-bit) picture of 0xRRGGBB pixels given top row first, stored bottom-up.
