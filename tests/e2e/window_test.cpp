@@ -1,6 +1,9 @@
 // The window on the desktop: whole-number zoom, resizing, and no display server at all.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "e2e/fixture_skin.h"
 #include "e2e/session.h"
 
@@ -26,18 +29,30 @@ class DesktopWindow : public Session {
         x.Tap(place.x + left + deviceX * zoom + zoom - 1, place.y + top + deviceY * zoom);
     }
 
+    // Starts the program with changes to its environment and returns its window, which must
+    // be width x height; 0 when there is none.
+    Window StartSized(const std::map<std::string, std::string>& changes, int width, int height) {
+        if (!Start(program, folder, changes)) {
+            ADD_FAILURE() << "the program did not start";
+            return 0;
+        }
+        const Window window = WaitForWindow(program);
+        if (window != 0) {
+            const WindowPlace place = x.Place(window);
+            EXPECT_EQ(place.width, width);
+            EXPECT_EQ(place.height, height);
+        }
+        return window;
+    }
+
     std::string folder;
     ChildProcess program;
 };
 
 TEST_F(DesktopWindow, UnsetZoomFitsTheDesktopWithWholePixels) {
     // A 1024 x 768 desktop holds the 240 x 320 screen twice, not three times.
-    ASSERT_TRUE(Start(program, folder, {{"HANDHELD_ZOOM", ""}}));
-    const Window window = WaitForWindow(program);
+    const Window window = StartSized({{"HANDHELD_ZOOM", ""}}, 480, 640);
     ASSERT_NE(window, 0u);
-    const WindowPlace place = x.Place(window);
-    EXPECT_EQ(place.width, 480);
-    EXPECT_EQ(place.height, 640);
     EXPECT_TRUE(WaitForPixels(window, [](const Capture& c) {
         return CountMismatches(c, Skin::kScreenWidth, Skin::kScreenHeight, Skin::FirstFramePixel, 0,
                                0, 2) == 0;
@@ -64,12 +79,8 @@ TEST_F(DesktopWindow, ResizedWindowKeepsWholeZoomCentredAndTapsInDevicePixels) {
 }
 
 TEST_F(DesktopWindow, ScreenSizeSettingSizesTheWindow) {
-    ASSERT_TRUE(Start(program, folder, {{"HANDHELD_SCREEN", "320x240"}}));
-    const Window window = WaitForWindow(program);
+    const Window window = StartSized({{"HANDHELD_SCREEN", "320x240"}}, 320, 240);
     ASSERT_NE(window, 0u);
-    const WindowPlace place = x.Place(window);
-    EXPECT_EQ(place.width, 320);
-    EXPECT_EQ(place.height, 240);
     x.RequestClose(window);
     ExpectExitZero(program);
 }

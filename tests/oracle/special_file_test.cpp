@@ -41,27 +41,28 @@ Outcome StartAskAndCancel(const std::string& what) {
     return outcome;
 }
 
+// The whole skin but file.
+void InstallWithout(OracleSkin& skin, const char* file) {
+    skin.Install();
+    skin.WriteBitmapsAndFonts();
+    skin.Write("OraculixMainForm.ini", oracle_tests::kFormFile);
+    skin.Write("current.mui", "[MAIN]\nName=English\n[ANSWERS]\na=Yes\n");
+    std::filesystem::remove(skin.Folder() + "/" + file);
+}
+
 TEST(SpecialFiles, AreMissingFilesAndNeverHoldTheStartUp) {
     const char* files[] = {"resources.ini",  "fonts.ini",  "OraculixMainForm.ini",
                            "current.mui",    "cells.ini",  "cells.bmp",
                            "background.bmp", "button.bmp", "answer.wav"};
     for (const char* file : files) {
         OracleSkin missing;
-        missing.Install();
-        missing.WriteBitmapsAndFonts();
-        missing.Write("OraculixMainForm.ini", oracle_tests::kFormFile);
-        missing.Write("current.mui", "[MAIN]\nName=English\n[ANSWERS]\na=Yes\n");
-        std::filesystem::remove(missing.Folder() + "/" + file);
+        InstallWithout(missing, file);
         const Outcome expected = StartAskAndCancel(std::string(file) + " missing");
         ASSERT_EQ(expected.exitCode, 0) << file;
         for (const SpecialKind& kind : kSpecialKinds) {
             const std::string what = std::string(file) + " as " + kind.name;
             OracleSkin skin;
-            skin.Install();
-            skin.WriteBitmapsAndFonts();
-            skin.Write("OraculixMainForm.ini", oracle_tests::kFormFile);
-            skin.Write("current.mui", "[MAIN]\nName=English\n[ANSWERS]\na=Yes\n");
-            std::filesystem::remove(skin.Folder() + "/" + file);
+            InstallWithout(skin, file);
             const auto socketFile = MakeSpecial(kind, skin.Folder() + "/" + file);
             const Outcome outcome = StartAskAndCancel(what);
             EXPECT_EQ(outcome.exitCode, 0) << what;
