@@ -68,6 +68,22 @@ void FillGlyphStep(std::uint16_t* row, const std::uint8_t* bytes, Bytes8 backgro
     }
 }
 
+// step(frame, source) on every row in steps of kLanes pixels, the last one ending at the
+// row's end. Rows must be at least kLanes pixels wide.
+template <typename Source, typename Step>
+void InSteps(const FrameBlock& target, const Source* source, std::ptrdiff_t sourceStride,
+             Step step) {
+    const std::int32_t last = target.cols - kLanes;
+    for (std::int32_t r = 0; r < target.rows; ++r) {
+        std::uint16_t* row = target.frame + r * target.stride;
+        const Source* pixels = source + r * sourceStride;
+        for (std::int32_t c = 0; c < last; c += kLanes) {
+            step(row + c, pixels + c);
+        }
+        step(row + last, pixels + last);
+    }
+}
+
 }  // namespace
 
 void CopyKeyedFast(const FrameBlock& target, const std::uint16_t* source,
@@ -77,15 +93,9 @@ void CopyKeyedFast(const FrameBlock& target, const std::uint16_t* source,
         return;
     }
     const Pixels8 keys = Splat(key);
-    const std::int32_t last = target.cols - kLanes;
-    for (std::int32_t r = 0; r < target.rows; ++r) {
-        std::uint16_t* row = target.frame + r * target.stride;
-        const std::uint16_t* pixels = source + r * sourceStride;
-        for (std::int32_t c = 0; c < last; c += kLanes) {
-            CopyKeyedStep(row + c, pixels + c, keys);
-        }
-        CopyKeyedStep(row + last, pixels + last, keys);
-    }
+    InSteps(target, source, sourceStride, [keys](std::uint16_t* row, const std::uint16_t* pixels) {
+        CopyKeyedStep(row, pixels, keys);
+    });
 }
 
 void FillGlyphFast(const FrameBlock& target, const std::uint8_t* source,
@@ -96,15 +106,10 @@ void FillGlyphFast(const FrameBlock& target, const std::uint8_t* source,
     }
     const Bytes8 backgrounds = Bytes8{} + background;
     const Pixels8 colors = Splat(color);
-    const std::int32_t last = target.cols - kLanes;
-    for (std::int32_t r = 0; r < target.rows; ++r) {
-        std::uint16_t* row = target.frame + r * target.stride;
-        const std::uint8_t* bytes = source + r * sourceStride;
-        for (std::int32_t c = 0; c < last; c += kLanes) {
-            FillGlyphStep(row + c, bytes + c, backgrounds, colors);
-        }
-        FillGlyphStep(row + last, bytes + last, backgrounds, colors);
-    }
+    InSteps(target, source, sourceStride,
+            [backgrounds, colors](std::uint16_t* row, const std::uint8_t* bytes) {
+                FillGlyphStep(row, bytes, backgrounds, colors);
+            });
 }
 
 #else
