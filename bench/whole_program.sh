@@ -2,8 +2,8 @@
 # The whole program against a bare SDL program, both under a private Xvfb:
 #  - first frame: from start until the window's pixels are on the X server (median of 5)
 #  - resident size once the first frame is shown
-#  - tick: process CPU per reveal tick (tap the answer area, 800 ms fade) by screen and zoom,
-#    and how close each tick comes to its 41 ms period
+#  - tick: CPU of the main thread per reveal tick (tap the answer area, 800 ms fade), by screen
+#    and zoom, and how close each tick comes to its 41 ms period, the present's own time too
 #  - idle: CPU and wakeups (context switches of all threads) over 20 s with nothing changing
 # Usage: whole_program.sh BENCH_BUILD_DIR [PROGRAM]   (PROGRAM: another build of oraculix)
 set -euo pipefail
@@ -42,6 +42,9 @@ done
 
 # CPU nanoseconds of all threads of a process (scheduler statistics, exact to the nanosecond).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
+# The same of the main thread alone: the one that runs the timers, draws and presents (the
+# sound plays on SDL's audio thread).
+main_cpu_ns() { awk '{print $1}' /proc/"$1"/task/"$1"/schedstat; }
 # Context switches, voluntary and not, of all threads.
 switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
@@ -96,18 +99,24 @@ tick() {
   local results=()
   for _ in 1 2 3; do
     : >"$log"
-    local before=$(cpu_ns "$pid")
+    local before=$(main_cpu_ns "$pid")
     "$probe" tap "$tx" "$ty"
     sleep 1.0
-    local after=$(cpu_ns "$pid")
-    results+=("$(awk -v cpu=$((after - before)) '
+    local after=$(main_cpu_ns "$pid")
+    # The loop alone, still waking every millisecond for a second after the last frame,
+    # over as long as the reveal took.
+    sleep 0.8
+    local loop=$(main_cpu_ns "$pid")
+    results+=("$(awk -v cpu=$((after - before)) -v idle=$((loop - after)) '
       $1 == "U" && !tap { tap = $2 }
       $1 == "P" && tap && $2 > tap + 5000 {
-        n++; if (n == 1) first = ($2 - tap) / 1000
+        n++; present += $3; if ($3 > slowest) slowest = $3
+        if (n == 1) first = ($2 - tap) / 1000
         else { e = ($2 - last) / 1000 - 41; if (e < 0) e = -e; if (e > worst) worst = e }
         last = $2 }
-      END { if (n) printf "%.0f %d %.1f %.2f\n", cpu / 1000 / n, n, first, worst }' "$log")")
-    sleep 1.2
+      END { if (n) printf "%.0f %.0f %d %.1f %.2f %.0f %.0f\n", cpu / 1000 / n,
+                          (cpu - idle / 0.8) / 1000 / n, n, first, worst, present / n, slowest }' "$log")")
+    sleep 0.4
   done
   stop "$pid"
   # The run with the median CPU per tick.
@@ -138,13 +147,18 @@ awk -v p="$program_rss" -v b="$bare_rss" 'BEGIN { printf "%-34s %10.1fMB %10.1fM
 printf '%-34s %12s %12s\n' "threads" "$program_threads" "$bare_threads"
 echo
 
-printf '%-20s %14s %8s %12s %16s\n' "reveal tick" "CPU per tick" "of 41ms" "first tick" "worst period"
+echo "CPU per tick: of the main thread from the tap to the end of the reveal, per tick; its own:"
+echo "less the waiting loop, measured alone right after. Present: wall time of one frame's call."
+printf '%-18s %12s %11s %8s %11s %13s %17s\n' "reveal tick" "CPU per tick" "its own" "of 41ms" \
+  "first tick" "worst period" "present mean/max"
 for config in "default 240x320 1" "default 240x320 2" "default 240x320 3" \
               "vga 480x640 1" "vga 480x640 2" "vga 480x640 3"; do
   read -r skin screen zoom <<<"$config"
-  read -r us n first worst < <(tick "$skin" "$screen" "$zoom")
-  awk -v s="$screen zoom $zoom" -v us="$us" -v n="$n" -v f="$first" -v w="$worst" \
-    'BEGIN { printf "%-20s %12dus %7.2f%% %10.1fms %13.2fms  (%d ticks)\n", s, us, us / 410, f, w, n }'
+  read -r us own n first worst pmean pmax < <(tick "$skin" "$screen" "$zoom")
+  awk -v s="$screen zoom $zoom" -v us="$us" -v own="$own" -v n="$n" -v f="$first" -v w="$worst" \
+    -v pm="$pmean" -v px="$pmax" \
+    'BEGIN { printf "%-18s %10dus %9dus %7.2f%% %9.1fms %11.2fms %9dus/%dus  (%d ticks)\n",
+             s, us, own, own / 410, f, w, pm, px, n }'
 done
 echo
 

@@ -39,6 +39,10 @@ device::ScreenSize ScreenSize();
 // Milliseconds of a monotonic clock, wrapping at 2^32.
 std::uint32_t NowMs();
 void SleepMs(std::uint32_t milliseconds);
+// The main loop's zero-length sleep: gives the processor away until something may want the
+// program. The backend decides how long that lasts; it returns at once when workWaiting (the
+// device's queue holds messages).
+void IdleWait(bool workWaiting);
 
 // --- the window --------------------------------------------------------------------------------
 // Shows the program's one window for a screen of width x height device pixels. False,

@@ -26,6 +26,9 @@ namespace device {
 // True for a window of this program that exists now.
 bool IsLocalWindow(HWND window);
 
+// True while posted messages or the quit request wait for PeekMessageW.
+bool MessagesWaiting();
+
 // The parts of ResetForTests.
 void ResetWindowManager();
 void ResetGenerator();

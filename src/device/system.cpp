@@ -8,7 +8,11 @@
 #include "device/paths.h"
 
 void Sleep(DWORD milliseconds) {
-    backend::SleepMs(milliseconds);
+    if (milliseconds == 0) {
+        backend::IdleWait(device::MessagesWaiting());
+    } else {
+        backend::SleepMs(milliseconds);
+    }
 }
 
 DWORD GetTickCount() {

@@ -259,6 +259,14 @@ void PostQuitMessage(int exitCode) {
     Manager().quitCode = exitCode;
 }
 
+namespace device {
+
+bool MessagesWaiting() {
+    return !Manager().queue.empty() || Manager().quitPosted;
+}
+
+}  // namespace device
+
 BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
     TakeDeviceInput();
     WindowManager& m = Manager();

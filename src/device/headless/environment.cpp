@@ -21,4 +21,8 @@ void SleepMs(std::uint32_t milliseconds) {
     headless::Device().time += milliseconds == 0 ? 1 : milliseconds;
 }
 
+void IdleWait(bool) {
+    SleepMs(0);
+}
+
 }  // namespace backend

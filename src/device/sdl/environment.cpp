@@ -47,10 +47,13 @@ std::uint32_t NowMs() {
     return static_cast<std::uint32_t>(startReading + (MonotonicMs() - startedAt));
 }
 
-// A zero-length sleep gives the processor away; on a desktop that is a one-millisecond nap,
-// so that the program's polling loop does not keep a core busy while it waits.
+// A zero-length sleep is the main loop's: IdleWait decides how long it lasts.
 void SleepMs(std::uint32_t milliseconds) {
-    const std::uint32_t nap = milliseconds == 0 ? 1 : milliseconds;
+    if (milliseconds == 0) {
+        IdleWait(false);
+        return;
+    }
+    const std::uint32_t nap = milliseconds;
     timespec rest{static_cast<time_t>(nap / 1000), static_cast<long>(nap % 1000) * 1000000L};
     while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }

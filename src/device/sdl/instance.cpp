@@ -211,6 +211,20 @@ void ServeRaiseRequests() {
     }
 }
 
+int RaiseRequestSockets(int* sockets, int room) {
+    const Instance& instance = TheInstance();
+    int count = 0;
+    if (instance.listener >= 0 && count < room) {
+        sockets[count++] = instance.listener;
+    }
+    for (int peer : instance.peers) {
+        if (peer >= 0 && count < room) {
+            sockets[count++] = peer;
+        }
+    }
+    return count;
+}
+
 }  // namespace sdl
 
 namespace backend {

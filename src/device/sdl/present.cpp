@@ -4,6 +4,7 @@
 // and repeated zoom x zoom times. A frame sends only its present rectangle, scaled, to the
 // server; a new window size or an exposure draws the whole window, margins black.
 #include <cstring>
+#include <vector>
 
 #include "device/sdl/window_state.h"
 
@@ -22,13 +23,38 @@ Channels Widen(std::uint16_t pixel) {
             (pixel & 0x1Fu) * 255 / 31};
 }
 
+// Every RGB565 value as a pixel of a 32-bit surface format, made once per format.
+struct WideTable {
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    std::vector<Uint32> pixels;
+};
+
+const std::vector<Uint32>& WidenedFor(const SDL_PixelFormat& format) {
+    static WideTable table;
+    if (table.format != format.format || table.pixels.empty()) {
+        table.pixels.resize(65536);
+        for (std::uint32_t p = 0; p < 65536; ++p) {
+            const Channels v = Widen(static_cast<std::uint16_t>(p));
+            table.pixels[p] = v.red << format.Rshift | v.green << format.Gshift |
+                              v.blue << format.Bshift | format.Amask;
+        }
+        table.format = format.format;
+    }
+    return table.pixels;
+}
+
 // A source row widened and repeated zoom times into one row of a 32-bit surface.
 void ScaleRow32(const std::uint16_t* source, int cols, int zoom, const SDL_PixelFormat& format,
                 Uint32* out) {
+    const Uint32* widened = WidenedFor(format).data();
+    if (zoom == 1) {
+        for (int c = 0; c < cols; ++c) {
+            out[c] = widened[source[c]];
+        }
+        return;
+    }
     for (int c = 0; c < cols; ++c) {
-        const Channels v = Widen(source[c]);
-        const Uint32 mapped = v.red << format.Rshift | v.green << format.Gshift |
-                              v.blue << format.Bshift | format.Amask;
+        const Uint32 mapped = widened[source[c]];
         for (int z = 0; z < zoom; ++z) {
             *out++ = mapped;
         }
@@ -131,6 +157,7 @@ void ShowFrame() {
 void ShowArea(const std::uint16_t* pixels, SDL_Rect area) {
     WindowState& w = Window();
     w.frame = pixels;
+    NoteActivity();
     bool remade = false;
     if (w.window == nullptr || !CurrentSurface(w, remade)) {
         return;

@@ -185,13 +185,20 @@ void RaiseWindow() {
 }
 
 bool PollEvent(InputEvent& event) {
-    sdl::ServeRaiseRequests();
+    if (sdl::TakeRaiseHint()) {
+        sdl::ServeRaiseRequests();
+    }
+    if (!sdl::EventsMayWait()) {
+        return false;
+    }
     SDL_Event sdlEvent;
     while (SDL_PollEvent(&sdlEvent) != 0) {
         if (sdl::TranslateEvent(sdlEvent, event)) {
+            sdl::NoteActivity();
             return true;
         }
     }
+    sdl::EventsTaken();
     return false;
 }
 

@@ -45,5 +45,18 @@ void EndOnDisplayLoss();
 
 // Answers the raise requests of other copies of this program; never blocks.
 void ServeRaiseRequests();
+// Fills sockets with those on which other copies may call (at most room); returns how many.
+int RaiseRequestSockets(int* sockets, int room);
+
+// --- waiting while idle (idle.cpp) -----------------------------------------------------------
+// Input was handed to the device or a frame was shown: the program is busy for a while.
+void NoteActivity();
+// False when nothing can have arrived from the display server since SDL's events were last
+// all taken: PollEvent then need not ask SDL.
+bool EventsMayWait();
+// SDL's events have all been taken.
+void EventsTaken();
+// True, once, when another copy may have called since the last look.
+bool TakeRaiseHint();
 
 }  // namespace sdl

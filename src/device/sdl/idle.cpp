@@ -1,0 +1,159 @@
+// The main loop's zero-length sleep on a desktop. The loop polls: it takes input, runs the
+// due timers and sleeps for "no time" again. Here that sleep waits in poll() on the display
+// server's connection and the sockets other copies call on, so any input ends it at once;
+// the longest it lasts decides how often an idle program wakes:
+//  - 1 ms while the program is busy (input or a frame in the last second), so that timers
+//    run within a millisecond of when they are due, as the polling loop expects;
+//  - a quarter of a second otherwise, nothing changing on screen.
+// A pass that follows a wait in which nothing arrived does not ask SDL for events at all.
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <poll.h>
+#include <time.h>
+
+#include <array>
+#include <cstdint>
+
+#include "device/backend.h"
+#include "device/sdl/window_state.h"
+
+namespace {
+
+constexpr int kBusyWaitMs = 1;
+constexpr int kIdleWaitMs = 250;
+constexpr std::uint64_t kBusyForMs = 1000;
+constexpr int kMostSockets = 16;
+
+std::uint64_t MonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::uint64_t(now.tv_sec) * 1000u + std::uint64_t(now.tv_nsec) / 1000000u;
+}
+
+// Xlib, as SDL loaded it: events it has read but SDL not yet taken wait in its queue, where
+// poll() cannot see them; and requests still in its buffer must reach the server first.
+struct XConnection {
+    int fd = -1;
+    void* display = nullptr;
+    int (*eventsQueued)(void*, int) = nullptr;
+    int (*flush)(void*) = nullptr;
+};
+
+XConnection FindXConnection() {
+    XConnection x;
+    SDL_Window* window = sdl::Window().window;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return x;
+    }
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) {
+        return x;
+    }
+    x.eventsQueued = reinterpret_cast<int (*)(void*, int)>(dlsym(xlib, "XEventsQueued"));
+    x.flush = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XFlush"));
+    auto connectionNumber = reinterpret_cast<int (*)(void*)>(dlsym(xlib, "XConnectionNumber"));
+    dlclose(xlib);  // SDL keeps it loaded
+    if (x.eventsQueued != nullptr && x.flush != nullptr && connectionNumber != nullptr) {
+        x.display = info.info.x11.display;
+        x.fd = connectionNumber(x.display);
+    }
+    return x;
+}
+
+struct IdleState {
+    std::uint64_t busyUntil = 0;
+    bool eventsMayWait = true;
+    bool raiseHint = true;
+    SDL_Window* connectedFor = nullptr;  // the window whose connection x is
+    XConnection x;
+};
+
+IdleState& Idle() {
+    static IdleState state;
+    return state;
+}
+
+XConnection& CurrentConnection(IdleState& idle) {
+    SDL_Window* window = sdl::Window().window;
+    if (idle.connectedFor != window) {
+        idle.x = FindXConnection();
+        idle.connectedFor = window;
+    }
+    return idle.x;
+}
+
+// True when SDL or Xlib already hold events: waiting would leave them lying.
+bool EventsAlreadyHeld(const XConnection& x) {
+    constexpr int kQueuedAlready = 0;
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        return true;
+    }
+    return x.display != nullptr && x.eventsQueued(x.display, kQueuedAlready) > 0;
+}
+
+}  // namespace
+
+namespace sdl {
+
+void NoteActivity() {
+    Idle().busyUntil = MonotonicMs() + kBusyForMs;
+}
+
+bool EventsMayWait() {
+    return Idle().eventsMayWait;
+}
+
+void EventsTaken() {
+    Idle().eventsMayWait = false;
+}
+
+bool TakeRaiseHint() {
+    const bool hint = Idle().raiseHint;
+    Idle().raiseHint = false;
+    return hint;
+}
+
+}  // namespace sdl
+
+namespace backend {
+
+void IdleWait(bool workWaiting) {
+    IdleState& idle = Idle();
+    const XConnection& x = CurrentConnection(idle);
+    if (workWaiting || x.fd < 0 || EventsAlreadyHeld(x)) {
+        // Without a connection to watch (another video driver), SDL is asked at every pass.
+        idle.eventsMayWait = true;
+        idle.raiseHint = true;
+        if (!workWaiting) {
+            SleepMs(kBusyWaitMs);
+        }
+        return;
+    }
+    x.flush(x.display);
+    std::array<pollfd, kMostSockets> watched{};
+    watched[0] = pollfd{x.fd, POLLIN, 0};
+    std::array<int, kMostSockets - 1> sockets{};
+    const int count = sdl::RaiseRequestSockets(sockets.data(), kMostSockets - 1);
+    for (int i = 0; i < count; ++i) {
+        watched[static_cast<std::size_t>(i) + 1] =
+            pollfd{sockets[static_cast<std::size_t>(i)], POLLIN, 0};
+    }
+    const bool busy = MonotonicMs() < idle.busyUntil;
+    const int ready =
+        poll(watched.data(), static_cast<nfds_t>(count + 1), busy ? kBusyWaitMs : kIdleWaitMs);
+    if (ready < 0 || !busy || watched[0].revents != 0) {
+        // Input, a signal (SDL turns SIGTERM into a close request), or a long wait over:
+        // SDL is asked once more.
+        idle.eventsMayWait = true;
+    }
+    for (int i = 1; i <= count; ++i) {
+        if (ready < 0 || watched[static_cast<std::size_t>(i)].revents != 0) {
+            idle.raiseHint = true;
+        }
+    }
+}
+
+}  // namespace backend
