@@ -16,6 +16,10 @@ constexpr std::int32_t kLanes = 8;
 typedef std::uint16_t Pixels8 __attribute__((vector_size(16)));
 typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
 typedef std::uint64_t Halves __attribute__((vector_size(16)));
+// Half steps, for glyphs 4 to 7 pixels wide.
+constexpr std::int32_t kHalfLanes = 4;
+typedef std::uint16_t Pixels4 __attribute__((vector_size(8)));
+typedef std::uint8_t Bytes4 __attribute__((vector_size(4)));
 
 Pixels8 Load(const std::uint16_t* at) {
     Pixels8 v;
@@ -36,16 +40,6 @@ Pixels8 Select(Pixels8 mask, Pixels8 a, Pixels8 b) {
     return (a & mask) | (b & ~mask);
 }
 
-bool None(Pixels8 mask) {
-    const Halves halves = reinterpret_cast<Halves>(mask);
-    return (halves[0] | halves[1]) == 0;
-}
-
-bool All(Pixels8 mask) {
-    const Halves halves = reinterpret_cast<Halves>(mask);
-    return (halves[0] & halves[1]) == ~std::uint64_t{0};
-}
-
 // Source pixels at column c: opaque ones replace the frame's, keyed ones leave it.
 inline void CopyKeyedStep(std::uint16_t* row, const std::uint16_t* pixels, Pixels8 key) {
     const Pixels8 source = Load(pixels);
@@ -53,18 +47,47 @@ inline void CopyKeyedStep(std::uint16_t* row, const std::uint16_t* pixels, Pixel
     Store(row, Select(opaque, source, Load(row)));
 }
 
-void FillGlyphStep(std::uint16_t* row, const std::uint8_t* bytes, Bytes8 background,
-                   Pixels8 color) {
-    Bytes8 source;
+// Glyph bytes that are not the background give the text colour, the others the frame's own
+// pixel. Written for 8 or 4 lanes (Pixels of 16-bit lanes, Bytes of as many bytes).
+template <typename Pixels, typename Bytes>
+inline Pixels GlyphOver(Pixels frame, const std::uint8_t* bytes, Pixels background, Pixels color) {
+    Bytes source;
     std::memcpy(&source, bytes, sizeof source);
-    const Bytes8 ink = reinterpret_cast<Bytes8>(source != background);
-    // Each byte of the mask widened to both bytes of its lane.
-    const Pixels8 wide = __builtin_convertvector(ink, Pixels8);
-    const Pixels8 mask = wide | (wide << 8);
-    if (All(mask)) {
-        Store(row, color);
-    } else if (!None(mask)) {
-        Store(row, Select(mask, color, Load(row)));
+    // Compared as 16-bit lanes, so that the mask needs no widening.
+    const Pixels paper =
+        reinterpret_cast<Pixels>(__builtin_convertvector(source, Pixels) == background);
+    return (frame & paper) | (color & ~paper);
+}
+
+template <typename Pixels, typename Bytes>
+inline void FillGlyphStep(std::uint16_t* row, const std::uint8_t* bytes, Pixels background,
+                          Pixels color) {
+    Pixels frame;
+    std::memcpy(&frame, row, sizeof frame);
+    frame = GlyphOver<Pixels, Bytes>(frame, bytes, background, color);
+    std::memcpy(row, &frame, sizeof frame);
+}
+
+// A glyph one to two steps wide: per row a step at its start and one ending at its end. Both
+// read the frame before either writes it: a read of what a store just wrote in part would
+// wait for the store.
+template <typename Pixels, typename Bytes>
+void FillGlyphInTwoSteps(const FrameBlock& target, const std::uint8_t* source,
+                         std::ptrdiff_t sourceStride, std::uint8_t background,
+                         std::uint16_t color) {
+    const Pixels backgrounds = Pixels{} + background;
+    const Pixels colors = Pixels{} + color;
+    const std::int32_t last = target.cols - static_cast<std::int32_t>(sizeof(Bytes));
+    for (std::int32_t r = 0; r < target.rows; ++r) {
+        std::uint16_t* row = target.frame + r * target.stride;
+        const std::uint8_t* bytes = source + r * sourceStride;
+        Pixels first, second;
+        std::memcpy(&first, row, sizeof first);
+        std::memcpy(&second, row + last, sizeof second);
+        first = GlyphOver<Pixels, Bytes>(first, bytes, backgrounds, colors);
+        second = GlyphOver<Pixels, Bytes>(second, bytes + last, backgrounds, colors);
+        std::memcpy(row, &first, sizeof first);
+        std::memcpy(row + last, &second, sizeof second);
     }
 }
 
@@ -100,15 +123,23 @@ void CopyKeyedFast(const FrameBlock& target, const std::uint16_t* source,
 
 void FillGlyphFast(const FrameBlock& target, const std::uint8_t* source,
                    std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color) {
-    if (target.cols < kLanes) {
+    if (target.cols < kHalfLanes) {
         FillGlyphPlain(target, source, sourceStride, background, color);
         return;
     }
-    const Bytes8 backgrounds = Bytes8{} + background;
+    if (target.cols <= kLanes) {
+        FillGlyphInTwoSteps<Pixels4, Bytes4>(target, source, sourceStride, background, color);
+        return;
+    }
+    if (target.cols <= 2 * kLanes) {
+        FillGlyphInTwoSteps<Pixels8, Bytes8>(target, source, sourceStride, background, color);
+        return;
+    }
+    const Pixels8 backgrounds = Splat(background);
     const Pixels8 colors = Splat(color);
     InSteps(target, source, sourceStride,
             [backgrounds, colors](std::uint16_t* row, const std::uint8_t* bytes) {
-                FillGlyphStep(row, bytes, backgrounds, colors);
+                FillGlyphStep<Pixels8, Bytes8>(row, bytes, backgrounds, colors);
             });
 }
 

@@ -40,27 +40,45 @@ Span VisibleSpan(std::int64_t start, std::int32_t from, std::int32_t to, Span cl
     return Intersect(visible, {start - from, start - from + pictureSize - 1});
 }
 
-// Own screen rectangle or the given clip, cut by the direct parent only (not by ancestors
-// further up), then limited to the frame and to the source picture.
-bool ClipToParent(const HWidget& widget, const Rect& source, std::int32_t x, std::int32_t y,
-                  const Rect* clip, std::int32_t pictureWidth, std::int32_t pictureHeight,
-                  ClippedBlock& block) {
+// What every block a widget draws under one clip is cut to: the own screen rectangle or the
+// given clip, cut by the direct parent only (not by ancestors further up), and the frame.
+struct ClipArea {
+    Rect area;
+    std::int64_t originX;  // the widget's screen origin
+    std::int64_t originY;
+    std::int32_t frameWidth;
+    std::int32_t frameHeight;
+};
+
+bool ClipAreaOf(const HWidget& widget, const Rect* clip, ClipArea& out) {
     if (widget.pixels == nullptr) {
         return false;
     }
-    Rect area = clip != nullptr ? *clip : widget.GetScreenRect();
+    out.area = clip != nullptr ? *clip : widget.GetScreenRect();
     if (widget.parent != nullptr) {
-        const Rect wanted = area;
-        if (!widget.parent->ClipRect(&wanted, area)) {
+        const Rect wanted = out.area;
+        if (!widget.parent->ClipRect(&wanted, out.area)) {
             return false;
         }
     }
-    const std::int64_t screenX = std::int64_t{widget.GetScreenX()} + x;
-    const std::int64_t screenY = std::int64_t{widget.GetScreenY()} + y;
+    out.originX = widget.GetScreenX();
+    out.originY = widget.GetScreenY();
+    out.frameWidth = widget.GetScreenWidth();
+    out.frameHeight = widget.GetScreenHeight();
+    return true;
+}
+
+// The source rectangle drawn at (x, y) of the widget, cut to the clip area and to the source
+// picture.
+bool ClipSource(const ClipArea& clip, const Rect& source, std::int32_t x, std::int32_t y,
+                std::int32_t pictureWidth, std::int32_t pictureHeight, ClippedBlock& block) {
+    const std::int64_t screenX = clip.originX + x;
+    const std::int64_t screenY = clip.originY + y;
+    const Rect& area = clip.area;
     const Span cols = VisibleSpan(screenX, source.left, source.right, {area.left, area.right},
-                                  widget.GetScreenWidth(), pictureWidth);
+                                  clip.frameWidth, pictureWidth);
     const Span rows = VisibleSpan(screenY, source.top, source.bottom, {area.top, area.bottom},
-                                  widget.GetScreenHeight(), pictureHeight);
+                                  clip.frameHeight, pictureHeight);
     if (cols.first > cols.last || rows.first > rows.last) {
         return false;
     }
@@ -73,9 +91,34 @@ bool ClipToParent(const HWidget& widget, const Rect& source, std::int32_t x, std
     return true;
 }
 
+bool ClipToParent(const HWidget& widget, const Rect& source, std::int32_t x, std::int32_t y,
+                  const Rect* clip, std::int32_t pictureWidth, std::int32_t pictureHeight,
+                  ClippedBlock& block) {
+    ClipArea area;
+    return ClipAreaOf(widget, clip, area) &&
+           ClipSource(area, source, x, y, pictureWidth, pictureHeight, block);
+}
+
+// A font picture DrawGlyph can read: 8 bits per pixel, rows at least as long as the picture.
+bool IsGlyphPicture(const BITMAP& picture) {
+    return picture.bmBits != nullptr && picture.bmBitsPixel == 8 &&
+           picture.bmWidthBytes >= picture.bmWidth;
+}
+
 FrameBlock TargetOf(const HWidget& widget, const ClippedBlock& block) {
     const std::ptrdiff_t stride = widget.GetScreenWidth();
     return {widget.pixels + block.screenY * stride + block.screenX, stride, block.cols, block.rows};
+}
+
+// The glyph's clipped block filled with the colour; rows are stored bottom-up, so each
+// picture row down is one stored row back.
+void FillGlyph(const HWidget& widget, const HFont& font, const ClippedBlock& block,
+               std::uint16_t color) {
+    const BITMAP& picture = font.info;
+    const std::ptrdiff_t stride = picture.bmWidthBytes;
+    const auto* source = static_cast<const std::uint8_t*>(picture.bmBits) +
+                         (picture.bmHeight - 1 - block.sourceY) * stride + block.sourceX;
+    FillGlyphPixels(TargetOf(widget, block), source, -stride, font.backgroundColor, color);
 }
 
 }  // namespace
@@ -130,10 +173,19 @@ void HWidget::DrawString(const char* text, std::int32_t atX, std::int32_t atY, s
         return;
     }
     std::uint32_t advance = 0;
+    // Each glyph as DrawGlyph draws it, with what all of them share worked out once.
+    ClipArea area;
+    if (!IsGlyphPicture(font->info) || !ClipAreaOf(*this, clip, area)) {
+        return;
+    }
+    const std::uint16_t value = ToRgb565(color);
     for (const char* at = text; *at != '\0'; ++at) {
         const Rect glyph = font->GlyphRect(static_cast<unsigned char>(*at));
         const auto glyphX = static_cast<std::int32_t>(static_cast<std::uint32_t>(atX) + advance);
-        DrawGlyph(font, glyph.left, glyph.top, glyph.right, glyph.bottom, glyphX, atY, color, clip);
+        ClippedBlock block;
+        if (ClipSource(area, glyph, glyphX, atY, font->info.bmWidth, font->info.bmHeight, block)) {
+            FillGlyph(*this, *font, block, value);
+        }
         advance +=
             static_cast<std::uint32_t>(glyph.right) - static_cast<std::uint32_t>(glyph.left) + 1;
     }
@@ -169,21 +221,11 @@ void HWidget::DrawGlyph(const HFont* font, std::int32_t left, std::int32_t top, 
         return;
     }
     const BITMAP& picture = font->info;
-    if (picture.bmBits == nullptr || picture.bmBitsPixel != 8 ||
-        picture.bmWidthBytes < picture.bmWidth) {
-        return;
-    }
     ClippedBlock block;
-    if (!ClipToParent(*this, {left, top, right, bottom}, atX, atY, clip, picture.bmWidth,
-                      picture.bmHeight, block)) {
-        return;
+    if (IsGlyphPicture(picture) && ClipToParent(*this, {left, top, right, bottom}, atX, atY, clip,
+                                                picture.bmWidth, picture.bmHeight, block)) {
+        FillGlyph(*this, *font, block, ToRgb565(color));
     }
-    // Rows are stored bottom-up: each picture row down is one stored row back.
-    const std::ptrdiff_t stride = picture.bmWidthBytes;
-    const auto* source = static_cast<const std::uint8_t*>(picture.bmBits) +
-                         (picture.bmHeight - 1 - block.sourceY) * stride + block.sourceX;
-    FillGlyphPixels(TargetOf(*this, block), source, -stride, font->backgroundColor,
-                    ToRgb565(color));
 }
 
 std::uint16_t HWidget::BlendPixel(std::uint16_t framePixel, std::uint16_t bitmapPixel,

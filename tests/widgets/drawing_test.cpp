@@ -313,4 +313,50 @@ TEST_F(Drawing, TheFirstFontAddedIsTheOneInUse) {
     EXPECT_EQ(root.GetFont(), &first);
 }
 
+TEST_F(Drawing, TextIsItsGlyphsDrawnOneByOne) {
+    // Glyphs of 1 to 11 columns with random ink, drawn as a line by DrawString and glyph by
+    // glyph by DrawGlyph, in a child cut by its parent, with and without a clip.
+    FontPicture picture(128, 6, 0);
+    for (std::int32_t r = 0; r < 6; ++r) {
+        for (std::int32_t c = 0; c < 128; ++c) {
+            picture.Set(c, r, static_cast<std::uint8_t>((c * 7 + r * 3) % 5 == 0 ? 0 : 3));
+        }
+    }
+    HFont font;
+    font.fontType = FontType::Floating;
+    for (std::int32_t code = 'a'; code <= 'k'; ++code) {
+        const std::int32_t left = (code - 'a') * 11;
+        font.glyphs[code] = {left, code % 2, left + code - 'a', 5};
+    }
+    picture.Attach(font);
+    const char text[] = "kajbicdhgef";
+    struct Case {
+        std::int32_t x;
+        bool clipped;
+    };
+    const Case cases[] = {{-5, false}, {2, false}, {3, true}, {-20, true}};
+    for (const Case& c : cases) {
+        HWidget parent, line;
+        Place(parent, &root, 1, 1, 28, 9);
+        Place(line, &parent, 2, 1, 40, 8);
+        line.AddFont(&font);
+        const Rect clip{6, 2, 25, 6};
+        const Rect* given = c.clipped ? &clip : nullptr;
+        std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
+        line.DrawString(text, c.x, 1, 0xFF8000, given);
+        const std::vector<std::uint16_t> asLine(Frame(), Frame() + kWidth * kHeight);
+        std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
+        std::int32_t advance = 0;
+        for (const char* at = text; *at != '\0'; ++at) {
+            const Rect g = font.GlyphRect(static_cast<unsigned char>(*at));
+            line.DrawGlyph(&font, g.left, g.top, g.right, g.bottom, c.x + advance, 1, 0xFF8000,
+                           given);
+            advance += g.right - g.left + 1;
+        }
+        EXPECT_EQ(asLine, std::vector<std::uint16_t>(Frame(), Frame() + kWidth * kHeight))
+            << "x " << c.x << (c.clipped ? " clipped" : "");
+        EXPECT_FALSE(Untouched()) << c.x;
+    }
+}
+
 }  // namespace
