@@ -12,8 +12,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
+
+#include "e2e/x_window.h"
 
 namespace {
 
@@ -28,23 +29,6 @@ void Nap(long microseconds) {
     nanosleep(&pause, nullptr);
 }
 
-bool HasPid(Display* display, Window window, pid_t pid) {
-    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool same = false;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &items, &after, &data) == Success &&
-        data != nullptr) {
-        same = items == 1 && format == 32 &&
-               static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
-        XFree(data);
-    }
-    return same;
-}
-
 // The viewable top-level window of pid titled title, or 0.
 Window FindWindow(Display* display, pid_t pid, const char* title) {
     Window root = 0, parent = 0;
@@ -55,18 +39,8 @@ Window FindWindow(Display* display, pid_t pid, const char* title) {
         return 0;
     }
     for (unsigned i = 0; i < count && found == 0; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) ||
-            attributes.map_state != IsViewable) {
-            continue;
-        }
-        char* name = nullptr;
-        const bool named = XFetchName(display, children[i], &name) && name != nullptr &&
-                           std::strcmp(name, title) == 0;
-        if (name != nullptr) {
-            XFree(name);
-        }
-        if (named && HasPid(display, children[i], pid)) {
+        if (x_window::ShowsTitle(display, children[i], title) &&
+            x_window::MadeBy(display, children[i], pid)) {
             found = children[i];
         }
     }

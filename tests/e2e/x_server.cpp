@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "e2e/x_window.h"
+
 namespace e2e {
 
 namespace {
@@ -116,33 +118,10 @@ std::vector<Window> XServer::TopLevelWindows() {
 }
 
 bool XServer::WindowMatches(Window window, pid_t pid, const std::string& title) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display_, window, &attributes) ||
-        attributes.map_state != IsViewable) {
+    if (!x_window::ShowsTitle(display_, window, title)) {
         return false;
     }
-    char* name = nullptr;
-    const bool named = XFetchName(display_, window, &name) && name != nullptr && title == name;
-    if (name != nullptr) {
-        XFree(name);
-    }
-    if (!named || pid == 0) {
-        return named;
-    }
-    const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool same = false;
-    if (XGetWindowProperty(display_, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                           &items, &after, &data) == Success &&
-        data != nullptr) {
-        same = items == 1 && format == 32 &&
-               static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid;
-        XFree(data);
-    }
-    return same;
+    return pid == 0 || x_window::MadeBy(display_, window, pid);
 }
 
 Window XServer::WaitForWindow(pid_t pid, const std::string& title, Milliseconds limit) {
