@@ -19,12 +19,16 @@ struct BITMAP {
 // Loads an uncompressed .bmp file of 1, 4, 8, 16 (5-5-5), 24 or 32 bits per pixel. The
 // pixel bytes are kept as stored: rows bottom-up, each padded to a multiple of 4 bytes;
 // a file stored top-down has its rows put in bottom-up order. A file of 8 bits or fewer
-// keeps its colour table. Null for a missing file, one that is not a regular file, and for
-// any file that cannot be loaded faithfully: a compressed one (RLE or bit fields), an
-// unknown header size, width below 1, height 0, more than 16 Mi pixels, more colour table
-// entries than the bit count allows, a colour table that overlaps the pixels or the header,
-// or pixels that reach past the end of the file. Sizes are checked from the header before
-// anything is allocated.
+// keeps its colour table. A 32-bit file with bit-field masks (compression 3, or 6 with an
+// alpha mask; masks in the 52-, 56-, 108- or 124-byte info header or after the 40-byte one)
+// is stored as blue, green, red and a zero byte per pixel, each channel scaled to 8 bits,
+// alpha dropped. Null for a missing file, one that is not a regular file, and for any file
+// that cannot be loaded faithfully: RLE compression, bit fields at another bit count or with
+// a mask whose bits are not side by side, an unknown header size, width below 1, height 0,
+// more than 16 Mi pixels, more colour table entries than the bit count allows, a colour
+// table that overlaps the pixels or the header, pixels that reach past the end of the file,
+// or too little memory. Sizes are checked from the header before anything is allocated.
+// Handles of the same unchanged file share its pixels while any of them lives.
 HBITMAP SHLoadDIBitmap(LPCWSTR fileName);
 
 // For a bitmap of SHLoadDIBitmap: with a null buffer returns sizeof(BITMAP); with a

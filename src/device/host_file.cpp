@@ -25,7 +25,8 @@ HostFile::HostFile(const std::string& hostPath) {
         return;
     }
     fd_ = fd;
-    size_ = status.st_size;
+    identity_ = {status.st_dev, status.st_ino, status.st_size,
+                 std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec};
 }
 
 HostFile::~HostFile() {

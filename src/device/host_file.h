@@ -10,6 +10,15 @@
 
 namespace device {
 
+// Tells one file from another while both are open: the same identity is the same content.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 class HostFile {
   public:
     // Opens hostPath for reading when it is a regular file; IsOpen() tells.
@@ -20,7 +29,8 @@ class HostFile {
 
     bool IsOpen() const { return fd_ >= 0; }
     // The size when it was opened; 0 for a file that is not open.
-    std::int64_t Size() const { return size_; }
+    std::int64_t Size() const { return identity_.size; }
+    const FileIdentity& Identity() const { return identity_; }
     // Reads up to count bytes from offset on: the number read (fewer at the end of the file,
     // 0 past it), or -1 on a read error or for a file that is not open.
     std::int64_t ReadAt(std::int64_t offset, void* buffer, std::size_t count) const;
@@ -29,7 +39,7 @@ class HostFile {
 
   private:
     int fd_ = -1;
-    std::int64_t size_ = 0;
+    FileIdentity identity_;
 };
 
 // The whole regular file at hostPath into bytes. False, with bytes empty, when it does not

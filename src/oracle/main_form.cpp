@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
 
 #include "device/crt.h"
 #include "device/sound.h"
@@ -95,8 +96,13 @@ void OraculixMainForm::ReadLanguage(const std::string& folder) {
     const std::int32_t count = language.KeyCount("ANSWERS");
     for (std::int32_t i = 0; i < count; ++i) {
         const std::string key = language.KeyName("ANSWERS", i);
-        if (!key.empty()) {
+        if (key.empty()) {
+            continue;
+        }
+        try {
             answers.push_back(WithLineBreaks(language.GetString("ANSWERS", key, "")));
+        } catch (const std::bad_alloc&) {
+            // Out of memory: this answer is left out.
         }
     }
 }

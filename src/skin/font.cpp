@@ -1,7 +1,10 @@
 #include "skin/font.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
+#include <utility>
 
 #include "device/files.h"
 #include "device/little_endian.h"
@@ -91,8 +94,15 @@ bool HFont::LoadPicture(const std::u16string& picturePath) {
         DeleteObject(loaded);
         return false;
     }
+    PixelShare share(static_cast<std::size_t>(picture.bmWidthBytes) *
+                     static_cast<std::size_t>(picture.bmHeight));
+    if (!share.Held()) {
+        DeleteObject(loaded);
+        return false;
+    }
     bitmap = loaded;
     info = picture;
+    pictureShare = std::move(share);
     return true;
 }
 
@@ -136,7 +146,8 @@ TextSize HFont::TextExtent(const char* text) const {
         return {Signed(static_cast<std::uint32_t>(length) * Unsigned(width)), height};
     }
     std::uint32_t totalWidth = 0;
-    std::int32_t tallest = 0;
+    // The tallest glyph's height, also when every height is negative; 0 only for "".
+    std::int32_t tallest = length == 0 ? 0 : INT32_MIN;
     for (std::size_t i = 0; i < length; ++i) {
         const Rect glyph = GlyphRect(static_cast<unsigned char>(text[i]));
         totalWidth += Unsigned(glyph.right) - Unsigned(glyph.left) + 1;
@@ -158,10 +169,14 @@ bool HFontList::Load(const char* path) {
     }
     const std::int32_t keyCount = ini.KeyCount("fonts");
     for (std::int32_t index = 0; index < keyCount; ++index) {
-        const std::string name = ini.KeyName("fonts", index);
-        auto font = std::make_unique<HFont>();
-        if (font->Load((folder + ini.GetString("fonts", name, "")).c_str()) == 0) {
-            fonts.emplace(name, std::move(font));
+        try {
+            const std::string name = ini.KeyName("fonts", index);
+            auto font = std::make_unique<HFont>();
+            if (font->Load((folder + ini.GetString("fonts", name, "")).c_str()) == 0) {
+                fonts.emplace(name, std::move(font));
+            }
+        } catch (const std::bad_alloc&) {
+            // Out of memory: this font is left out, the others load.
         }
     }
     return true;

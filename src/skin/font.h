@@ -13,6 +13,7 @@
 #include "device/rect.h"
 #include "device/types.h"
 #include "skin/ini_file.h"
+#include "skin/pixel_budget.h"
 
 enum class FontType : std::int32_t { Fixed = 0, Floating = 1, Invalid = 2 };
 
@@ -33,7 +34,8 @@ class HFont {
     // with its last four characters replaced by ".bmp", 8 bits per pixel) and, for a
     // Floating font, the metrics (".rcs"). 0 on success; -1 when any of them cannot be
     // opened or loaded, "fontType" is neither "fixed" nor "floating", the picture is not
-    // 8 bits per pixel, or the path is too short or too long.
+    // 8 bits per pixel or does not fit the skin's pixel budget, or the path is too short or
+    // too long.
     std::int32_t Load(const char* path);
 
     // The character's rectangle in the picture (inclusive). Fixed: the cell of row
@@ -57,6 +59,8 @@ class HFont {
   private:
     bool LoadPicture(const std::u16string& picturePath);
     bool LoadMetrics(const std::u16string& metricsPath);
+
+    PixelShare pictureShare;  // the budget the picture holds
 };
 
 // The font's TextExtent; 0 x 0 without a font.
@@ -73,7 +77,8 @@ class HFontList {
     void SetFolder(std::string newFolder) { folder = std::move(newFolder); }
 
     // Reads "fonts.ini" (ANSI path) and loads the font of every key of section "fonts",
-    // keeping it under the key's name; fonts that fail to load are left out. False, with
+    // keeping it under the key's name; fonts that fail to load (memory included) are left
+    // out. False, with
     // no font loaded, when the file cannot be opened; otherwise true.
     bool Load(const char* path);
 

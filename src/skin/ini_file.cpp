@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "device/files.h"
 
@@ -79,6 +80,23 @@ bool HIniFile::Parse(crt::FILE* file) {
     if (file == nullptr) {
         return false;
     }
+    try {
+        ParseLines(file);
+    } catch (const std::bad_alloc&) {
+        // Out of memory reading stops, as at a read error: what was parsed so far stays.
+    }
+    crt::fclose(file);
+    try {
+        IndexNames();
+    } catch (const std::bad_alloc&) {
+        sections.clear();
+        namedSections.clear();
+        return false;
+    }
+    return true;
+}
+
+void HIniFile::ParseLines(crt::FILE* file) {
     Section* current = &sections[std::string()];
     char buffer[kLineBytes + 1];
     while (crt::fgets(buffer, kLineBytes + 1, file) != nullptr) {
@@ -92,9 +110,6 @@ bool HIniFile::Parse(crt::FILE* file) {
         line = TrimSpaces(line.substr(0, line.find('#')));
         ParseLine(line, current);
     }
-    crt::fclose(file);
-    IndexNames();
-    return true;
 }
 
 void HIniFile::ParseLine(std::string_view line, Section*& current) {

@@ -70,6 +70,7 @@ class HIniFile {
     };
 
     bool Parse(crt::FILE* file);
+    void ParseLines(crt::FILE* file);
     void ParseLine(std::string_view line, Section*& current);
     void IndexNames();
     const Section* FindSection(std::string_view name) const;

@@ -1,5 +1,7 @@
 #include "skin/resources.h"
 
+#include <new>
+
 #include "device/gdi.h"
 #include "device/system.h"
 #include "skin/ini_file.h"
@@ -37,6 +39,17 @@ std::unique_ptr<HBitmap> ConvertToRgb565(const BITMAP& info) {
     return bitmap;
 }
 
+// Device paths name the same file whatever the letter case.
+std::string FileKey(const char* path) {
+    std::string key(path);
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return key;
+}
+
 }  // namespace
 
 bool HResources::Load(const char* path) {
@@ -48,8 +61,13 @@ bool HResources::Load(const char* path) {
     const std::int32_t sectionCount = ini.SectionCount();
     for (std::int32_t index = 0; index < sectionCount; ++index) {
         const std::string name = ini.SectionName(index);
-        if (!name.empty()) {
+        if (name.empty()) {
+            continue;
+        }
+        try {
             LoadResource(ini, name, prefix);
+        } catch (const std::bad_alloc&) {
+            // Out of memory: this resource is left out, the others load.
         }
     }
     return true;
@@ -87,20 +105,52 @@ std::int32_t HResources::LoadBitmap(const char* path) {
     if (path == nullptr || MultiByteToWideChar(CP_ACP, 0, path, -1, widePath, MAX_PATH) == 0) {
         return -1;
     }
-    HBITMAP handle = SHLoadDIBitmap(widePath);
+    try {
+        const std::string key = FileKey(path);
+        const auto known = loadedFiles.find(key);
+        if (known != loadedFiles.end()) {
+            return known->second;
+        }
+        const std::int32_t index = LoadNewBitmap(widePath);
+        if (index >= 0) {
+            loadedFiles.emplace(key, index);
+        }
+        return index;
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+}
+
+std::int32_t HResources::LoadNewBitmap(const char16_t* path) {
+    if (PixelShare::Left() == 0) {
+        return -1;  // not even worth reading the file
+    }
+    HBITMAP handle = SHLoadDIBitmap(path);
     if (handle == nullptr) {
         return -1;
     }
     BITMAP info = {};
     std::unique_ptr<HBitmap> bitmap;
-    if (GetObjectW(handle, sizeof info, &info) == static_cast<int>(sizeof info)) {
-        bitmap = ConvertToRgb565(info);
+    PixelShare share;
+    if (GetObjectW(handle, sizeof info, &info) == static_cast<int>(sizeof info) &&
+        info.bmWidth > 0 && info.bmHeight > 0) {
+        share = PixelShare(static_cast<std::size_t>(info.bmWidth) *
+                           static_cast<std::size_t>(info.bmHeight) * sizeof(std::uint16_t));
+    }
+    try {
+        if (share.Held()) {
+            bitmap = ConvertToRgb565(info);
+        }
+    } catch (const std::bad_alloc&) {
+        bitmap.reset();
     }
     DeleteObject(handle);
     if (!bitmap) {
         return -1;
     }
+    shares.reserve(shares.size() + 1);
     bitmaps.push_back(std::move(bitmap));
+    shares.push_back(std::move(share));
     return static_cast<std::int32_t>(bitmaps.size()) - 1;
 }
 

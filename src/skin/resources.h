@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/rect.h"
+#include "skin/pixel_budget.h"
 
 class HIniFile;
 
@@ -44,9 +45,12 @@ class HResources {
     // nothing loaded, when the file cannot be opened; otherwise true.
     bool Load(const char* path);
 
-    // Loads one uncompressed .bmp file of 24 or 32 bits per pixel (ANSI path of at most
-    // 259 characters), converts it and appends it. Its index, or -1 (nothing appended) for
-    // a file that does not load, another bit count, or a longer path.
+    // Loads one .bmp file of 24 or 32 bits per pixel (ANSI path of at most 259 characters),
+    // converts it and appends it, and returns its index. A path loaded before (letter case
+    // aside, as device paths go) gives the index of that bitmap again: bitmaps are never
+    // written to, so resources naming one file share it. -1 (nothing appended) for a file
+    // that does not load, another bit count, a longer path, a bitmap past the skin's pixel
+    // budget, or too little memory.
     std::int32_t LoadBitmap(const char* path);
 
     // The resource's bitmap index; -1 when there is no such resource.
@@ -59,8 +63,11 @@ class HResources {
 
   private:
     void LoadResource(const HIniFile& ini, const std::string& name, const std::string& prefix);
+    std::int32_t LoadNewBitmap(const char16_t* path);
 
     std::vector<std::unique_ptr<HBitmap>> bitmaps;
     std::map<std::string, ResourceEntry> entries;
     std::string folder;
+    std::vector<PixelShare> shares;                   // the budget the bitmaps hold
+    std::map<std::string, std::int32_t> loadedFiles;  // bitmap index by path, in lower case
 };

@@ -76,6 +76,19 @@ TEST_F(Fonts, FloatingFontGlyphsComeFromTheMetricsFile) {
     EXPECT_EQ(font.TextExtent("\x01\x43").height, 1);
 }
 
+TEST_F(Fonts, TheTallestGlyphGivesTheHeightAlsoWhenEveryHeightIsNegative) {
+    std::vector<Rect> records(66, kNoGlyph);
+    records[64] = {0, 10, 3, 5};  // code 65: 4 wide, -4 high
+    records[65] = {0, 10, 1, 7};  // code 66: 2 wide, -2 high
+    folder.Write("n.rcs", RcsFile(66, records));
+    HFont font;
+    ASSERT_EQ(font.Load(WriteFont("n", "[GENERAL]\nfontType=floating\n").c_str()), 0);
+    EXPECT_EQ(font.TextExtent("A").height, -4);
+    EXPECT_EQ(font.TextExtent("AB").height, -2);
+    EXPECT_EQ(font.TextExtent("AB").width, 6);
+    EXPECT_EQ(font.TextExtent("").height, 0);
+}
+
 TEST_F(Fonts, MetricsFilesOfAnyCountLoadOnlyWhatTheyHold) {
     const Rect r1 = {1, 2, 3, 4};
     const Rect r2 = {-5, -6, 1000000, 2000000};  // far outside the picture: kept as written
@@ -161,6 +174,24 @@ TEST_F(Fonts, ListKeepsTheFontsThatLoad) {
     HFontList empty;
     EXPECT_FALSE(empty.Load(folder.Path("missing.ini").c_str()));
     EXPECT_EQ(empty.FindFont("font_default"), nullptr);
+}
+
+TEST_F(Fonts, ManyKeysForOneFontShareItsPicture) {
+    WriteFont("f", "[GENERAL]\nwidth=6\n");
+    constexpr int kKeys = 10000;
+    std::string ini = "[fonts]\n";
+    for (int i = 0; i < kKeys; ++i) {
+        ini += "font" + std::to_string(i) + "=f.ini\n";
+    }
+    HFontList list;
+    list.SetFolder(folder.Folder());
+    ASSERT_TRUE(list.Load(folder.Write("fonts.ini", ini).c_str()));
+    const HFont* first = list.FindFont("font0");
+    const HFont* last = list.FindFont("font" + std::to_string(kKeys - 1));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_NE(first, last) << "each key has a font of its own";
+    EXPECT_EQ(first->info.bmBits, last->info.bmBits) << "their picture is read once";
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "device/headless/control.h"
+#include "skin/font.h"
+#include "skin/pixel_budget.h"
 #include "skin/resources.h"
 #include "support/skin_files.h"
 
@@ -64,7 +68,8 @@ TEST_F(Resources, PixelsAreConvertedToRgb565TopRowFirst) {
                                                 0x080008, 0x090909, 0x000000};
     const std::vector<std::uint16_t> expected = {0xF800, 0xFFFF, 0x7BEF, 0x0000, 0x0841, 0x0000};
     for (const std::uint16_t bits : {std::uint16_t{24}, std::uint16_t{32}}) {
-        const std::string path = folder.Write("p.bmp", BmpTrueColor(3, 2, picture, bits));
+        const std::string path =
+            folder.Write("p" + std::to_string(bits) + ".bmp", BmpTrueColor(3, 2, picture, bits));
         const std::int32_t index = resources.LoadBitmap(path.c_str());
         ASSERT_GE(index, 0) << bits;
         const HBitmap* bitmap = resources.GetBitmap(index);
@@ -98,6 +103,58 @@ TEST_F(Resources, TheEmptyKeyNamesACommonSubFolder) {
     folder.Write("skin/a.bmp", BmpTrueColor(1, 1, {0}));
     ASSERT_TRUE(LoadIni("=skin\\\n[A]\nfileName=a.bmp\n"));
     EXPECT_EQ(resources.FindBitmap("A"), 0);
+}
+
+TEST_F(Resources, SectionsNamingOneFileShareOneBitmap) {
+    folder.Write("label.bmp", BmpTrueColor(2, 1, {0xFF0000, 0x0000FF}));
+    folder.Write("other.bmp", BmpTrueColor(1, 1, {0xFFFFFF}));
+    constexpr int kSections = 20000;
+    std::string ini = "[other]\nfileName=other.bmp\n[upper]\nfileName=LABEL.BMP\n";
+    for (int i = 0; i < kSections; ++i) {
+        ini += "[r" + std::to_string(i) + "]\nfileName=label.bmp\nface=0,0,1,0\n";
+    }
+    ASSERT_TRUE(LoadIni(ini));
+    EXPECT_EQ(resources.FindBitmap("other"), 0);
+    const std::int32_t shared = resources.FindBitmap("r0");
+    EXPECT_EQ(shared, 1);
+    EXPECT_EQ(resources.FindBitmap("upper"), shared);
+    EXPECT_EQ(resources.FindBitmap("r" + std::to_string(kSections - 1)), shared);
+    EXPECT_EQ(resources.FindRegion("r12345", "face"), (Rect{0, 0, 1, 0}));
+    EXPECT_EQ(resources.GetBitmap(2), nullptr) << "one bitmap for all the sections naming one file";
+}
+
+TEST_F(Resources, BitmapsPastThePixelBudgetAreLeftOut) {
+    // The largest picture the device loads, 16 Mi pixels: 32 MiB once converted, so eight
+    // of them take the whole budget. Links give one file many names.
+    constexpr std::int32_t kSide = 4096;
+    folder.Write("huge.bmp",
+                 BmpTrueColor(kSide, kSide,
+                              std::vector<std::uint32_t>(std::size_t{kSide} * kSide, 0x00FF00)));
+    const std::size_t converted = std::size_t{kSide} * kSide * 2;
+    const std::size_t fit = kSkinPixelBudget / converted;
+    std::string ini;
+    for (std::size_t i = 0; i < fit + 2; ++i) {
+        const std::string name = "link" + std::to_string(i) + ".bmp";
+        std::filesystem::create_symlink(folder.Host() + "/huge.bmp", folder.Host() + "/" + name);
+        ini += "[r" + std::to_string(i) + "]\nfileName=" + name + "\n";
+    }
+    folder.Write("small.bmp", BmpTrueColor(1, 1, {0}));
+    folder.Write("font.ini", "[GENERAL]\nfontType=fixed\n");
+    folder.Write("font.bmp", BmpIndexed(4, 2, {0, 1, 2, 3, 4, 5, 6, 7}));
+    {
+        HResources full;
+        full.SetFolder(folder.Folder());
+        ASSERT_TRUE(full.Load(folder.Write("resources.ini", ini).c_str()));
+        EXPECT_NE(full.GetBitmap(static_cast<std::int32_t>(fit) - 1), nullptr);
+        EXPECT_EQ(full.GetBitmap(static_cast<std::int32_t>(fit)), nullptr);
+        EXPECT_EQ(full.FindBitmap("r" + std::to_string(fit)), -1);
+        EXPECT_EQ(PixelShare::Left(), 0u);
+        EXPECT_EQ(resources.LoadBitmap(folder.Path("small.bmp").c_str()), -1);
+        HFont font;
+        EXPECT_EQ(font.Load(folder.Path("font.ini").c_str()), -1) << "a font picture counts too";
+    }
+    EXPECT_EQ(PixelShare::Left(), kSkinPixelBudget) << "a list gives its share back";
+    EXPECT_EQ(resources.LoadBitmap(folder.Path("small.bmp").c_str()), 0);
 }
 
 TEST_F(Resources, MissingFileLoadsNothing) {

@@ -103,10 +103,13 @@ class Drawing : public ::testing::Test {
 
     std::int32_t AddBitmap(std::int32_t width, std::int32_t height,
                            const std::vector<std::uint32_t>& colors) {
-        const std::string path = folder.Write("b.bmp", BmpTrueColor(width, height, colors));
+        // A new name each time: the list shares the bitmap of a name it loaded before.
+        const std::string name = "b" + std::to_string(bitmapsAdded++) + ".bmp";
+        const std::string path = folder.Write(name, BmpTrueColor(width, height, colors));
         return resources.LoadBitmap(path.c_str());
     }
 
+    int bitmapsAdded = 0;
     std::vector<std::uint16_t> storage;
     TempFolder folder;
     HResources resources;
