@@ -6,7 +6,8 @@ RELEASE_BUILD := build-release
 CLANG_BUILD := build-clang
 BENCH_BUILD := build-bench
 
-.PHONY: all deps run test test-debug test-release test-clang bench clean install uninstall dist deb
+.PHONY: all deps run test test-debug test-release test-clang bench clean install uninstall dist deb \
+  fuzz soak valgrind
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target oraculix
@@ -80,9 +81,38 @@ bench: deps
 	@echo
 	@bash bench/whole_program.sh $(BENCH_BUILD)
 
+# Fuzzes every skin reader and the whole form with libFuzzer for FUZZ_SECONDS each (all at
+# once), starting from the committed corpus in tests/fuzz/corpus; `make test` replays that
+# corpus. Findings are kept under build-fuzz/findings/.
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DORACULIX_FUZZ=ON -DORACULIX_SANITIZE=ON -DORACULIX_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_ini fuzz_bitmap fuzz_font fuzz_wave fuzz_form
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# 100 000 asks on the headless device in simulated time; the resident size and the timer
+# table must stay flat.
+SOAK_BUILD := build-soak
+soak: deps
+	cmake -S . -B $(SOAK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(SOAK_BUILD) -j $(JOBS) --target soak
+	./$(SOAK_BUILD)/tests/soak/soak
+
+# The real program under Valgrind's memcheck on a private Xvfb, with taps, keys and Cancel:
+# no byte definitely lost in the program's own code (tests/valgrind.supp names what the
+# libraries under it keep).
+VALGRIND_BUILD := build-valgrind
+valgrind: deps
+	cmake -S . -B $(VALGRIND_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(VALGRIND_BUILD) -j $(JOBS) --target test_e2e oraculix
+	ORACULIX_VALGRIND_SUPPRESSIONS=$(CURDIR)/tests/valgrind.supp \
+	  ./$(VALGRIND_BUILD)/tests/e2e/test_e2e --gtest_filter='UnderValgrind.*'
+
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(TOOLS_BUILD) \
-	  $(DEB_BUILD)
+	  $(DEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) $(VALGRIND_BUILD)
 
 # Rebuilds every generated file of skins/default, skins/vga and the icons with the
 # generators in tools/ (FreeType and the DejaVu faces come with `make deps`).

@@ -1,7 +1,9 @@
 #include "device/files.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,28 +72,51 @@ FILE* OpenHost(const std::string& hostPath, OpenMode mode) {
     return file;
 }
 
-// The next stored byte, or EOF at the end of the file, at a read error or past the bound.
+// Fills the buffer with the next stored bytes; false at the end of the file, at a read error
+// or past the bound.
+bool Refill(FILE* file) {
+    const std::int64_t room = kLargestRead - file->position;
+    const std::size_t wanted = room < static_cast<std::int64_t>(kChunk)
+                                   ? static_cast<std::size_t>(room > 0 ? room : 0)
+                                   : kChunk;
+    const std::int64_t got =
+        wanted == 0 ? 0 : file->host->ReadAt(file->position, file->buffer, wanted);
+    if (got <= 0) {
+        return false;
+    }
+    file->position += got;
+    file->buffered = static_cast<std::size_t>(got);
+    file->next = 0;
+    return true;
+}
+
+// The next stored byte, or EOF.
 int NextByte(FILE* file) {
     if (file->pushedBack != EOF) {
         const int c = file->pushedBack;
         file->pushedBack = EOF;
         return c;
     }
-    if (file->next == file->buffered) {
-        const std::int64_t room = kLargestRead - file->position;
-        const std::size_t wanted = room < static_cast<std::int64_t>(kChunk)
-                                       ? static_cast<std::size_t>(room > 0 ? room : 0)
-                                       : kChunk;
-        const std::int64_t got =
-            wanted == 0 ? 0 : file->host->ReadAt(file->position, file->buffer, wanted);
-        if (got <= 0) {
-            return EOF;
-        }
-        file->position += got;
-        file->buffered = static_cast<std::size_t>(got);
-        file->next = 0;
+    if (file->next == file->buffered && !Refill(file)) {
+        return EOF;
     }
     return file->buffer[file->next++];
+}
+
+// Binary reads copy whole runs of the buffer.
+std::size_t ReadStored(FILE* file, unsigned char* bytes, std::size_t wanted) {
+    std::size_t stored = 0;
+    while (stored < wanted) {
+        if (file->next == file->buffered && !Refill(file)) {
+            file->atEnd = true;
+            break;
+        }
+        const std::size_t run = std::min(wanted - stored, file->buffered - file->next);
+        std::memcpy(bytes + stored, file->buffer + file->next, run);
+        file->next += run;
+        stored += run;
+    }
+    return stored;
 }
 
 // One character as the program sees it: in text mode a CR LF pair is one LF.
@@ -160,8 +185,11 @@ std::size_t fread(void* buffer, std::size_t size, std::size_t count, FILE* file)
     if (count > SIZE_MAX / size) {
         count = SIZE_MAX / size;
     }
-    std::size_t stored = 0;
     const std::size_t wanted = size * count;
+    if (!file->text) {
+        return ReadStored(file, bytes, wanted) / size;
+    }
+    std::size_t stored = 0;
     while (stored < wanted) {
         int c = ReadChar(file);
         if (c == EOF) {

@@ -127,6 +127,9 @@ int WindowRaises() {
 const std::vector<std::string>& PlayedSounds() {
     return Device().playedSounds;
 }
+void ClearPlayedSounds() {
+    Device().playedSounds.clear();
+}
 void SetAudioWorks(bool works) {
     Device().audioWorks = works;
 }

@@ -76,6 +76,7 @@ int WindowRaises();
 
 // Every sound the program asked for, as host paths, in order, whether or not it could play.
 const std::vector<std::string>& PlayedSounds();
+void ClearPlayedSounds();
 // Whether PlayWave succeeds (a missing or non-WAV file fails either way).
 void SetAudioWorks(bool works);
 
