@@ -10,6 +10,7 @@
 
 #include "e2e/fixture_skin.h"
 #include "e2e/session.h"
+#include "skin/pixels.h"
 
 namespace e2e {
 namespace {
