@@ -94,8 +94,11 @@ bool HFont::LoadPicture(const std::u16string& picturePath) {
         DeleteObject(loaded);
         return false;
     }
+    // A font holds its picture and its own record: tiny pictures must not let a skin
+    // make fonts without end.
     PixelShare share(static_cast<std::size_t>(picture.bmWidthBytes) *
-                     static_cast<std::size_t>(picture.bmHeight));
+                         static_cast<std::size_t>(picture.bmHeight) +
+                     sizeof(HFont));
     if (!share.Held()) {
         DeleteObject(loaded);
         return false;

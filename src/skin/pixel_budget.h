@@ -1,6 +1,6 @@
-// The pixels a skin may hold at once, its converted bitmaps and its font pictures together.
-// Past the budget further pictures are left out as missing ones are, so that no skin, however
-// many sections or fonts it names, can fill the memory.
+// The pixels a skin may hold at once, its converted bitmaps and its fonts (picture and record)
+// together. Past the budget further pictures are left out as missing ones are, so that no
+// skin, however many sections or fonts it names, can fill the memory.
 #pragma once
 
 #include <cstddef>
