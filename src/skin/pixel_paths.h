@@ -11,25 +11,24 @@ namespace pixel_paths {
 // bitmap * t in double precision, the fraction dropped, clamped to 0..255.
 std::uint32_t BlendChannel8(std::uint32_t frame, std::uint32_t bitmap, double transparency);
 
-void CopyKeyedPlain(const FrameBlock& target, const std::uint16_t* source,
-                    std::ptrdiff_t sourceStride, std::uint16_t key);
-void BlendKeyedPlain(const FrameBlock& target, const std::uint16_t* source,
-                     std::ptrdiff_t sourceStride, std::uint16_t key, double transparency);
-void FillGlyphPlain(const FrameBlock& target, const std::uint8_t* source,
-                    std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color);
+// Each variant has exactly the parameters of the public loop of pixels.h it stands for.
+using CopyKeyed = decltype(CopyPixelsKeyed);
+using BlendKeyed = decltype(BlendPixelsKeyed);
+using FillGlyph = decltype(FillGlyphPixels);
+
+CopyKeyed CopyKeyedPlain;
+BlendKeyed BlendKeyedPlain;
+FillGlyph FillGlyphPlain;
 
 // Eight pixels at a time where the compiler has vector types (GCC and Clang), the plain
 // loop elsewhere.
-void CopyKeyedFast(const FrameBlock& target, const std::uint16_t* source,
-                   std::ptrdiff_t sourceStride, std::uint16_t key);
-void FillGlyphFast(const FrameBlock& target, const std::uint8_t* source,
-                   std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color);
+CopyKeyed CopyKeyedFast;
+FillGlyph FillGlyphFast;
 
 // The blend through tables of every channel pair for one transparency, each entry computed
 // by the blend's own formula. Building them costs about as much as blending a few thousand
 // pixels, so the tables of the last few transparencies are kept.
-void BlendKeyedTables(const FrameBlock& target, const std::uint16_t* source,
-                      std::ptrdiff_t sourceStride, std::uint16_t key, double transparency);
+BlendKeyed BlendKeyedTables;
 // True when the tables of transparency are kept already.
 bool HasBlendTables(double transparency);
 

@@ -31,8 +31,7 @@ inline void PutU32(std::string& bytes, std::size_t offset, std::uint32_t value) 
     }
 }
 
-// Offsets of the header fields.
-constexpr std::size_t kFileSize = 2;
+// Offsets of the header fields that tests change.
 constexpr std::size_t kPixelOffset = 10;
 constexpr std::size_t kInfoSize = 14;
 constexpr std::size_t kWidth = 18;
@@ -40,33 +39,41 @@ constexpr std::size_t kHeight = 22;
 constexpr std::size_t kPlanes = 26;
 constexpr std::size_t kBitCount = 28;
 constexpr std::size_t kCompression = 30;
-constexpr std::size_t kImageSize = 34;
-constexpr std::size_t kPixelsPerMetreX = 38;
-constexpr std::size_t kPixelsPerMetreY = 42;
 constexpr std::size_t kColorsUsed = 46;
-constexpr std::size_t kHeadersSize = 54;
+
+inline void Append16(std::string& bytes, std::uint16_t value) {
+    bytes.append(2, '\0');
+    PutU16(bytes, bytes.size() - 2, value);
+}
+
+inline void Append32(std::string& bytes, std::uint32_t value) {
+    bytes.append(4, '\0');
+    PutU32(bytes, bytes.size() - 4, value);
+}
 
 // colorTable holds 0x00RRGGBB entries, written blue, green, red, 0.
 inline std::string Encode(const Header& header, const std::vector<std::uint32_t>& colorTable,
                           std::string_view storedRows) {
-    std::string file(kHeadersSize + colorTable.size() * 4, '\0');
-    file[0] = 'B';
-    file[1] = 'M';
-    PutU32(file, kFileSize, static_cast<std::uint32_t>(file.size() + storedRows.size()));
-    PutU32(file, kPixelOffset, static_cast<std::uint32_t>(file.size()));
-    PutU32(file, kInfoSize, 40);
-    PutU32(file, kWidth, static_cast<std::uint32_t>(header.width));
-    PutU32(file, kHeight, static_cast<std::uint32_t>(header.height));
-    PutU16(file, kPlanes, 1);
-    PutU16(file, kBitCount, header.bitsPerPixel);
-    if (header.statesImageSize) {
-        PutU32(file, kImageSize, static_cast<std::uint32_t>(storedRows.size()));
-    }
-    PutU32(file, kPixelsPerMetreX, header.pixelsPerMetre);
-    PutU32(file, kPixelsPerMetreY, header.pixelsPerMetre);
-    PutU32(file, kColorsUsed, header.colorsUsed);
-    for (std::size_t i = 0; i < colorTable.size(); ++i) {
-        PutU32(file, kHeadersSize + i * 4, colorTable[i] & 0xFFFFFF);
+    constexpr std::uint32_t kHeadersSize = 14 + 40;
+    const auto pixelOffset = static_cast<std::uint32_t>(kHeadersSize + colorTable.size() * 4);
+    const auto rowsSize = static_cast<std::uint32_t>(storedRows.size());
+    std::string file = "BM";
+    Append32(file, pixelOffset + rowsSize);
+    Append32(file, 0);  // two reserved words
+    Append32(file, pixelOffset);
+    Append32(file, 40);  // the information header's size
+    Append32(file, static_cast<std::uint32_t>(header.width));
+    Append32(file, static_cast<std::uint32_t>(header.height));
+    Append16(file, 1);  // planes
+    Append16(file, header.bitsPerPixel);
+    Append32(file, 0);  // uncompressed
+    Append32(file, header.statesImageSize ? rowsSize : 0);
+    Append32(file, header.pixelsPerMetre);
+    Append32(file, header.pixelsPerMetre);
+    Append32(file, header.colorsUsed);
+    Append32(file, 0);  // every colour is important
+    for (const std::uint32_t color : colorTable) {
+        Append32(file, color & 0xFFFFFF);
     }
     file.append(storedRows);
     return file;

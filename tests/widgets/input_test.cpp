@@ -74,6 +74,15 @@ class InputTest : public ::testing::Test {
         return taken;
     }
 
+    // What a release at (upX, upY) after a press at (downX, downY) does.
+    Log ReleaseAfterPress(std::int32_t downX, std::int32_t downY, std::int32_t upX,
+                          std::int32_t upY) {
+        root.DispatchPointerDown(downX, downY);
+        TakeLog();
+        root.DispatchPointerUp(upX, upY);
+        return TakeLog();
+    }
+
     Log log;
     Recorder root;
     std::vector<std::unique_ptr<Recorder>> children;
@@ -129,20 +138,15 @@ TEST_F(InputTest, ReleaseOnThePressedChildKeepsItsFocusAndGetsTheScreenPoint) {
 TEST_F(InputTest, ReleaseOverAnotherChildTellsThePressedOneItEndedOutside) {
     AddChild("A", 10, 10, 20, 20);
     AddChild("B", 100, 10, 20, 20);
-    root.DispatchPointerDown(15, 15);
-    TakeLog();
-    root.DispatchPointerUp(105, 15);
-    EXPECT_EQ(TakeLog(), (Log{"root up 105,15", "A lost", "B gained", "A up -1,-1"}));
+    EXPECT_EQ(ReleaseAfterPress(15, 15, 105, 15),
+              (Log{"root up 105,15", "A lost", "B gained", "A up -1,-1"}));
     EXPECT_EQ(root.focusIndex, 1);
 }
 
 TEST_F(InputTest, ReleaseOutsideThePressedChildIsOfferedToALowerChildUnderThePress) {
     AddChild("Low", 0, 0, 100, 100);
     AddChild("High", 40, 40, 20, 20);
-    root.DispatchPointerDown(45, 45);
-    TakeLog();
-    root.DispatchPointerUp(90, 90);
-    EXPECT_EQ(TakeLog(),
+    EXPECT_EQ(ReleaseAfterPress(45, 45, 90, 90),
               (Log{"root up 90,90", "High lost", "Low gained", "High up -1,-1", "Low up 90,90"}));
 }
 
