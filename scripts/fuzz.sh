@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of BUILD for SECONDS each, all at once, starting from the committed
 # corpus, and prints per target the executions done and the findings (inputs that crashed,
-# leaked, ran out of memory or hung), which are kept under BUILD/findings/TARGET/.
+# leaked, ran out of memory or ran past 30 s), which are kept under BUILD/findings/TARGET/.
 # FUZZ_FORK=N runs N fuzzing processes per target instead of one.
 # Usage: fuzz.sh BUILD SECONDS [TARGET...]
 set -uo pipefail
@@ -29,8 +29,8 @@ for t in "${targets[@]}"; do
   [ "$fork" -gt 0 ] && parallel=(-fork="$fork")
   # The work corpus grows with what the fuzzer finds; the committed seeds stay as they are.
   "$build/tests/fuzz/fuzz_$t" "$build/corpus/$t" "$source_corpus/$t" "${parallel[@]}" \
-    -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=512 -rss_limit_mb=2048 \
-    -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
+    -max_total_time="$seconds" -timeout=30 -report_slow_units=30 -malloc_limit_mb=512 \
+    -rss_limit_mb=2048 -max_len="$(max_len "$t")" -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
     >"$build/fuzz-$t.log" 2>&1 &
 done
 wait

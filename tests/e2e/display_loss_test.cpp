@@ -20,7 +20,7 @@ TEST_F(DisplayLoss, EndsWithinASecondWithOneLineAndStatusOne) {
         bool terminatedToo;  // SIGTERM at the same moment, as when a session ends
     };
     const Case cases[] = {{"killed", false}, {"killed and terminated", true}};
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     for (const Case& c : cases) {
         for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));

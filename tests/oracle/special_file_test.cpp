@@ -25,6 +25,7 @@ struct Outcome {
     int exitCode = -1;
     std::size_t sounds = 0;
     std::vector<std::uint16_t> frame;  // after an answer was revealed
+    bool cancelled = false;            // Cancel ended it before the close button
 };
 
 Outcome StartAskAndCancel(const std::string& what) {
@@ -33,9 +34,18 @@ Outcome StartAskAndCancel(const std::string& what) {
     OraculixMainForm form;
     Outcome outcome;
     const Rect area = form.answerLabel->GetScreenRect();
+    const Rect cancel = form.cancelButton->GetScreenRect();
+    const std::uint32_t now = headless::Time();
     headless::Tap(area.left + 1, area.top + 1);
-    headless::InjectAt(headless::Time() + 1000, {backend::InputEvent::Kind::CloseRequested});
+    // Cancel once the answer is shown; the window's close button where the skin gave Cancel
+    // no face to tap.
+    headless::InjectAt(now + 1000,
+                       {backend::InputEvent::Kind::StylusDown, cancel.left + 1, cancel.top + 1});
+    headless::InjectAt(now + 1010,
+                       {backend::InputEvent::Kind::StylusUp, cancel.left + 1, cancel.top + 1});
+    headless::InjectAt(now + 1100, {backend::InputEvent::Kind::CloseRequested});
     outcome.exitCode = RunApplication(application, form, nullptr);
+    outcome.cancelled = headless::Time() < now + 1100;
     outcome.sounds = headless::PlayedSounds().size();
     outcome.frame = headless::Frame();
     return outcome;
@@ -66,8 +76,9 @@ TEST(SpecialFiles, AreMissingFilesAndNeverHoldTheStartUp) {
             const auto socketFile = MakeSpecial(kind, skin.Folder() + "/" + file);
             const Outcome outcome = StartAskAndCancel(what);
             EXPECT_EQ(outcome.exitCode, 0) << what;
-            EXPECT_EQ(outcome.sounds, 1u) << what;
+            EXPECT_EQ(outcome.sounds, expected.sounds) << what;
             EXPECT_TRUE(outcome.frame == expected.frame) << what << " shows something else";
+            EXPECT_EQ(outcome.cancelled, expected.cancelled) << what;
         }
     }
 }
