@@ -1,9 +1,12 @@
 // Preloaded into the program by the whole-program benchmark: writes to the file named by
 // ORACULIX_PRESENT_LOG a line for every frame sent to the screen ("P" microseconds and
-// the time the call took) and for every stylus release the program takes ("U" microseconds),
-// so the script can time the reveal's ticks against the tap.
+// the time the call took), for every stylus release the program takes ("U" microseconds),
+// and for every pass of the main loop that presented a frame the CPU time that pass took
+// ("T" microseconds: from the end of one wait in poll() to the start of the next), so the
+// script can time the reveal's ticks against the tap and tell what a tick itself costs.
 #include <SDL.h>
 #include <dlfcn.h>
+#include <poll.h>
 #include <time.h>
 
 #include <cstdio>
@@ -34,7 +37,18 @@ Function Next(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+long long ThreadCpuUs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+// Of the thread that presents: where its pass began, and whether it presented.
+thread_local long long passStartedCpu = -1;
+thread_local bool passPresented = false;
+
 void Presented(long long start) {
+    passPresented = true;
     if (Log() != nullptr) {
         std::fprintf(Log(), "P %lld %lld\n", start, NowUs() - start);
     }
@@ -65,6 +79,21 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
     const long long start = NowUs();
     next(renderer);
     Presented(start);
+}
+
+// The main loop's wait: a poll() with a timeout (SDL's own looks have none).
+int poll(pollfd* fds, nfds_t count, int timeout) {
+    static auto next = Next<int (*)(pollfd*, nfds_t, int)>(__func__);
+    if (timeout <= 0) {
+        return next(fds, count, timeout);
+    }
+    if (passPresented && passStartedCpu >= 0 && Log() != nullptr) {
+        std::fprintf(Log(), "T %lld\n", ThreadCpuUs() - passStartedCpu);
+    }
+    passPresented = false;
+    const int result = next(fds, count, timeout);
+    passStartedCpu = ThreadCpuUs();
+    return result;
 }
 
 int SDL_PollEvent(SDL_Event* event) {

@@ -103,20 +103,19 @@ tick() {
     "$probe" tap "$tx" "$ty"
     sleep 1.0
     local after=$(main_cpu_ns "$pid")
-    # The loop alone, still waking every millisecond for a second after the last frame,
-    # over as long as the reveal took.
-    sleep 0.8
-    local loop=$(main_cpu_ns "$pid")
-    results+=("$(awk -v cpu=$((after - before)) -v idle=$((loop - after)) '
+    results+=("$(awk -v cpu=$((after - before)) '
       $1 == "U" && !tap { tap = $2 }
+      $1 == "T" && tap { passes++; passCpu += $2 }
       $1 == "P" && tap && $2 > tap + 5000 {
         n++; present += $3; if ($3 > slowest) slowest = $3
         if (n == 1) first = ($2 - tap) / 1000
-        else { e = ($2 - last) / 1000 - 41; if (e < 0) e = -e; if (e > worst) worst = e }
+        else { e = ($2 - last) / 1000 - 41; if (e < 0) e = -e; if (e > worst) worst = e
+               periods++; if (e <= 1) onTime++ }
         last = $2 }
-      END { if (n) printf "%.0f %.0f %d %.1f %.2f %.0f %.0f\n", cpu / 1000 / n,
-                          (cpu - idle / 0.8) / 1000 / n, n, first, worst, present / n, slowest }' "$log")")
-    sleep 0.4
+      END { if (n) printf "%.0f %.0f %d %.1f %.2f %.0f %.0f %d/%d\n", cpu / 1000 / n,
+                          (passes ? passCpu / passes : -1), n, first, worst, present / n, slowest,
+                          onTime, periods }' "$log")")
+    sleep 1.2
   done
   stop "$pid"
   # The run with the median CPU per tick.
@@ -137,6 +136,7 @@ idle() {
 
 echo "Whole program: $program"
 echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) cores, $(uname -r)"
+echo "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
 read -r program_ff program_rss program_threads < <(first_frames program 3)
@@ -147,18 +147,20 @@ awk -v p="$program_rss" -v b="$bare_rss" 'BEGIN { printf "%-34s %10.1fMB %10.1fM
 printf '%-34s %12s %12s\n' "threads" "$program_threads" "$bare_threads"
 echo
 
-echo "CPU per tick: of the main thread from the tap to the end of the reveal, per tick; its own:"
-echo "less the waiting loop, measured alone right after. Present: wall time of one frame's call."
-printf '%-18s %12s %11s %8s %11s %13s %17s\n' "reveal tick" "CPU per tick" "its own" "of 41ms" \
-  "first tick" "worst period" "present mean/max"
+echo "CPU per tick: of the main thread from the tap to the end of the reveal, per tick, the waiting"
+echo "loop included. Its own: CPU of the loop's passes that ran a tick (timer, drawing, present)."
+echo "Present: wall time of SDL's call that sends the frame to the display server."
+echo "Periods: of the 41 ms between two ticks, how many came within 1 ms, and the worst."
+printf '%-18s %12s %9s %8s %11s %16s %17s\n' "reveal tick" "CPU per tick" "its own" "of 41ms" \
+  "first tick" "periods, worst" "present mean/max"
 for config in "default 240x320 1" "default 240x320 2" "default 240x320 3" \
               "vga 480x640 1" "vga 480x640 2" "vga 480x640 3"; do
   read -r skin screen zoom <<<"$config"
-  read -r us own n first worst pmean pmax < <(tick "$skin" "$screen" "$zoom")
-  awk -v s="$screen zoom $zoom" -v us="$us" -v own="$own" -v n="$n" -v f="$first" -v w="$worst" \
-    -v pm="$pmean" -v px="$pmax" \
-    'BEGIN { printf "%-18s %10dus %9dus %7.2f%% %9.1fms %11.2fms %9dus/%dus  (%d ticks)\n",
-             s, us, own, own / 410, f, w, pm, px, n }'
+  read -r us own n first worst pmean pmax ontime < <(tick "$skin" "$screen" "$zoom")
+  awk -v s="$screen zoom $zoom" -v us="$us" -v own="$own" -v f="$first" -v w="$worst" \
+    -v pm="$pmean" -v px="$pmax" -v ok="$ontime" \
+    'BEGIN { printf "%-18s %10dus %7dus %7.2f%% %9.1fms %6s %7.2fms %9dus/%dus\n",
+             s, us, own, own / 410, f, ok, w, pm, px }'
 done
 echo
 
@@ -175,3 +177,4 @@ printf '%-34s %12s %12s\n' "idle over ${idle_seconds}s (240x320, zoom 3)" "progr
 printf '%-34s %11.3f%% %11.3f%%\n' "CPU of one core (schedstat)" "$pc" "$bc"
 printf '%-34s %11.2f%% %11.2f%%\n' "CPU of one core (/proc/PID/stat)" "$ps" "$bs"
 printf '%-34s %10.1f/s %10.1f/s\n' "wakeups (context switches)" "$pw" "$bw"
+echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

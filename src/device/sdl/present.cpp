@@ -2,7 +2,8 @@
 // without any renderer (on X11 through shared memory), filled by us: each RGB565 pixel
 // widened exactly to 8 bits per channel (v * 255 / 31, green v * 255 / 63, so 0x1F gives 255)
 // and repeated zoom x zoom times. A frame sends only its present rectangle, scaled, to the
-// server; a new window size or an exposure draws the whole window, margins black.
+// server, and of that only the part that differs from what the window shows; a new window
+// size or an exposure draws the whole window, margins black.
 #include <cstring>
 #include <vector>
 
@@ -140,7 +141,47 @@ void DrawWhole(WindowState& w) {
     if (w.frame != nullptr && VisibleArea(w, area)) {
         DrawArea(w, w.frame, area);
     }
+    w.shown.assign(
+        static_cast<std::size_t>(w.screenWidth) * static_cast<std::size_t>(w.screenHeight), 0);
+    if (w.frame != nullptr) {
+        std::memcpy(w.shown.data(), w.frame, w.shown.size() * sizeof w.shown[0]);
+    }
     SDL_UpdateWindowSurface(w.window);
+}
+
+// Cuts area down to the pixels that differ from what the window shows (a fade repaints its
+// whole area, but only its text changes), and records them as shown. False when none differ.
+bool ChangedPart(WindowState& w, const std::uint16_t* pixels, SDL_Rect& area) {
+    const auto width = static_cast<std::size_t>(w.screenWidth);
+    if (w.shown.size() != width * static_cast<std::size_t>(w.screenHeight)) {
+        return true;
+    }
+    int top = -1, bottom = -1, left = area.x + area.w, right = area.x - 1;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const std::uint16_t* now = pixels + static_cast<std::size_t>(y) * width;
+        std::uint16_t* was = w.shown.data() + static_cast<std::size_t>(y) * width;
+        if (std::memcmp(now + area.x, was + area.x, static_cast<std::size_t>(area.w) * 2) == 0) {
+            continue;
+        }
+        int first = area.x;
+        while (now[first] == was[first]) {
+            ++first;
+        }
+        int last = area.x + area.w - 1;
+        while (now[last] == was[last]) {
+            --last;
+        }
+        std::memcpy(was + first, now + first, static_cast<std::size_t>(last - first + 1) * 2);
+        left = SDL_min(left, first);
+        right = SDL_max(right, last);
+        top = top < 0 ? y : top;
+        bottom = y;
+    }
+    if (top < 0) {
+        return false;
+    }
+    area = SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+    return true;
 }
 
 }  // namespace
@@ -166,7 +207,7 @@ void ShowArea(const std::uint16_t* pixels, SDL_Rect area) {
         DrawWhole(w);
         return;
     }
-    if (VisibleArea(w, area)) {
+    if (ChangedPart(w, pixels, area) && VisibleArea(w, area)) {
         const SDL_Rect changed = DrawArea(w, pixels, area);
         SDL_UpdateWindowSurfaceRects(w.window, &changed, 1);
     }

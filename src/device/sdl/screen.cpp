@@ -230,6 +230,7 @@ void CloseScreen() {
     sdl::WindowState& w = sdl::Window();
     w.screenOpen = false;
     w.frame = nullptr;
+    w.shown.clear();
 }
 
 }  // namespace backend

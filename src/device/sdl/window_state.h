@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace sdl {
 
@@ -14,6 +15,7 @@ struct WindowState {
     int surfaceHeight = 0;
     bool screenOpen = false;
     const std::uint16_t* frame = nullptr;  // the display's back buffer, once presented
+    std::vector<std::uint16_t> shown;      // the frame as the window shows it
     int screenWidth = 0;                   // device pixels
     int screenHeight = 0;
     int zoom = 1;
