@@ -10,7 +10,7 @@ BENCH_BUILD := build-bench
   fuzz soak valgrind
 
 all: $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target oraculix
+	cmake --build $(BUILD) -j $(JOBS) --target oraculix oraculix-skin
 
 deps:
 	@bash scripts/install-deps.sh

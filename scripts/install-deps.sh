@@ -8,7 +8,7 @@ packages=(
   libclang-rt-14-dev valgrind  # libFuzzer for make fuzz (Debian 12's clang is 14); make valgrind
   libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev
-  libfreetype-dev fonts-dejavu-core
+  libfreetype-dev fonts-dejavu-core libpng-dev libsdl2-image-dev
   xvfb xauth
   desktop-file-utils appstream
   dpkg-dev file lintian

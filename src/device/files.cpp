@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "device/file_trace.h"
 #include "device/host_file.h"
 #include "device/paths.h"
 
@@ -55,7 +56,7 @@ OpenMode ParseMode(const Char* mode) {
     return OpenMode::Invalid;
 }
 
-FILE* OpenHost(const std::string& hostPath, OpenMode mode) {
+FILE* OpenRegularFile(const std::string& hostPath, OpenMode mode) {
     if (mode == OpenMode::Invalid || hostPath.empty()) {
         return nullptr;
     }
@@ -117,6 +118,12 @@ std::size_t ReadStored(FILE* file, unsigned char* bytes, std::size_t wanted) {
         stored += run;
     }
     return stored;
+}
+
+FILE* OpenHost(const std::string& hostPath, OpenMode mode) {
+    FILE* file = OpenRegularFile(hostPath, mode);
+    device::TraceFileAccess(device::FileRequest::Read, hostPath, file != nullptr);
+    return file;
 }
 
 // One character as the program sees it: in text mode a CR LF pair is one LF.

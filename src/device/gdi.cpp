@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/bmp_file.h"
+#include "device/file_trace.h"
 #include "device/host_file.h"
 #include "device/internal.h"
 #include "device/paths.h"
@@ -65,11 +66,10 @@ std::shared_ptr<const device::Picture> PictureOf(const device::HostFile& file) {
 
 }  // namespace
 
-HBITMAP SHLoadDIBitmap(LPCWSTR fileName) {
-    if (fileName == nullptr) {
-        return nullptr;
-    }
-    const device::HostFile file(device::HostPath(fileName));
+namespace {
+
+HBITMAP LoadDeviceBitmap(const std::string& hostPath) {
+    const device::HostFile file(hostPath);
     if (!file.IsOpen()) {
         return nullptr;
     }
@@ -87,6 +87,18 @@ HBITMAP SHLoadDIBitmap(LPCWSTR fileName) {
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+}  // namespace
+
+HBITMAP SHLoadDIBitmap(LPCWSTR fileName) {
+    if (fileName == nullptr) {
+        return nullptr;
+    }
+    const std::string hostPath = device::HostPath(fileName);
+    HBITMAP bitmap = LoadDeviceBitmap(hostPath);
+    device::TraceFileAccess(device::FileRequest::Bitmap, hostPath, bitmap != nullptr);
+    return bitmap;
 }
 
 int GetObjectW(HGDIOBJ object, int size, void* buffer) {

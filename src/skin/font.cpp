@@ -9,6 +9,7 @@
 #include "device/files.h"
 #include "device/little_endian.h"
 #include "device/system.h"
+#include "skin/skin_trace.h"
 
 namespace {
 
@@ -187,5 +188,8 @@ bool HFontList::Load(const char* path) {
 
 const HFont* HFontList::FindFont(const std::string& name) const {
     auto found = fonts.find(name);
+    if (HSkinObserver* observer = SkinObserver()) {
+        observer->OnNameLookup(NameKind::Font, name, "", found != fonts.end());
+    }
     return found == fonts.end() ? nullptr : found->second.get();
 }

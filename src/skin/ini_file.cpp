@@ -5,8 +5,16 @@
 #include <new>
 
 #include "device/files.h"
+#include "device/paths.h"
+#include "skin/skin_trace.h"
 
 namespace {
+
+// What a look-up of a whole section reports as its value.
+const std::string* EmptyValue() {
+    static const std::string empty;
+    return &empty;
+}
 
 // Each read takes at most this many bytes, so longer lines arrive in pieces.
 constexpr int kLineBytes = 255;
@@ -67,16 +75,20 @@ int HexDigitValue(char c) {
 bool HIniFile::Load(const char* path) {
     sections.clear();
     namedSections.clear();
-    return Parse(crt::fopen(path, "r"));
+    const std::string hostPath = SkinObserver() && path ? device::HostPathFromAnsi(path) : "";
+    return Parse(crt::fopen(path, "r"), hostPath);
 }
 
 bool HIniFile::Load(const char16_t* path) {
     sections.clear();
     namedSections.clear();
-    return Parse(crt::_wfopen(path, u"r"));
+    const std::string hostPath = SkinObserver() && path ? device::HostPath(path) : "";
+    return Parse(crt::_wfopen(path, u"r"), hostPath);
 }
 
-bool HIniFile::Parse(crt::FILE* file) {
+bool HIniFile::Parse(crt::FILE* file, const std::string& hostPath) {
+    HSkinObserver* observer = SkinObserver();
+    traceDocument = observer ? observer->OnIniLoad(hostPath, file != nullptr) : -1;
     if (file == nullptr) {
         return false;
     }
@@ -97,36 +109,66 @@ bool HIniFile::Parse(crt::FILE* file) {
 }
 
 void HIniFile::ParseLines(crt::FILE* file) {
+    HSkinObserver* observer = SkinObserver();
     Section* current = &sections[std::string()];
     char buffer[kLineBytes + 1];
+    IniLine trace;
+    trace.number = 1;
     while (crt::fgets(buffer, kLineBytes + 1, file) != nullptr) {
         std::string_view line(buffer, std::strlen(buffer));
-        if (!line.empty() && line.back() == '\n') {
+        const bool ended = !line.empty() && line.back() == '\n';
+        if (ended) {
             line.remove_suffix(1);
         }
-        if (line.empty()) {
-            continue;
+        if (observer) {
+            trace.cut = !ended && crt::feof(file) == 0;
+            trace.text = line;
+            trace.kind = IniLineKind::Blank;
         }
-        line = TrimSpaces(line.substr(0, line.find('#')));
-        ParseLine(line, current);
+        if (!line.empty()) {
+            line = TrimSpaces(line.substr(0, line.find('#')));
+            ParseLine(line, current, observer ? &trace : nullptr);
+        }
+        if (observer) {
+            observer->OnIniLine(traceDocument, trace);
+            trace.continued = !ended;
+            trace.number += ended ? 1 : 0;
+        }
     }
 }
 
-void HIniFile::ParseLine(std::string_view line, Section*& current) {
+void HIniFile::ParseLine(std::string_view line, Section*& current, IniLine* trace) {
     if (!line.empty() && line.front() == '[') {
         const std::size_t close = line.find(']');
         if (close != std::string_view::npos) {
             current = &sections[std::string(line.substr(1, close - 1))];
+            if (trace) {
+                trace->kind = IniLineKind::Section;
+                trace->name = line.substr(1, close - 1);
+            }
+        } else if (trace) {
+            trace->kind = IniLineKind::Ignored;
         }
         return;
     }
     const std::size_t equals = line.find('=');
     if (equals == std::string_view::npos) {
+        if (trace && !line.empty()) {
+            trace->kind = IniLineKind::Ignored;
+        }
         return;
     }
     std::string key(TrimSpaces(line.substr(0, equals)));
     std::string value(TrimSpaces(line.substr(equals + 1)));
-    current->values.emplace(std::move(key), std::move(value));
+    if (trace) {
+        trace->kind = IniLineKind::Key;
+        trace->name = key;
+        trace->value = value;
+    }
+    const bool kept = current->values.emplace(std::move(key), std::move(value)).second;
+    if (trace) {
+        trace->kept = kept;
+    }
 }
 
 void HIniFile::IndexNames() {
@@ -157,39 +199,61 @@ const std::string* HIniFile::FindValue(std::string_view section, std::string_vie
     return value == found->values.end() ? nullptr : &value->second;
 }
 
+void HIniFile::Trace(IniLookupKind kind, std::string_view section, std::string_view key,
+                     const std::string* value, std::string_view fallback, std::int32_t result,
+                     std::int32_t capacity) const {
+    if (HSkinObserver* observer = SkinObserver(); observer && traceDocument >= 0) {
+        observer->OnIniLookup(
+            traceDocument, IniLookup{kind, std::string(section), std::string(key), value != nullptr,
+                                     value ? *value : std::string(fallback), result, capacity});
+    }
+}
+
 std::string HIniFile::GetString(std::string_view section, std::string_view key,
                                 std::string_view defaultValue) const {
     const std::string* value = FindValue(section, key);
+    if (SkinObserver()) {
+        Trace(IniLookupKind::String, section, key, value, defaultValue, 0, 0);
+    }
     return value == nullptr ? std::string(defaultValue) : *value;
 }
 
 std::int32_t HIniFile::GetInt(std::string_view section, std::string_view key,
                               std::int32_t defaultValue) const {
     const std::string* value = FindValue(section, key);
-    return value == nullptr ? defaultValue : ParseNumber(*value);
+    const std::int32_t result = value == nullptr ? defaultValue : ParseNumber(*value);
+    if (SkinObserver()) {
+        Trace(IniLookupKind::Int, section, key, value, "", result, 0);
+    }
+    return result;
 }
 
 std::int32_t HIniFile::GetIntList(std::string_view section, std::string_view key,
                                   std::int32_t* values, std::int32_t capacity) const {
     const std::string* value = FindValue(section, key);
-    if (value == nullptr || values == nullptr) {
-        return 0;
-    }
-    std::string_view rest(*value);
     std::int32_t stored = 0;
-    while (stored < capacity) {
-        const std::size_t comma = rest.find(',');
-        values[stored++] = ParseNumber(TrimSpaces(rest.substr(0, comma)));
-        if (comma == std::string_view::npos) {
-            break;
+    if (value != nullptr && values != nullptr) {
+        std::string_view rest(*value);
+        while (stored < capacity) {
+            const std::size_t comma = rest.find(',');
+            values[stored++] = ParseNumber(TrimSpaces(rest.substr(0, comma)));
+            if (comma == std::string_view::npos) {
+                break;
+            }
+            rest.remove_prefix(comma + 1);
         }
-        rest.remove_prefix(comma + 1);
+    }
+    if (SkinObserver()) {
+        Trace(IniLookupKind::IntList, section, key, value, "", stored, capacity);
     }
     return stored;
 }
 
 std::int32_t HIniFile::KeyCount(std::string_view section) const {
     const Section* found = FindSection(section);
+    if (SkinObserver()) {
+        Trace(IniLookupKind::Keys, section, "", found ? EmptyValue() : nullptr, "", 0, 0);
+    }
     return found == nullptr ? 0 : static_cast<std::int32_t>(found->keyOrder.size());
 }
 
@@ -203,6 +267,9 @@ std::string HIniFile::KeyName(std::string_view section, std::int32_t index) cons
 }
 
 std::int32_t HIniFile::SectionCount() const {
+    if (SkinObserver()) {
+        Trace(IniLookupKind::Sections, "", "", sections.empty() ? nullptr : EmptyValue(), "", 0, 0);
+    }
     return static_cast<std::int32_t>(sections.size());
 }
 

@@ -13,6 +13,8 @@
 namespace crt {
 struct FILE;
 }
+struct IniLine;
+enum class IniLookupKind;
 
 class HIniFile {
   public:
@@ -69,13 +71,18 @@ class HIniFile {
         std::vector<const std::string*> keyOrder;  // the keys of values, for KeyName
     };
 
-    bool Parse(crt::FILE* file);
+    bool Parse(crt::FILE* file, const std::string& hostPath);
     void ParseLines(crt::FILE* file);
-    void ParseLine(std::string_view line, Section*& current);
+    void ParseLine(std::string_view line, Section*& current, IniLine* trace);
+    // Tells the observer of a look-up; value null when the key (or section) is missing.
+    void Trace(IniLookupKind kind, std::string_view section, std::string_view key,
+               const std::string* value, std::string_view fallback, std::int32_t result,
+               std::int32_t capacity) const;
     void IndexNames();
     const Section* FindSection(std::string_view name) const;
     const std::string* FindValue(std::string_view section, std::string_view key) const;
 
     std::map<std::string, Section, std::less<>> sections;
     std::vector<const std::string*> namedSections;  // every section but the unnamed one
+    std::int32_t traceDocument = -1;  // the observer's number for this document, if observed
 };

@@ -6,6 +6,7 @@
 #include "device/system.h"
 #include "skin/ini_file.h"
 #include "skin/pixels.h"
+#include "skin/skin_trace.h"
 
 namespace {
 
@@ -156,12 +157,19 @@ std::int32_t HResources::LoadNewBitmap(const char16_t* path) {
 
 std::int32_t HResources::FindBitmap(const std::string& name) const {
     auto found = entries.find(name);
+    if (HSkinObserver* observer = SkinObserver()) {
+        observer->OnNameLookup(NameKind::Bitmap, name, "", found != entries.end());
+    }
     return found == entries.end() ? -1 : found->second.bitmapIndex;
 }
 
 Rect HResources::FindRegion(const std::string& name, const std::string& region) const {
     constexpr Rect kMissing = {1, 1, 0, 0};
     auto found = entries.find(name);
+    const bool exists = found != entries.end() && found->second.regions.count(region) != 0;
+    if (HSkinObserver* observer = SkinObserver()) {
+        observer->OnNameLookup(NameKind::Region, name, region, exists);
+    }
     if (found == entries.end()) {
         return kMissing;
     }

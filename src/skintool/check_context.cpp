@@ -1,0 +1,82 @@
+#include "skintool/check_context.h"
+
+#include <algorithm>
+
+namespace skintool {
+
+std::string CheckContext::FileOf(const IniDocument& document) const {
+    return session.Relative(document.hostPath);
+}
+
+const IniDocument* CheckContext::Document(const std::string& relativeName) const {
+    for (const IniDocument& document : Record().documents) {
+        if (document.opened && FileOf(document) == relativeName) {
+            return &document;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> SectionOfEachLine(const IniDocument& document) {
+    std::vector<std::string> owners;
+    std::string current;
+    for (const IniLine& line : document.lines) {
+        if (line.kind == IniLineKind::Section) {
+            current = line.name;
+        }
+        owners.push_back(current);
+    }
+    return owners;
+}
+
+std::int32_t CheckContext::SectionLine(const IniDocument& document, const std::string& section) {
+    for (const IniLine& line : document.lines) {
+        if (line.kind == IniLineKind::Section && line.name == section) {
+            return line.number;
+        }
+    }
+    return 0;
+}
+
+std::int32_t CheckContext::KeyLine(const IniDocument& document, const std::string& section,
+                                   const std::string& key) {
+    const std::vector<std::string> owners = SectionOfEachLine(document);
+    for (std::size_t i = 0; i < document.lines.size(); ++i) {
+        const IniLine& line = document.lines[i];
+        if (line.kind == IniLineKind::Key && line.kept && owners[i] == section &&
+            line.name == key) {
+            return line.number;
+        }
+    }
+    return SectionLine(document, section);
+}
+
+std::vector<std::string> CheckContext::Sections(const IniDocument& document) {
+    std::vector<std::string> sections = {""};
+    for (const IniLine& line : document.lines) {
+        if (line.kind == IniLineKind::Section &&
+            std::find(sections.begin(), sections.end(), line.name) == sections.end()) {
+            sections.push_back(line.name);
+        }
+    }
+    return sections;
+}
+
+std::vector<std::string> CheckContext::Keys(const IniDocument& document,
+                                            const std::string& section) {
+    const std::vector<std::string> owners = SectionOfEachLine(document);
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < document.lines.size(); ++i) {
+        const IniLine& line = document.lines[i];
+        if (line.kind == IniLineKind::Key && line.kept && owners[i] == section) {
+            keys.push_back(line.name);
+        }
+    }
+    return keys;
+}
+
+std::string SectionLabel(const std::string& section) {
+    return section.empty() ? "the lines before the first section" : "[" + section + "]";
+}
+
+}  // namespace skintool

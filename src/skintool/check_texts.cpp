@@ -1,0 +1,282 @@
+// Texts as the program shows them: encodings of the files, answers that do not fit the
+// answer area, and characters that a font draws as nothing.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "device/paths.h"
+#include "device/system.h"
+#include "skintool/check_context.h"
+
+namespace skintool {
+namespace {
+
+std::string ReadBytes(const std::string& hostPath) {
+    std::ifstream file(hostPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool IsUtf8(const std::string& bytes) {
+    const std::u16string wide = device::Utf8ToUtf16(bytes);
+    return std::find(wide.begin(), wide.end(), u'\uFFFD') == wide.end();
+}
+
+// What the program shows for UTF-8 bytes: each byte as its Windows-1252 character.
+std::string AsCodePage(const std::string& bytes) {
+    std::u16string wide(bytes.size(), u'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                        static_cast<int>(wide.size()));
+    return device::Utf16ToUtf8(wide);
+}
+
+void CheckEncoding(CheckContext& context, const IniDocument& document) {
+    const std::string bytes = ReadBytes(document.hostPath);
+    const std::string file = context.FileOf(document);
+    const bool language = file.size() > 4 && file.compare(file.size() - 4, 4, ".mui") == 0;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
+        context.findings.Warning(file, 1,
+                                 "UTF-8 byte-order mark: the program reads it as part of the "
+                                 "first line, so that line is lost; save the file without it");
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) {
+            context.findings.Warning(file, 1,
+                                     "CR-only line ends: the program reads the file as one long "
+                                     "line; save it with LF or CR LF line ends");
+            break;
+        }
+    }
+    const std::size_t start = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    const auto first = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(),
+                                    [](char c) { return (c & 0x80) != 0; });
+    if (first == bytes.end() || !IsUtf8(bytes)) {
+        return;
+    }
+    const auto line = 1 + std::count(bytes.begin(), first, '\n');
+    auto end = first + 1;
+    while (end != bytes.end() && (*end & 0xC0) == 0x80) {
+        ++end;
+    }
+    const std::string character(first, end);
+    context.findings.Warning(file, static_cast<std::int32_t>(line),
+                             "the file is UTF-8, but the program reads Windows-1252, so `" +
+                                 character + "` shows as `" + AsCodePage(character) + "`; " +
+                                 (language ? "convert it with `oraculix-skin answers`"
+                                           : "save the file in Windows-1252"));
+}
+
+// --- fonts and texts -------------------------------------------------------------------------
+
+bool DrawsNothing(const HFont& font, unsigned char code) {
+    const Rect g = font.GlyphRect(code);
+    const auto* bits = static_cast<const std::uint8_t*>(font.info.bmBits);
+    if (bits == nullptr) {
+        return true;
+    }
+    for (std::int32_t y = std::max(0, g.top); y <= std::min(font.info.bmHeight - 1, g.bottom);
+         ++y) {
+        const std::uint8_t* row =
+            bits + static_cast<std::size_t>(font.info.bmHeight - 1 - y) * font.info.bmWidthBytes;
+        for (std::int32_t x = std::max(0, g.left); x <= std::min(font.info.bmWidth - 1, g.right);
+             ++x) {
+            if (row[x] != font.backgroundColor) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string Shown(unsigned char code) {
+    const char narrow = static_cast<char>(code);
+    return "`" + AsCodePage(std::string(1, narrow)) + "` (code " + std::to_string(code) + ")";
+}
+
+// The .rcs file the program read for the font, found in the device's record of the files
+// opened while the font loaded; "" for a fixed font.
+std::string MetricsFile(const CheckContext& context, const HFont* font) {
+    const SkinRecord& record = context.Record();
+    for (const std::string& name : record.FontNames()) {
+        if (context.Form().fontList.FindFont(name) != font || font->fontType != Floating) {
+            continue;
+        }
+        for (const device::FileAccess& access : record.FontFiles(name)) {
+            if (access.request == device::FileRequest::Read && access.succeeded) {
+                return access.hostPath;
+            }
+        }
+    }
+    return "";
+}
+
+std::int32_t MetricsRecords(const std::string& hostPath) {
+    const std::string bytes = ReadBytes(hostPath);
+    if (bytes.size() < 4) {
+        return 0;
+    }
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    return static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
+                                     std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24);
+}
+
+void CheckMetrics(CheckContext& context, const HFont* font, std::vector<const HFont*>& done) {
+    if (font == nullptr || std::find(done.begin(), done.end(), font) != done.end()) {
+        return;
+    }
+    done.push_back(font);
+    const std::string metrics = MetricsFile(context, font);
+    if (metrics.empty()) {
+        return;
+    }
+    const std::int32_t records = std::min(MetricsRecords(metrics), 255);
+    int outside = 0;
+    int first = 0;
+    for (std::int32_t code = 1; code <= records; ++code) {
+        const Rect g = font->GlyphRect(code);
+        if (g.left < 0 || g.top < 0 || g.right >= font->info.bmWidth ||
+            g.bottom >= font->info.bmHeight) {
+            first = outside++ == 0 ? code : first;
+        }
+    }
+    if (outside > 0) {
+        context.findings.Error(
+            context.session.Relative(metrics), 0,
+            std::to_string(outside) + " records reach outside the font picture (" +
+                std::to_string(font->info.bmWidth) + "x" + std::to_string(font->info.bmHeight) +
+                "), the first that of " + Shown(static_cast<unsigned char>(first)) +
+                "; what lies outside is not drawn");
+    }
+}
+
+// One text the program draws in a font, with the line of the skin it comes from.
+struct ShownText {
+    std::string text;
+    const HFont* font;
+    std::string file;
+    std::int32_t line;
+    std::string what;  // "the answer", "Name", ...
+};
+
+void CheckGlyphs(CheckContext& context, const ShownText& shown) {
+    if (shown.font == nullptr) {
+        return;
+    }
+    std::string reported;
+    for (char c : shown.text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code == ' ' || code == '\n' || code == 0xA0 || reported.find(c) != std::string::npos ||
+            !DrawsNothing(*shown.font, code)) {
+            continue;
+        }
+        reported += c;
+        const std::string metrics = MetricsFile(context, shown.font);
+        const std::int32_t records = metrics.empty() ? 255 : MetricsRecords(metrics);
+        if (code > records) {
+            context.findings.Error(shown.file, shown.line,
+                                   shown.what + " holds " + Shown(code) + ", but " +
+                                       context.session.Relative(metrics) + " has only " +
+                                       std::to_string(records) +
+                                       " records, so it is drawn as nothing; make the font with "
+                                       "`oraculix-skin font`");
+            continue;
+        }
+        context.findings.Error(shown.file, shown.line,
+                               shown.what + " holds " + Shown(code) +
+                                   ", which its font draws as nothing; leave it out or make the "
+                                   "font with `oraculix-skin font`, which draws every "
+                                   "Windows-1252 character");
+    }
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) {
+            return lines;
+        }
+        start = end + 1;
+    }
+}
+
+void CheckFits(CheckContext& context, const ShownText& shown) {
+    const HEffectLabel& area = *context.Form().answerLabel;
+    if (shown.font == nullptr) {
+        return;
+    }
+    const Rect r = area.GetScreenRect();
+    const std::int32_t width = r.right - r.left + 1;
+    const std::int32_t height = r.bottom - r.top + 1;
+    const std::vector<std::string> lines = Lines(shown.text);
+    std::int32_t widest = 0;
+    std::int32_t lineHeight = 0;
+    for (const std::string& line : lines) {
+        const TextSize size = TextExtentOf(shown.font, line.c_str());
+        widest = std::max(widest, size.width);
+        lineHeight = std::max(lineHeight, size.height);
+    }
+    const std::int32_t tall = lineHeight * static_cast<std::int32_t>(lines.size());
+    const std::string area_size = std::to_string(width) + "x" + std::to_string(height);
+    if (widest > width) {
+        context.findings.Error(shown.file, shown.line,
+                               shown.what + " is " + std::to_string(widest) +
+                                   " pixels wide, the answer area " + area_size +
+                                   ", so its sides are cut off; break it with & or shorten it");
+    }
+    if (tall > height) {
+        context.findings.Error(shown.file, shown.line,
+                               shown.what + " has " + std::to_string(lines.size()) + " lines, " +
+                                   std::to_string(tall) + " pixels high, the answer area " +
+                                   area_size +
+                                   ", so its top and bottom are cut off; use fewer lines");
+    }
+}
+
+std::vector<ShownText> TextsShown(CheckContext& context) {
+    OraculixMainForm& form = context.Form();
+    std::vector<ShownText> texts;
+    const SkinRecord& record = context.Record();
+    for (const IniDocument& document : record.documents) {
+        std::size_t answer = 0;
+        for (const IniLookup& lookup : document.lookups) {
+            if (lookup.kind != IniLookupKind::String || !lookup.found) {
+                continue;
+            }
+            const std::int32_t line = CheckContext::KeyLine(document, lookup.section, lookup.key);
+            if (lookup.section == "ANSWERS" && answer < form.answers.size()) {
+                texts.push_back({form.answers[answer++], form.answerLabel->GetFont(),
+                                 context.FileOf(document), line,
+                                 "the answer `" + lookup.key + "`"});
+            } else if (lookup.key == "Name") {
+                texts.push_back({lookup.value, form.versionLabel->GetFont(),
+                                 context.FileOf(document), line, "Name"});
+            } else if (lookup.key == "text" && lookup.value == form.cancelButton->text) {
+                texts.push_back({lookup.value, form.cancelButton->GetFont(),
+                                 context.FileOf(document), line, "the button text"});
+            }
+        }
+    }
+    return texts;
+}
+
+}  // namespace
+
+void CheckTexts(CheckContext& context) {
+    for (const IniDocument& document : context.Record().documents) {
+        if (document.opened) {
+            CheckEncoding(context, document);
+        }
+    }
+    std::vector<const HFont*> done;
+    for (const ShownText& shown : TextsShown(context)) {
+        CheckMetrics(context, shown.font, done);
+        CheckGlyphs(context, shown);
+        if (shown.what.rfind("the answer", 0) == 0) {
+            CheckFits(context, shown);
+        }
+    }
+}
+
+}  // namespace skintool

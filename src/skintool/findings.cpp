@@ -1,0 +1,103 @@
+#include "skintool/findings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <tuple>
+
+namespace skintool {
+namespace {
+
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            const std::size_t change = diagonal + (a[i - 1] == b[j - 1] ? 0 : 1);
+            row[j] = std::min({above + 1, row[j - 1] + 1, change});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+auto SortKey(const Finding& f) {
+    return std::tie(f.file, f.line, f.severity, f.message);
+}
+
+}  // namespace
+
+void Findings::Error(const std::string& file, std::int32_t line, const std::string& message) {
+    findings.push_back({file, line, Severity::Error, message});
+}
+
+void Findings::Warning(const std::string& file, std::int32_t line, const std::string& message) {
+    findings.push_back({file, line, Severity::Warning, message});
+}
+
+void Findings::Print(std::ostream& out) const {
+    std::vector<Finding> sorted = findings;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Finding& a, const Finding& b) { return SortKey(a) < SortKey(b); });
+    sorted.erase(
+        std::unique(sorted.begin(), sorted.end(),
+                    [](const Finding& a, const Finding& b) { return SortKey(a) == SortKey(b); }),
+        sorted.end());
+    int errors = 0;
+    int warnings = 0;
+    for (const Finding& f : sorted) {
+        out << f.file;
+        if (f.line > 0) {
+            out << ':' << f.line;
+        }
+        out << (f.severity == Severity::Error ? ": error: " : ": warning: ") << f.message << '\n';
+        (f.severity == Severity::Error ? errors : warnings)++;
+    }
+    out << errors << " errors, " << warnings << " warnings\n";
+}
+
+int Findings::ErrorCount() const {
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.severity == Severity::Error;
+    }));
+}
+
+int Findings::WarningCount() const {
+    return static_cast<int>(findings.size()) - ErrorCount();
+}
+
+std::string NearestName(const std::string& name, const std::vector<std::string>& candidates) {
+    std::string best;
+    std::size_t bestDistance = std::max<std::size_t>(1, name.size() / 3) + 1;
+    for (const std::string& candidate : candidates) {
+        if (candidate == name || candidate.empty()) {
+            continue;
+        }
+        const std::size_t distance =
+            Lower(candidate) == Lower(name) ? 0 : EditDistance(Lower(candidate), Lower(name));
+        if (distance < bestDistance) {
+            best = candidate;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+std::string DidYouMean(const std::string& name, const std::vector<std::string>& candidates,
+                       const std::string& open, const std::string& close) {
+    const std::string nearest = NearestName(name, candidates);
+    return nearest.empty() ? "" : " (did you mean " + open + nearest + close + "?)";
+}
+
+}  // namespace skintool

@@ -1,0 +1,58 @@
+#include <map>
+
+#include "skintool/commands.h"
+
+#ifndef ORACULIX_VERSION
+#define ORACULIX_VERSION "0.4"
+#endif
+
+namespace skintool {
+namespace {
+
+constexpr char kHelp[] =
+    "Usage: oraculix-skin COMMAND [ARGUMENTS]\n"
+    "\n"
+    "The skin author's kit of Oraculix: checks, previews, imports and starts skins.\n"
+    "\n"
+    "Commands:\n"
+    "  check DIR                       report every problem of the skin in DIR\n"
+    "\n"
+    "'oraculix-skin COMMAND --help' tells more of each command.\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n";
+
+using Command = int (*)(const Args&, const Io&);
+
+const std::map<std::string, Command>& Commands() {
+    static const std::map<std::string, Command> commands = {
+        {"check", RunCheck},
+    };
+    return commands;
+}
+
+}  // namespace
+
+int RunKit(const Args& args, const Io& io) {
+    if (args.empty()) {
+        return UsageError(io, "", "no command given");
+    }
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h" || (first == "help" && args.size() == 1)) {
+        io.out << kHelp;
+        return kClean;
+    }
+    if (first == "--version") {
+        io.out << "oraculix-skin " << ORACULIX_VERSION << "\n";
+        return kClean;
+    }
+    if (first == "help") {
+        return RunKit({args[1], "--help"}, io);
+    }
+    auto found = Commands().find(first);
+    if (found == Commands().end()) {
+        return UsageError(io, "", "unknown command '" + first + "'");
+    }
+    return found->second(Args(args.begin() + 1, args.end()), io);
+}
+
+}  // namespace skintool

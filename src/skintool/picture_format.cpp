@@ -1,0 +1,74 @@
+#include "skintool/picture_format.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+namespace skintool {
+namespace {
+
+std::uint32_t U32(const unsigned char* b) {
+    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
+           std::uint32_t{b[3]} << 24;
+}
+
+std::string CompressionName(std::uint32_t compression) {
+    switch (compression) {
+        case 0:
+            return "uncompressed";
+        case 1:
+            return "RLE8-compressed";
+        case 2:
+            return "RLE4-compressed";
+        case 3:
+            return "with bit-field masks";
+        case 4:
+            return "holding a JPEG";
+        case 5:
+            return "holding a PNG";
+        case 6:
+            return "with alpha bit-field masks";
+        default:
+            return "of compression " + std::to_string(compression);
+    }
+}
+
+}  // namespace
+
+PictureFormat DescribePicture(const std::string& hostPath) {
+    PictureFormat format;
+    std::ifstream file(hostPath, std::ios::binary);
+    if (!file) {
+        format.description = "a file that cannot be read";
+        return format;
+    }
+    format.readable = true;
+    unsigned char head[54] = {};
+    file.read(reinterpret_cast<char*>(head), sizeof head);
+    const std::streamsize got = file.gcount();
+    if (got == 0) {
+        format.empty = true;
+        format.description = "an empty file";
+        return format;
+    }
+    if (got >= 8 && std::memcmp(head, "\x89PNG\r\n\x1A\n", 8) == 0) {
+        format.description = "a PNG picture";
+    } else if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
+        format.description = "a JPEG picture";
+    } else if (got >= 6 && std::memcmp(head, "GIF8", 4) == 0) {
+        format.description = "a GIF picture";
+    } else if (got >= 30 && head[0] == 'B' && head[1] == 'M') {
+        format.isBmp = true;
+        format.bitsPerPixel = head[28] | head[29] << 8;
+        format.compression = static_cast<int>(U32(head + 30));
+        const std::int32_t height = static_cast<std::int32_t>(U32(head + 22));
+        format.description = "a " + std::to_string(format.bitsPerPixel) + "-bit .bmp " +
+                             CompressionName(static_cast<std::uint32_t>(format.compression)) +
+                             (height < 0 ? ", stored top-down" : "");
+    } else {
+        format.description = "not a picture the program knows";
+    }
+    return format;
+}
+
+}  // namespace skintool

@@ -1,0 +1,58 @@
+// The real program on the headless device with a skin folder as its own folder: the main
+// form loads the skin exactly as the program does, with its readers observed, and can run
+// its main loop for pictures of what it shows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "oracle/main_form.h"
+#include "skintool/skin_record.h"
+
+namespace skintool {
+
+struct ScreenSize {
+    int width = 0;  // 0: the size of the skin's background, else 240 x 320
+    int height = 0;
+};
+
+class SkinSession {
+  public:
+    // Loads the skin in folder (a host path) on a freshly booted device of that screen.
+    SkinSession(const std::string& folder, ScreenSize screen);
+    ~SkinSession();
+    SkinSession(const SkinSession&) = delete;
+    SkinSession& operator=(const SkinSession&) = delete;
+
+    OraculixMainForm& Form() { return *form; }
+    const SkinRecord& Record() const { return record; }
+    const std::string& Folder() const { return folder; }
+    ScreenSize Screen() const { return screen; }
+    // The host path relative to the skin folder ("fonts/a.ini"); other paths as they are.
+    std::string Relative(const std::string& hostPath) const;
+
+    // Runs the main loop: a tap on the answer area at tapAt ms (none when negative) and the
+    // window's close at closeAt ms. The frames presented, or empty when it did not run.
+    std::vector<std::uint16_t> Run(std::int64_t tapAt, std::uint32_t closeAt);
+
+    // When the tap of Run comes: the moment the answer starts to show.
+    static constexpr std::uint32_t kTapTime = 100;
+
+  private:
+    void Load();
+
+    std::string folder;
+    ScreenSize screen;
+    SkinRecord record;
+    std::unique_ptr<HApplication> application;
+    std::unique_ptr<OraculixMainForm> form;
+};
+
+// The screen the skin is made for: the requested one, else the size of its background
+// bitmap, else 240 x 320.
+ScreenSize ChooseScreen(const std::string& folder, ScreenSize requested);
+
+}  // namespace skintool

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "skin_fixture.h"
+
+namespace skintool_test {
+namespace {
+
+// Replaces the first `from` in the file's text with `to`.
+void Change(const TempFolder& folder, const std::string& file, const std::string& from,
+            const std::string& to) {
+    std::ifstream in(folder.Host() + "/" + file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    folder.Write(file, text);
+}
+
+TEST(Check, TheFixtureSkinIsClean) {
+    TempFolder folder;
+    WriteSkin(folder);
+    const Result result = Kit({"check", folder.Host()});
+    EXPECT_EQ(result.out, "0 errors, 0 warnings\n");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST(Check, ShippedSkinsAreClean) {
+    const char* source = std::getenv("ORACULIX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    for (const char* skin : {"default", "vga"}) {
+        const Result result = Kit({"check", std::string(source) + "/skins/" + skin});
+        EXPECT_EQ(result.out, "0 errors, 0 warnings\n") << skin;
+        EXPECT_EQ(result.status, 0) << skin;
+    }
+}
+
+struct Case {
+    const char* name;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* finding;  // one line check must print
+    int status;
+};
+
+const Case kCases[] = {
+    {"section typo", "OraculixMainForm.ini", "[CancelButton]", "[CancelButon]",
+     "OraculixMainForm.ini:20: error: unknown section [CancelButon]; the program never reads it, "
+     "and every key of [CancelButton] takes its default (did you mean [CancelButton]?)",
+     1},
+    {"key typo", "OraculixMainForm.ini", "resource=button", "resorce=button",
+     "OraculixMainForm.ini:24: error: unknown key `resorce` in [CancelButton]; the program ignores "
+     "it, and `resource` takes its default \"\" (did you mean `resource`?)",
+     1},
+    {"lowercase colour", "OraculixMainForm.ini", "0xFFE7A6", "0xffe7a6",
+     "OraculixMainForm.ini:18: error: `answerTextColor` in [MAIN]: `0xffe7a6` reads as 6 "
+     "(hexadecimal digits must be uppercase); write 0xFFE7A6",
+     1},
+    {"colour as #RRGGBB", "OraculixMainForm.ini", "color=0xFFFFFF", "color=#FFFFFF",
+     "OraculixMainForm.ini:10: error: `color` in [LabelVersion]: `#FFFFFF` is a comment, so the "
+     "value is empty and reads as 0; write 0xFFFFFF",
+     1},
+    {"letters in a number", "OraculixMainForm.ini", "y=48", "y=4B",
+     "OraculixMainForm.ini:22: error: `y` in [CancelButton]: `4B` is not a number; it reads as 4",
+     1},
+    {"region of three numbers", "resources.ini", "normal=0,0,19,9", "normal=0,0,19",
+     "resources.ini:5: error: `normal` in [button]: `0,0,19` holds 3 of the 4 numbers the program "
+     "reads here, so the region is 0, 0, 0, 0; write 4 numbers separated by commas",
+     1},
+    {"region outside its bitmap", "resources.ini", "normal=0,0,19,9", "normal=0,0,20,9",
+     "resources.ini:5: error: region `normal` (0, 0, 20, 9) is not inside the 20x10 bitmap of "
+     "[button]; what lies outside is not drawn (right and bottom are inclusive: at most 19, 9)",
+     1},
+    {"missing bitmap", "resources.ini", "fileName=button.bmp", "fileName=buton.bmp",
+     "resources.ini:4: error: `buton.bmp`: no such file; the resource [button] is left out and "
+     "nothing is drawn for it",
+     1},
+    {"font name typo", "OraculixMainForm.ini", "font=font_default", "font=font_defualt",
+     "OraculixMainForm.ini:4: error: `font` in [Form]: no font `font_defualt` in fonts.ini, so "
+     "the text in it is not drawn (did you mean `font_default`?)",
+     1},
+    {"resource name typo", "OraculixMainForm.ini", "resource=button", "resource=buton",
+     "OraculixMainForm.ini:24: error: `resource` in [CancelButton]: no resource `buton` in "
+     "resources.ini, so nothing is drawn from it (did you mean `button`?)",
+     1},
+    {"font type", "font_main.ini", "fontType=fixed", "fontType=Fixed",
+     "font_main.ini:2: error: fontType `Fixed` is not a kind of font the program knows, so the "
+     "font `font_main` is left out (did you mean `fixed`?)",
+     1},
+    {"button off screen", "OraculixMainForm.ini", "x=10", "x=30",
+     "OraculixMainForm.ini:21: error: the Cancel button (30, 48, 49, 57) lies partly off the "
+     "40x60 screen, so part of it is seen or tapped; move it inside 0, 0, 39, 59",
+     1},
+    {"answer too wide", "current.mui", "a1=Yes", "a1=Yes, beyond all doubt",
+     "current.mui:4: error: the answer `a1` is 42 pixels wide, the answer area 40x30, so its "
+     "sides are cut off; break it with & or shorten it",
+     1},
+    {"UTF-8 answer", "current.mui", "a1=Yes", "a1=Sí",
+     "current.mui:4: warning: the file is UTF-8, but the program reads Windows-1252, so `í` "
+     "shows as `Ã\xC2\xAD`; convert it with `oraculix-skin answers`",
+     0},
+    {"byte-order mark", "OraculixMainForm.ini", "[Form]", "\xEF\xBB\xBF[Form]",
+     "OraculixMainForm.ini:1: warning: UTF-8 byte-order mark: the program reads it as part of the "
+     "first line, so that line is lost; save the file without it",
+     1},
+    {"tab before a key", "OraculixMainForm.ini", "text=OK", "\ttext=OK",
+     "OraculixMainForm.ini:23: warning: tab before the key `text`: the tab is part of the name, so "
+     "the program does not find the key; indent with spaces",
+     0},
+    {"effect time zero", "OraculixMainForm.ini", "answerEffectTime=400", "answerEffectTime=0",
+     "OraculixMainForm.ini:19: warning: answerEffectTime 0: answers show at once, without fading "
+     "in; the shipped skins use 800",
+     0},
+};
+
+TEST(Check, ReportsEachMistakeAsTheProgramTakesIt) {
+    for (const Case& c : kCases) {
+        TempFolder folder;
+        WriteSkin(folder);
+        Change(folder, c.file, c.from, c.to);
+        const Result result = Kit({"check", folder.Host()});
+        if (c.finding[0] != '\0') {
+            EXPECT_NE(result.out.find(std::string(c.finding) + "\n"), std::string::npos)
+                << c.name << "\n"
+                << result.out;
+        }
+        EXPECT_EQ(result.status, c.status) << c.name << "\n" << result.out;
+    }
+}
+
+TEST(Check, MissingFilesAndPicturesOfOtherFormats) {
+    TempFolder folder;
+    WriteSkin(folder);
+    std::remove((folder.Host() + "/fonts.ini").c_str());
+    std::remove((folder.Host() + "/answer.wav").c_str());
+    folder.Write("button.bmp", "\x89PNG\r\n\x1A\nrest of a picture");
+    const Result result = Kit({"check", folder.Host()});
+    EXPECT_NE(result.out.find("fonts.ini: error: no such file; the program reads this file at "
+                              "start and goes on without it"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("answer.wav: error: no such file; no sound plays on an answer"),
+              std::string::npos);
+    EXPECT_NE(result.out.find("button.bmp: error: a PNG picture, which the program does not load "
+                              "here; the resource [button] is left out and nothing is drawn for "
+                              "it: convert it with `oraculix-skin picture button.bmp button.bmp`"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.status, 1);
+}
+
+TEST(Check, FindingsAreSortedByFileAndLineThenCounted) {
+    TempFolder folder;
+    WriteSkin(folder);
+    Change(folder, "OraculixMainForm.ini", "y=48", "y=4B");
+    Change(folder, "OraculixMainForm.ini", "resource=background", "resource=backgroud");
+    Change(folder, "current.mui", "a1=Yes", "a1=Sí");
+    const Result result = Kit({"check", folder.Host()});
+    std::vector<std::string> lines;
+    std::istringstream in(result.out);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line.substr(0, line.find(": ")));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"OraculixMainForm.ini:2", "OraculixMainForm.ini:22",
+                                               "current.mui:4", "2 errors, 1 warnings"}));
+}
+
+TEST(Check, BadUseIsAUsageError) {
+    TempFolder folder;
+    EXPECT_EQ(Kit({"check"}).status, 2);
+    EXPECT_EQ(Kit({"check", folder.Host(), "--screen", "wide"}).status, 2);
+    const Result missing = Kit({"check", folder.Host() + "/nothing"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("not a folder that can be read"), std::string::npos);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(Kit({"check", "--help"}).status, 0);
+}
+
+}  // namespace
+}  // namespace skintool_test
