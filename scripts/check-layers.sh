@@ -2,7 +2,8 @@
 # Checks the layer order of src/: a folder includes only itself and the folders before it
 # (device, display, skin, widgets, app, oracle, skintool), and only the device layer sees a
 # backend. SDL and src/device/sdl/ belong to the SDL backend; src/device/headless/ to the
-# headless backend and the skin kit (src/skintool/), which runs on it; device/backend.h and
+# headless backend and the skin kit (src/skintool/), which runs on it and uses SDL's picture
+# and sound decoders as libraries (never as a backend); device/backend.h and
 # device/internal.h to the device layer and its backends. Files directly in src/ are the
 # programs' entry files and may include any system folder.
 #
@@ -48,7 +49,8 @@ check_include() {
     if [ "$kind" = "<" ]; then
         case "$target" in
             SDL.h | SDL_* | SDL2/*)
-                [ "$folder/$sub" = device/sdl ] || echo "includes <$target>: only src/device/sdl/ sees SDL"
+                [ "$folder/$sub" = device/sdl ] || [ "$folder" = skintool ] ||
+                    echo "includes <$target>: only src/device/sdl/ and src/skintool/ see SDL"
                 ;;
         esac
         return
