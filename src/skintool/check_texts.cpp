@@ -97,7 +97,8 @@ std::string Shown(unsigned char code) {
 std::string MetricsFile(const CheckContext& context, const HFont* font) {
     const SkinRecord& record = context.Record();
     for (const std::string& name : record.FontNames()) {
-        if (context.Form().fontList.FindFont(name) != font || font->fontType != Floating) {
+        if (context.Form().fontList.FindFont(name) != font ||
+            font->fontType != FontType::Floating) {
             continue;
         }
         for (const device::FileAccess& access : record.FontFiles(name)) {

@@ -16,6 +16,8 @@ constexpr char kHelp[] =
     "\n"
     "Commands:\n"
     "  check DIR                       report every problem of the skin in DIR\n"
+    "  preview DIR OUT.png [options]   the frame the program shows for the skin\n"
+    "  reveal DIR OUT.png [options]    every frame of an answer's reveal, side by side\n"
     "\n"
     "'oraculix-skin COMMAND --help' tells more of each command.\n"
     "  --help     show this help\n"
@@ -26,6 +28,8 @@ using Command = int (*)(const Args&, const Io&);
 const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
         {"check", RunCheck},
+        {"preview", RunPreview},
+        {"reveal", RunReveal},
     };
     return commands;
 }

@@ -49,8 +49,12 @@ std::string SkinSession::Relative(const std::string& hostPath) const {
                                                            : hostPath;
 }
 
-std::vector<std::uint16_t> SkinSession::Run(std::int64_t tapAt, std::uint32_t closeAt) {
+std::vector<std::uint16_t> SkinSession::Run(std::int64_t tapAt, std::uint32_t closeAt,
+                                            const std::string* answer) {
     Load();
+    if (answer != nullptr) {
+        form->answers = {*answer};
+    }
     using Kind = backend::InputEvent::Kind;
     const Rect area = form->answerLabel->GetScreenRect();
     if (tapAt >= 0) {

@@ -27,16 +27,18 @@ class SkinSession {
     SkinSession(const SkinSession&) = delete;
     SkinSession& operator=(const SkinSession&) = delete;
 
-    OraculixMainForm& Form() { return *form; }
+    OraculixMainForm& Form() const { return *form; }
     const SkinRecord& Record() const { return record; }
     const std::string& Folder() const { return folder; }
     ScreenSize Screen() const { return screen; }
     // The host path relative to the skin folder ("fonts/a.ini"); other paths as they are.
     std::string Relative(const std::string& hostPath) const;
 
-    // Runs the main loop: a tap on the answer area at tapAt ms (none when negative) and the
-    // window's close at closeAt ms. The frames presented, or empty when it did not run.
-    std::vector<std::uint16_t> Run(std::int64_t tapAt, std::uint32_t closeAt);
+    // Loads the skin anew and runs the main loop: a tap on the answer area at tapAt ms (none
+    // when negative) and the window's close at closeAt ms. With answer given it is the one
+    // answer the form draws from. The last frame presented, or empty when it did not run.
+    std::vector<std::uint16_t> Run(std::int64_t tapAt, std::uint32_t closeAt,
+                                   const std::string* answer);
 
     // When the tap of Run comes: the moment the answer starts to show.
     static constexpr std::uint32_t kTapTime = 100;

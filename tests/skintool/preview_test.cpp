@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+
+#include "app/application.h"
+#include "device/headless/control.h"
+#include "device/paths.h"
+#include "oracle/main_form.h"
+#include "skin/pixels.h"
+#include "skin_fixture.h"
+#include "skintool/reveal_run.h"
+
+namespace skintool_test {
+namespace {
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+};
+
+Decoded ReadPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Decoded decoded;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return decoded;
+    }
+    image.format = PNG_FORMAT_RGB;
+    decoded.width = static_cast<int>(image.width);
+    decoded.height = static_cast<int>(image.height);
+    decoded.rgb.resize(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, decoded.rgb.data(), 0, nullptr);
+    return decoded;
+}
+
+// The program itself on the headless device, closed at closeAt, with a tap at tapAt that
+// reveals "Yes".
+std::vector<std::uint16_t> ProgramFrame(const TempFolder& folder, std::uint32_t tapAt,
+                                        std::uint32_t closeAt) {
+    headless::Reset();
+    headless::SetScreenSize(40, 60);
+    device::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", folder.Host());
+    HApplication application;
+    OraculixMainForm form;
+    form.answers = {"Yes"};
+    if (tapAt > 0) {
+        headless::InjectAt(tapAt, {backend::InputEvent::Kind::StylusDown, 20, 25, 0});
+        headless::InjectAt(tapAt, {backend::InputEvent::Kind::StylusUp, 20, 25, 0});
+    }
+    headless::InjectAt(closeAt, {backend::InputEvent::Kind::CloseRequested});
+    RunApplication(application, form, nullptr);
+    return headless::Frame();
+}
+
+std::uint16_t Narrowed(const Decoded& image, int x, int y, int zoom) {
+    const std::size_t at = (static_cast<std::size_t>(y * zoom) * image.width + x * zoom) * 3;
+    return static_cast<std::uint16_t>((image.rgb[at] >> 3) << 11 | (image.rgb[at + 1] >> 2) << 5 |
+                                      image.rgb[at + 2] >> 3);
+}
+
+TEST(Preview, IsTheProgramsFramePixelForPixel) {
+    TempFolder folder;
+    WriteSkin(folder);
+    const std::string out = folder.Host() + "/start.png";
+    ASSERT_EQ(Kit({"preview", folder.Host(), out, "--zoom", "3"}).status, 0);
+    const Decoded image = ReadPng(out);
+    ASSERT_EQ(image.width, 120);
+    ASSERT_EQ(image.height, 180);
+    const std::vector<std::uint16_t> frame = ProgramFrame(folder, 0, 100);
+    ASSERT_EQ(frame.size(), 40u * 60u);
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            ASSERT_EQ(Narrowed(image, x, y, 3), frame[static_cast<std::size_t>(y * 40 + x)])
+                << x << ", " << y;
+        }
+    }
+    // Every pixel of a zoomed square is the same, and 0x1F widens to 255.
+    EXPECT_EQ(image.rgb[0], image.rgb[3 * 2]);
+}
+
+TEST(Preview, AnAnswerAtATimeIsTheProgramsShadeOfThatTick) {
+    TempFolder folder;
+    WriteSkin(folder);
+    const std::string out = folder.Host() + "/answer.png";
+    ASSERT_EQ(Kit({"preview", folder.Host(), out, "--answer", "Yes", "--at", "82"}).status, 0);
+    const Decoded image = ReadPng(out);
+    // Tick 2 of a 400 ms reveal of 0xFFE7A6: each component x 0.082 / 0.4, truncated.
+    const std::uint32_t shade = (255 * 82 / 400) << 16 | (0xE7 * 82 / 400) << 8 | (0xA6 * 82 / 400);
+    EXPECT_EQ(Narrowed(image, 17, 24, 1), ToRgb565(shade));
+}
+
+TEST(Reveal, HoldsEveryTickToTheEnd) {
+    TempFolder folder;
+    WriteSkin(folder);
+    skintool::SkinSession session(folder.Host(), {40, 60});
+    const std::string answer = "Yes";
+    const std::vector<skintool::RevealFrame> frames = skintool::RevealFrames(session, &answer);
+    ASSERT_EQ(frames.size(), 10u);  // 41 ms ticks; the tenth reaches 400 ms
+    EXPECT_EQ(frames.front().at, 41u);
+    EXPECT_EQ(frames.back().at, 410u);
+    EXPECT_EQ(frames.back().pixels[24 * 40 + 17], ToRgb565(0xFFE7A6));
+    const std::vector<std::uint16_t> program = ProgramFrame(folder, 100, 100 + 600);
+    for (std::size_t i = 0; i < program.size(); ++i) {
+        ASSERT_EQ(frames.back().pixels[i], program[i]) << i;
+    }
+    const std::string out = folder.Host() + "/reveal.png";
+    ASSERT_EQ(Kit({"reveal", folder.Host(), out, "--answer", "Yes"}).status, 0);
+    EXPECT_GT(ReadPng(out).width, 6 * 40);
+}
+
+TEST(Preview, BadInputIsAClearMessageAndNoFile) {
+    TempFolder folder;
+    WriteSkin(folder);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const std::string out = folder.Host() + "/out.png";
+    const Case cases[] = {
+        {{"preview", folder.Host()}, 2, "expects a skin folder and an output .png"},
+        {{"preview", folder.Host() + "/none", out}, 2, "not a folder that can be read"},
+        {{"preview", folder.Host() + "/current.mui", out}, 2, "not a folder that can be read"},
+        {{"preview", folder.Host(), out, "--zoom", "0"}, 2, "--zoom takes a whole number"},
+        {{"preview", folder.Host(), out, "--at", "-5"}, 2, "--at takes milliseconds"},
+        {{"preview", folder.Host(), out, "--answer", "\xE2\x98\x83"}, 2, "outside Windows-1252"},
+        {{"preview", folder.Host(), out, "--screen", "0x10"}, 2, "--screen takes"},
+        {{"preview", folder.Host(), folder.Host() + "/no/such/folder.png"}, 1, "cannot write"},
+        {{"reveal", folder.Host(), out, "--zoom", "2"}, 2, "unknown option --zoom"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Kit(c.args);
+        EXPECT_EQ(result.status, c.status) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_FALSE(std::filesystem::exists(folder.Host() + "/no"));
+}
+
+}  // namespace
+}  // namespace skintool_test
