@@ -5,6 +5,7 @@
 
 #include "device/gdi.h"
 #include "device/paths.h"
+#include "device/utf.h"
 #include "skintool/check_context.h"
 #include "skintool/picture_format.h"
 

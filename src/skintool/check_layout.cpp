@@ -62,11 +62,13 @@ std::vector<Placed> Widgets(CheckContext& context, const IniDocument& form) {
         {"the form", &main,
          SectionWith(form, {{"transparentColor", static_cast<std::int32_t>(main.transparentColor)}},
                      false)},
-        {"the version label", main.versionLabel, SectionWith(form, at(main.versionLabel), true)},
-        {"the answer area", main.answerLabel,
+        {"the version label", main.versionLabel.get(),
+         SectionWith(form, at(main.versionLabel.get()), true)},
+        {"the answer area", main.answerLabel.get(),
          SectionWith(form, {{"left", main.messageRect.left}, {"top", main.messageRect.top}},
                      false)},
-        {"the Cancel button", main.cancelButton, SectionWith(form, at(main.cancelButton), true)},
+        {"the Cancel button", main.cancelButton.get(),
+         SectionWith(form, at(main.cancelButton.get()), true)},
     };
 }
 
@@ -95,7 +97,7 @@ void CheckOnScreen(CheckContext& context, const IniDocument& form, const Placed&
     context.findings.Error(
         context.FileOf(form),
         CheckContext::KeyLine(form, placed.section,
-                              placed.widget == context.Form().answerLabel ? "left" : "x"),
+                              placed.widget == context.Form().answerLabel.get() ? "left" : "x"),
         placed.what + " (" + RectText(r) + ") lies " + (wholly ? "wholly" : "partly") +
             " off the " + size + " screen, so " + (wholly ? "none" : "part") +
             " of it is seen or tapped; move it inside 0, 0, " + std::to_string(screen.width - 1) +
@@ -173,9 +175,9 @@ void CheckBitmapsOf(CheckContext& context, const IniDocument& form, const Placed
     std::vector<std::pair<std::int32_t, Rect>> drawn;
     if (placed.widget == &main) {
         drawn.push_back({main.background, {0, 0, 1 << 30, 1 << 30}});
-    } else if (placed.widget == main.versionLabel) {
+    } else if (placed.widget == main.versionLabel.get()) {
         drawn.push_back({main.versionLabel->background, {0, 0, 1 << 30, 1 << 30}});
-    } else if (placed.widget == main.cancelButton) {
+    } else if (placed.widget == main.cancelButton.get()) {
         for (const Rect& frame : main.cancelButton->frames) {
             drawn.push_back({main.cancelButton->bitmapIndex, frame});
         }

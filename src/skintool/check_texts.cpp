@@ -6,6 +6,7 @@
 
 #include "device/paths.h"
 #include "device/system.h"
+#include "device/utf.h"
 #include "skintool/check_context.h"
 
 namespace skintool {

@@ -2,6 +2,7 @@
 
 #include "device/paths.h"
 #include "device/system.h"
+#include "device/utf.h"
 
 namespace skintool {
 namespace {
