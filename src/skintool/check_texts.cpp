@@ -8,6 +8,7 @@
 #include "device/system.h"
 #include "device/utf.h"
 #include "skintool/check_context.h"
+#include "skintool/text_fit.h"
 
 namespace skintool {
 namespace {
@@ -190,49 +191,9 @@ void CheckGlyphs(CheckContext& context, const ShownText& shown) {
     }
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) {
-            return lines;
-        }
-        start = end + 1;
-    }
-}
-
 void CheckFits(CheckContext& context, const ShownText& shown) {
-    const HEffectLabel& area = *context.Form().answerLabel;
-    if (shown.font == nullptr) {
-        return;
-    }
-    const Rect r = area.GetScreenRect();
-    const std::int32_t width = r.right - r.left + 1;
-    const std::int32_t height = r.bottom - r.top + 1;
-    const std::vector<std::string> lines = Lines(shown.text);
-    std::int32_t widest = 0;
-    std::int32_t lineHeight = 0;
-    for (const std::string& line : lines) {
-        const TextSize size = TextExtentOf(shown.font, line.c_str());
-        widest = std::max(widest, size.width);
-        lineHeight = std::max(lineHeight, size.height);
-    }
-    const std::int32_t tall = lineHeight * static_cast<std::int32_t>(lines.size());
-    const std::string area_size = std::to_string(width) + "x" + std::to_string(height);
-    if (widest > width) {
-        context.findings.Error(shown.file, shown.line,
-                               shown.what + " is " + std::to_string(widest) +
-                                   " pixels wide, the answer area " + area_size +
-                                   ", so its sides are cut off; break it with & or shorten it");
-    }
-    if (tall > height) {
-        context.findings.Error(shown.file, shown.line,
-                               shown.what + " has " + std::to_string(lines.size()) + " lines, " +
-                                   std::to_string(tall) + " pixels high, the answer area " +
-                                   area_size +
-                                   ", so its top and bottom are cut off; use fewer lines");
+    for (const std::string& problem : FitProblems(context.session, shown.text)) {
+        context.findings.Error(shown.file, shown.line, shown.what + " " + problem);
     }
 }
 

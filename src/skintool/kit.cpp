@@ -18,6 +18,12 @@ constexpr char kHelp[] =
     "  check DIR                       report every problem of the skin in DIR\n"
     "  preview DIR OUT.png [options]   the frame the program shows for the skin\n"
     "  reveal DIR OUT.png [options]    every frame of an answer's reveal, side by side\n"
+    "  picture IN OUT.bmp              any picture to a .bmp the program loads\n"
+    "  font FONT.ttf DIR/NAME --size PX (--fixed | --floating)\n"
+    "                                  a bitmap font from a TrueType or OpenType face\n"
+    "  answers IN.txt OUT.mui --name NAME [--fit DIR]\n"
+    "                                  a language file from UTF-8 text, one answer a line\n"
+    "  new DIR [--vga]                 a new skin folder, a copy of a shipped skin\n"
     "\n"
     "'oraculix-skin COMMAND --help' tells more of each command.\n"
     "  --help     show this help\n"
@@ -27,9 +33,9 @@ using Command = int (*)(const Args&, const Io&);
 
 const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
-        {"check", RunCheck},
-        {"preview", RunPreview},
-        {"reveal", RunReveal},
+        {"check", RunCheck},     {"preview", RunPreview}, {"reveal", RunReveal},
+        {"picture", RunPicture}, {"font", RunFont},       {"answers", RunAnswers},
+        {"new", RunNew},
     };
     return commands;
 }

@@ -17,7 +17,7 @@
 
 #include "device/rect.h"
 #include "device/utf.h"
-#include "support/bmp_file.h"
+#include "skintool/bmp_header.h"
 
 namespace testing_support {
 

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/bmp.h"
+#include "skintool/bmp_file.h"
 
 namespace tools {
+
+using skintool::MakePicture24;
+using skintool::Picture24;
+using skintool::Rgb8;
 
 // Channels from 0.0 to 1.0.
 struct Colour {

@@ -3,10 +3,12 @@
 // are painted in the colour key, so the blit leaves the background there.
 #pragma once
 
-#include "common/bmp.h"
 #include "common/layout.h"
+#include "skintool/bmp_file.h"
 
 namespace tools {
+
+using skintool::Picture24;
 
 enum class ButtonFace { Normal, Focused, Pressed };
 

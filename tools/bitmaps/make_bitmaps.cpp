@@ -10,18 +10,18 @@
 #include "art/canvas.h"
 #include "art/widget_faces.h"
 #include "bitmaps/skin_files.h"
-#include "common/bytes.h"
 #include "common/layout.h"
 #include "skin/pixels.h"
+#include "skintool/bytes.h"
 
 namespace {
 
 bool WriteBackground(const std::string& out, const tools::SkinLayout& layout) {
-    tools::Picture24 picture = tools::QuantizeToRgb565(tools::PaintBackground(layout));
+    skintool::Picture24 picture = tools::QuantizeToRgb565(tools::PaintBackground(layout));
     const int moved = tools::KeepClearOfKey(picture, ToRgb565(tools::kKeyColour));
     std::printf("background: %d x %d, %d pixels moved off the colour key\n", picture.width,
                 picture.height, moved);
-    return tools::WriteFile(out + "/background.bmp", tools::EncodeBmp24(picture));
+    return skintool::WriteFile(out + "/background.bmp", skintool::EncodeBmp24(picture));
 }
 
 }  // namespace
@@ -33,12 +33,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string out = argv[1];
-    const bool made = WriteBackground(out, layout) &&
-                      tools::WriteFile(out + "/label.bmp",
-                                       tools::EncodeBmp24(tools::PaintVersionPlaque(layout))) &&
-                      tools::WriteFile(out + "/button.bmp",
-                                       tools::EncodeBmp24(tools::PaintButtonFaces(layout))) &&
-                      tools::WriteFile(out + "/resources.ini", tools::ResourcesIni(layout)) &&
-                      tools::WriteFile(out + "/OraculixMainForm.ini", tools::MainFormIni(layout));
+    const bool made =
+        WriteBackground(out, layout) &&
+        skintool::WriteFile(out + "/label.bmp",
+                            skintool::EncodeBmp24(tools::PaintVersionPlaque(layout))) &&
+        skintool::WriteFile(out + "/button.bmp",
+                            skintool::EncodeBmp24(tools::PaintButtonFaces(layout))) &&
+        skintool::WriteFile(out + "/resources.ini", tools::ResourcesIni(layout)) &&
+        skintool::WriteFile(out + "/OraculixMainForm.ini", tools::MainFormIni(layout));
     return made ? 0 : 1;
 }

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "common/bytes.h"
+#include "skintool/bytes.h"
 
 namespace tools {
 namespace {

@@ -1,6 +1,6 @@
 #include "common/wav.h"
 
-#include "common/bytes.h"
+#include "skintool/bytes.h"
 
 namespace tools {
 
@@ -8,7 +8,7 @@ std::vector<std::uint8_t> EncodeWav16(int sampleRate, const std::vector<std::int
     constexpr std::uint16_t kChannels = 1;
     constexpr std::uint16_t kBytesPerSample = 2;
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * kBytesPerSample);
-    ByteWriter out;
+    skintool::ByteWriter out;
     out.Bytes("RIFF");
     out.U32(4 + 8 + 16 + 8 + dataBytes);
     out.Bytes("WAVE");

@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "common/bytes.h"
 #include "common/layout.h"
-#include "fonts/bitmap_fonts.h"
-#include "fonts/glyph_renderer.h"
+#include "skintool/bitmap_fonts.h"
+#include "skintool/bytes.h"
+#include "skintool/cp1252.h"
+#include "skintool/glyph_renderer.h"
 
 namespace {
 
@@ -18,9 +20,21 @@ const char* const kDefaultFaceFolder = "/usr/share/fonts/truetype/dejavu";
 const char* const kFixedFace = "DejaVuSansMono-Bold.ttf";
 const char* const kMainFace = "DejaVuSans-Bold.ttf";
 
-bool RenderFace(const std::string& path, int pixelSize, tools::GlyphRenderer& renderer,
-                tools::CodePageGlyphs& glyphs) {
-    return renderer.Open(path, pixelSize) && tools::RenderCodePage(renderer, glyphs);
+// The shipped fonts draw every printable character: a face that lacks one is not used.
+bool RenderFace(const std::string& path, int pixelSize, skintool::GlyphRenderer& renderer,
+                skintool::CodePageGlyphs& glyphs) {
+    std::string problem;
+    if (!renderer.Open(path, pixelSize, problem)) {
+        std::fprintf(stderr, "%s (package fonts-dejavu-core)\n", problem.c_str());
+        return false;
+    }
+    const std::vector<std::uint8_t> lacking = skintool::RenderCodePage(renderer, glyphs);
+    for (std::uint8_t code : lacking) {
+        std::fprintf(stderr, "the face has no glyph for U+%04X (byte 0x%02X)\n",
+                     static_cast<unsigned>(skintool::Cp1252ToUnicode(code)),
+                     static_cast<unsigned>(code));
+    }
+    return lacking.empty();
 }
 
 std::string FixedDescription(const tools::FontSizes& sizes) {
@@ -50,33 +64,33 @@ std::string FontList() {
 
 bool MakeFixedFont(const std::string& out, const std::string& faces,
                    const tools::FontSizes& sizes) {
-    tools::GlyphRenderer renderer;
-    tools::CodePageGlyphs glyphs;
+    skintool::GlyphRenderer renderer;
+    skintool::CodePageGlyphs glyphs;
     if (!RenderFace(faces + "/" + kFixedFace, sizes.fixedPixelSize, renderer, glyphs)) {
         return false;
     }
     int clipped = 0;
-    const tools::Picture8 picture =
-        tools::BuildFixedFont(glyphs, sizes.fixedCellWidth, sizes.fixedCellHeight, clipped);
+    const skintool::Picture8 picture =
+        skintool::BuildFixedFont(glyphs, sizes.fixedCellWidth, sizes.fixedCellHeight, clipped);
     std::printf("font_default: cells %d x %d, %d ink pixels outside their cells\n",
                 sizes.fixedCellWidth, sizes.fixedCellHeight, clipped);
-    return tools::WriteFile(out + "/font_default.bmp", tools::EncodeBmp8(picture)) &&
-           tools::WriteFile(out + "/font_default.ini", FixedDescription(sizes));
+    return skintool::WriteFile(out + "/font_default.bmp", skintool::EncodeBmp8(picture)) &&
+           skintool::WriteFile(out + "/font_default.ini", FixedDescription(sizes));
 }
 
 bool MakeMainFont(const std::string& out, const std::string& faces,
                   const tools::SkinLayout& layout) {
-    tools::GlyphRenderer renderer;
-    tools::CodePageGlyphs glyphs;
+    skintool::GlyphRenderer renderer;
+    skintool::CodePageGlyphs glyphs;
     if (!RenderFace(faces + "/" + kMainFace, layout.fonts.mainPixelSize, renderer, glyphs)) {
         return false;
     }
-    const tools::FloatingFont font = tools::BuildFloatingFont(glyphs, 256 * layout.scale);
+    const skintool::FloatingFont font = skintool::BuildFloatingFont(glyphs, 256 * layout.scale);
     std::printf("font_main: line height %d, picture %d x %d\n", font.lineHeight, font.picture.width,
                 font.picture.height);
-    return tools::WriteFile(out + "/font_main.bmp", tools::EncodeBmp8(font.picture)) &&
-           tools::WriteFile(out + "/font_main.rcs", tools::EncodeRcs(font.boxes)) &&
-           tools::WriteFile(out + "/font_main.ini", FloatingDescription());
+    return skintool::WriteFile(out + "/font_main.bmp", skintool::EncodeBmp8(font.picture)) &&
+           skintool::WriteFile(out + "/font_main.rcs", skintool::EncodeRcs(font.boxes)) &&
+           skintool::WriteFile(out + "/font_main.ini", FloatingDescription());
 }
 
 }  // namespace
@@ -90,6 +104,6 @@ int main(int argc, char** argv) {
     const std::string out = argv[1];
     const std::string faces = argc == 4 ? argv[3] : kDefaultFaceFolder;
     const bool made = MakeFixedFont(out, faces, layout.fonts) && MakeMainFont(out, faces, layout) &&
-                      tools::WriteFile(out + "/fonts.ini", FontList());
+                      skintool::WriteFile(out + "/fonts.ini", FontList());
     return made ? 0 : 1;
 }

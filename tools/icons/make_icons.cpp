@@ -15,8 +15,8 @@
 
 #include "art/canvas.h"
 #include "art/crystal_ball.h"
-#include "common/bytes.h"
 #include "common/png.h"
+#include "skintool/bytes.h"
 
 namespace {
 
@@ -138,10 +138,10 @@ int main(int argc, char** argv) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const std::string folder = hicolor + "/" + name + "/apps";
         if (!MakeFolders(folder) ||
-            !tools::WriteFile(folder + "/oraculix.png",
-                              tools::EncodePng(size, size, DrawIcon(size)))) {
+            !skintool::WriteFile(folder + "/oraculix.png",
+                                 tools::EncodePng(size, size, DrawIcon(size)))) {
             return 1;
         }
     }
-    return tools::WriteFile(argv[2], WindowIconSource(DrawIcon(kWindowIconSize))) ? 0 : 1;
+    return skintool::WriteFile(argv[2], WindowIconSource(DrawIcon(kWindowIconSize))) ? 0 : 1;
 }

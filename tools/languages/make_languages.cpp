@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "common/bytes.h"
-#include "common/cp1252.h"
 #include "common/layout.h"
 #include "languages/answers.h"
 #include "skin/font.h"
+#include "skintool/bytes.h"
+#include "skintool/cp1252.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ bool NameFits(const tools::SkinLayout& layout, const std::string& name) {
 bool MakeLanguageFile(const tools::Language& language, const HFont& font,
                       const tools::SkinLayout& layout, std::string& file) {
     std::string name;
-    if (!tools::Utf8ToCp1252(language.name, name) || BreaksIniGrammar(name) ||
+    if (!skintool::Utf8ToCp1252(language.name, name) || BreaksIniGrammar(name) ||
         !NameFits(layout, name)) {
         std::fprintf(stderr, "%s: the name does not suit the version label\n",
                      std::string(language.fileName).c_str());
@@ -91,7 +91,7 @@ bool MakeLanguageFile(const tools::Language& language, const HFont& font,
     for (const tools::Answer& answer : language.answers) {
         std::string text;
         std::string why = "it breaks the INI grammar or the code page";
-        if (!tools::Utf8ToCp1252(answer.text, text) || BreaksIniGrammar(text) ||
+        if (!skintool::Utf8ToCp1252(answer.text, text) || BreaksIniGrammar(text) ||
             !AnswerFits(font, layout, text, why)) {
             std::fprintf(stderr, "%s, %s skin, %s \"%s\": %s\n",
                          std::string(language.fileName).c_str(), layout.folderName.c_str(),
@@ -149,11 +149,11 @@ int main(int argc, char** argv) {
             allMade = false;
             continue;
         }
-        if (!tools::WriteFile(out + "/languages/" + std::string(language.fileName), file)) {
+        if (!skintool::WriteFile(out + "/languages/" + std::string(language.fileName), file)) {
             return 1;
         }
         if (&language == &tools::ShippedLanguages().front() &&
-            !tools::WriteFile(out + "/current.mui", file)) {
+            !skintool::WriteFile(out + "/current.mui", file)) {
             return 1;
         }
     }

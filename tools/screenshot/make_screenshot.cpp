@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/application.h"
-#include "common/bytes.h"
 #include "common/png.h"
 #include "device/headless/control.h"
 #include "oracle/main_form.h"
+#include "skintool/bytes.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_screenshot: the program did not run\n");
         return 1;
     }
-    if (!tools::WriteFile(argv[3], tools::EncodePng(width, height, ToRgba(headless::Frame())))) {
+    if (!skintool::WriteFile(argv[3], tools::EncodePng(width, height, ToRgba(headless::Frame())))) {
         std::fprintf(stderr, "make_screenshot: cannot write %s\n", argv[3]);
         return 1;
     }

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/bytes.h"
 #include "common/wav.h"
+#include "skintool/bytes.h"
 
 namespace {
 
@@ -88,5 +88,5 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string path = std::string(argv[1]) + "/answer.wav";
-    return tools::WriteFile(path, tools::EncodeWav16(kSampleRate, Chime())) ? 0 : 1;
+    return skintool::WriteFile(path, tools::EncodeWav16(kSampleRate, Chime())) ? 0 : 1;
 }

@@ -4,19 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "art/canvas.h"
-#include "common/bmp.h"
-#include "common/bytes.h"
-#include "common/cp1252.h"
-#include "common/rcs.h"
 #include "device/gdi.h"
 #include "device/utf.h"
 #include "skin/font.h"
 #include "skin/resources.h"
+#include "skintool/bmp_file.h"
+#include "skintool/bytes.h"
+#include "skintool/cp1252.h"
+#include "skintool/rcs_file.h"
 #include "support/skin_files.h"
 
 namespace tools {
 namespace {
 
+// The file formats and the code page are the skin kit's, shared with the generators.
+using namespace skintool;
 using testing_support::TempFolder;
 
 TEST(Cp1252, MapsBytesToTheirCodePoints) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace skintool {
 
 struct Glyph {
     int advance = 0;   // pixels from this pen position to the next
@@ -27,8 +27,9 @@ class GlyphRenderer {
     GlyphRenderer(const GlyphRenderer&) = delete;
     GlyphRenderer& operator=(const GlyphRenderer&) = delete;
 
-    // False, with one line on standard error, when the face cannot be opened or sized.
-    bool Open(const std::string& facePath, int pixelSize);
+    // False, with problem set to one line saying why, when the face cannot be opened or
+    // sized.
+    bool Open(const std::string& facePath, int pixelSize, std::string& problem);
     // False when the face has no glyph for the character or FreeType fails.
     bool Render(char32_t character, Glyph& glyph) const;
 
@@ -37,4 +38,4 @@ class GlyphRenderer {
     Library* library;
 };
 
-}  // namespace tools
+}  // namespace skintool

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tools {
+namespace skintool {
 
 struct GlyphBox {
     std::int32_t left = 0;
@@ -21,4 +21,4 @@ using GlyphBoxes = std::array<GlyphBox, 256>;
 
 // Writes the boxes of codes 1 to 255.
 std::vector<std::uint8_t> EncodeRcs(const GlyphBoxes& boxes);
-}  // namespace tools
+}  // namespace skintool

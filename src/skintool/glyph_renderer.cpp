@@ -1,11 +1,11 @@
-#include "fonts/glyph_renderer.h"
+#include "skintool/glyph_renderer.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <cstdio>
+#include <string>
 
-namespace tools {
+namespace skintool {
 
 struct GlyphRenderer::Library {
     FT_Library freetype = nullptr;
@@ -28,19 +28,22 @@ GlyphRenderer::~GlyphRenderer() {
     delete library;
 }
 
-bool GlyphRenderer::Open(const std::string& facePath, int pixelSize) {
+bool GlyphRenderer::Open(const std::string& facePath, int pixelSize, std::string& problem) {
     if (library->freetype == nullptr) {
-        std::fprintf(stderr, "FreeType could not be started\n");
+        problem = "FreeType could not be started";
         return false;
+    }
+    if (library->face != nullptr) {
+        FT_Done_Face(library->face);
+        library->face = nullptr;
     }
     if (FT_New_Face(library->freetype, facePath.c_str(), 0, &library->face) != 0) {
         library->face = nullptr;
-        std::fprintf(stderr, "cannot open the font face %s (package fonts-dejavu-core)\n",
-                     facePath.c_str());
+        problem = "cannot open the font face " + facePath;
         return false;
     }
     if (FT_Set_Pixel_Sizes(library->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
-        std::fprintf(stderr, "%s cannot be set to %d pixels\n", facePath.c_str(), pixelSize);
+        problem = facePath + " cannot be set to " + std::to_string(pixelSize) + " pixels";
         return false;
     }
     return true;
@@ -77,4 +80,4 @@ bool GlyphRenderer::Render(char32_t character, Glyph& glyph) const {
     return true;
 }
 
-}  // namespace tools
+}  // namespace skintool

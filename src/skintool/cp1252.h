@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tools {
+namespace skintool {
 
 // The Unicode code point of a byte; 0 for the five bytes the code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D).
@@ -18,4 +18,4 @@ bool IsPrintableCp1252(std::uint8_t byte);
 // character the code page does not have.
 bool Utf8ToCp1252(std::string_view utf8, std::string& out);
 
-}  // namespace tools
+}  // namespace skintool

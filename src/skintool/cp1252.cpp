@@ -1,11 +1,11 @@
 // The generators convert with the device's own code page, so the texts they write read back
 // exactly as the program reads them.
-#include "common/cp1252.h"
+#include "skintool/cp1252.h"
 
 #include "device/system.h"
 #include "device/utf.h"
 
-namespace tools {
+namespace skintool {
 namespace {
 
 bool IsUndefined(std::uint8_t byte) {
@@ -48,4 +48,4 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out) {
     return length == static_cast<int>(wide.size()) && !replaced;
 }
 
-}  // namespace tools
+}  // namespace skintool

@@ -1,8 +1,8 @@
-#include "common/bmp.h"
+#include "skintool/bmp_file.h"
 
-#include "support/bmp_file.h"
+#include "skintool/bmp_header.h"
 
-namespace tools {
+namespace skintool {
 namespace {
 
 constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dots per inch
@@ -77,4 +77,4 @@ std::vector<std::uint8_t> EncodeBmp8(const Picture8& picture) {
     return Encode(picture.width, picture.height, 8, colorTable, rows);
 }
 
-}  // namespace tools
+}  // namespace skintool

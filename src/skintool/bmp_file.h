@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace skintool {
 
 struct Rgb8 {
     std::uint8_t red;
@@ -42,4 +42,4 @@ Picture8 MakePicture8(int width, int height, std::uint8_t fill);
 std::vector<std::uint8_t> EncodeBmp24(const Picture24& picture);
 std::vector<std::uint8_t> EncodeBmp8(const Picture8& picture);
 
-}  // namespace tools
+}  // namespace skintool

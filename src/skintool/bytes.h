@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tools {
+namespace skintool {
 
 class ByteWriter {
   public:
@@ -27,4 +27,4 @@ class ByteWriter {
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 bool WriteFile(const std::string& path, std::string_view text);
 
-}  // namespace tools
+}  // namespace skintool

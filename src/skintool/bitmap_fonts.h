@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "common/bmp.h"
-#include "common/rcs.h"
-#include "fonts/glyph_renderer.h"
+#include "skintool/bmp_file.h"
+#include "skintool/glyph_renderer.h"
+#include "skintool/rcs_file.h"
 
-namespace tools {
+namespace skintool {
 
 inline constexpr std::uint8_t kFontBackgroundIndex = 0;
 inline constexpr std::uint8_t kFontInkIndex = 1;
@@ -22,8 +22,9 @@ struct CodePageGlyphs {
     std::array<bool, 256> printable{};
 };
 
-// False, naming the character, when the face lacks one of the printable characters.
-bool RenderCodePage(const GlyphRenderer& renderer, CodePageGlyphs& out);
+// Renders every printable code; returns the codes whose character the face lacks (each
+// left with an empty glyph, so it draws as nothing).
+std::vector<std::uint8_t> RenderCodePage(const GlyphRenderer& renderer, CodePageGlyphs& out);
 
 // Fixed font: 16 cells of cellWidth x cellHeight per row, code c in row c / 16 and column
 // c % 16. The baseline sits as low as the deepest descender allows. clippedPixels counts
@@ -42,4 +43,4 @@ struct FloatingFont {
 };
 FloatingFont BuildFloatingFont(const CodePageGlyphs& glyphs, int pictureWidth);
 
-}  // namespace tools
+}  // namespace skintool

@@ -1,8 +1,8 @@
-#include "common/bytes.h"
+#include "skintool/bytes.h"
 
 #include <cstdio>
 
-namespace tools {
+namespace skintool {
 
 void ByteWriter::U16(std::uint16_t value) {
     U8(static_cast<std::uint8_t>(value));
@@ -43,4 +43,4 @@ bool WriteFile(const std::string& path, std::string_view text) {
     return WriteFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-}  // namespace tools
+}  // namespace skintool

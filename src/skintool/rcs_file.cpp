@@ -1,8 +1,8 @@
-#include "common/rcs.h"
+#include "skintool/rcs_file.h"
 
-#include "common/bytes.h"
+#include "skintool/bytes.h"
 
-namespace tools {
+namespace skintool {
 
 std::vector<std::uint8_t> EncodeRcs(const GlyphBoxes& boxes) {
     ByteWriter out;
@@ -16,4 +16,4 @@ std::vector<std::uint8_t> EncodeRcs(const GlyphBoxes& boxes) {
     return out.Take();
 }
 
-}  // namespace tools
+}  // namespace skintool

@@ -1,11 +1,11 @@
-#include "fonts/bitmap_fonts.h"
+#include "skintool/bitmap_fonts.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "common/cp1252.h"
+#include "skintool/cp1252.h"
 
-namespace tools {
+namespace skintool {
 namespace {
 
 Picture8 MakeFontPicture(int width, int height) {
@@ -65,18 +65,18 @@ int FixedInkLeft(const Glyph& glyph, int cellWidth) {
 
 }  // namespace
 
-bool RenderCodePage(const GlyphRenderer& renderer, CodePageGlyphs& out) {
+std::vector<std::uint8_t> RenderCodePage(const GlyphRenderer& renderer, CodePageGlyphs& out) {
+    std::vector<std::uint8_t> lacking;
     for (int code = 0; code < 256; ++code) {
         const auto byte = static_cast<std::uint8_t>(code);
-        out.printable[code] = IsPrintableCp1252(byte);
-        out.glyphs[code] = Glyph{};
-        if (out.printable[code] && !renderer.Render(Cp1252ToUnicode(byte), out.glyphs[code])) {
-            std::fprintf(stderr, "the face has no glyph for U+%04X (byte 0x%02X)\n",
-                         static_cast<unsigned>(Cp1252ToUnicode(byte)), static_cast<unsigned>(code));
-            return false;
+        out.printable[byte] = IsPrintableCp1252(byte);
+        out.glyphs[byte] = Glyph{};
+        if (out.printable[byte] && !renderer.Render(Cp1252ToUnicode(byte), out.glyphs[byte])) {
+            out.glyphs[byte] = Glyph{};
+            lacking.push_back(byte);
         }
     }
-    return true;
+    return lacking;
 }
 
 Picture8 BuildFixedFont(const CodePageGlyphs& glyphs, int cellWidth, int cellHeight,
@@ -134,4 +134,4 @@ FloatingFont BuildFloatingFont(const CodePageGlyphs& glyphs, int pictureWidth) {
     return font;
 }
 
-}  // namespace tools
+}  // namespace skintool

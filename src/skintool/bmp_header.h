@@ -1,7 +1,7 @@
-// The one writer of .bmp files for the tests and the skin generators: the 14-byte file
-// header, a 40-byte information header, the colour table and the pixel rows as given (already
-// padded to 4 bytes, in stored order). Header-only, so that every test folder and every
-// generator can use it without a library.
+// The one writer of .bmp files for the skin kit, the skin generators and the tests: the
+// 14-byte file header, a 40-byte information header, the colour table and the pixel rows as
+// given (already padded to 4 bytes, in stored order). Header-only, so that every test folder
+// can use it without linking the kit.
 #pragma once
 
 #include <cstdint>

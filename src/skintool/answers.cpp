@@ -1,0 +1,208 @@
+// oraculix-skin answers IN.txt OUT.mui --name NAME [--fit DIR]: a language file from UTF-8
+// text, one answer a line, in the code page the program reads.
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "device/paths.h"
+#include "device/utf.h"
+#include "skintool/commands.h"
+#include "skintool/cp1252.h"
+#include "skintool/output_file.h"
+#include "skintool/text_fit.h"
+
+namespace skintool {
+namespace {
+
+constexpr char kHelp[] =
+    "Usage: oraculix-skin answers IN.txt OUT.mui --name NAME [--fit DIR]\n"
+    "\n"
+    "Writes a language file from UTF-8 text, one answer a line; \\n or & in an answer\n"
+    "breaks its line on the screen. NAME follows the version number in the version label.\n"
+    "Every character must be one of Windows-1252, the code page the program reads; one that\n"
+    "is not is an error naming its line and column. Empty lines are left out.\n"
+    "\n"
+    "  --name NAME  the language's name (required)\n"
+    "  --fit DIR    every answer must fit the answer area of the skin in DIR, in the font\n"
+    "               the program shows answers in\n"
+    "  --help       show this help\n";
+
+// The reader takes at most 254 bytes of a line.
+constexpr std::size_t kLongestLine = 254;
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The column (counted in characters) of the first character of utf8 that the code page
+// lacks; 0 when there is none.
+std::size_t BadColumn(const std::string& utf8, std::string& character) {
+    const std::u16string wide = device::Utf8ToUtf16(utf8);
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        ++column;
+        std::size_t units = wide[i] >= 0xD800 && wide[i] <= 0xDBFF && i + 1 < wide.size() ? 2 : 1;
+        const std::u16string one = wide.substr(i, units);
+        std::string narrow;
+        if (!Utf8ToCp1252(device::Utf16ToUtf8(one), narrow) || one == u"\uFFFD") {
+            character = device::Utf16ToUtf8(one);
+            return column;
+        }
+        i += units - 1;
+    }
+    return 0;
+}
+
+struct Answer {
+    std::size_t line;
+    std::string text;  // Windows-1252, & for each line break
+};
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first);
+}
+
+std::string WithBreaks(std::string text) {
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) {
+        text.replace(at, 2, "&");
+    }
+    return text;
+}
+
+// Reads the answers; false after reporting every line the program could not show.
+bool ReadAnswers(const std::string& in, const std::string& text, const Io& io,
+                 std::vector<Answer>& answers) {
+    bool clean = true;
+    std::istringstream lines(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
+    std::size_t number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        line = Trimmed(line);
+        if (line.empty()) {
+            continue;
+        }
+        std::string character;
+        std::string narrow;
+        if (const std::size_t column = BadColumn(line, character); column != 0) {
+            io.err << in << ":" << number << ":" << column << ": error: `" << character
+                   << "` is not a Windows-1252 character, which the program cannot show\n";
+            clean = false;
+        } else if (line.find('#') != std::string::npos) {
+            io.err << in << ":" << number << ":" << line.find('#') + 1
+                   << ": error: `#` starts a comment in a language file, so the program would "
+                      "cut the answer there\n";
+            clean = false;
+        } else if (Utf8ToCp1252(WithBreaks(line), narrow)) {
+            answers.push_back({number, narrow});
+        }
+    }
+    return clean;
+}
+
+std::string KeyOf(std::size_t index, std::size_t count) {
+    std::string digits = std::to_string(index + 1);
+    const std::size_t width = std::max<std::size_t>(2, std::to_string(count).size());
+    return "a" + std::string(width - digits.size(), '0') + digits;
+}
+
+std::string LanguageFile(const std::string& name, const std::vector<Answer>& answers) {
+    std::string file =
+        "# Oraculix language file, Windows-1252. \"Name\" follows the version number; the\n"
+        "# answers are taken in the sorted order of their keys, and \"&\" breaks a line.\n"
+        "[MAIN]\nName=" +
+        name + "\n\n[ANSWERS]\n";
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        file += KeyOf(i, answers.size()) + "=" + answers[i].text + "\n";
+    }
+    return file;
+}
+
+bool CheckLengths(const std::string& in, const std::vector<Answer>& answers, const Io& io) {
+    bool clean = true;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const std::size_t length = KeyOf(i, answers.size()).size() + 1 + answers[i].text.size();
+        if (length > kLongestLine) {
+            io.err << in << ":" << answers[i].line << ": error: the answer is " << length
+                   << " bytes as a line of the language file; the program reads at most "
+                   << kLongestLine << "\n";
+            clean = false;
+        }
+    }
+    return clean;
+}
+
+bool CheckFit(const std::string& in, const std::string& skin, const std::vector<Answer>& answers,
+              const Io& io) {
+    SkinSession session(skin, ChooseScreen(skin, {}));
+    bool clean = true;
+    for (const Answer& answer : answers) {
+        std::string shown = answer.text;
+        for (char& c : shown) {
+            c = c == '&' ? '\n' : c;
+        }
+        for (const std::string& problem : FitProblems(session, shown)) {
+            io.err << in << ":" << answer.line << ": error: the answer " << problem << "\n";
+            clean = false;
+        }
+    }
+    return clean;
+}
+
+}  // namespace
+
+int RunAnswers(const Args& args, const Io& io) {
+    Arguments parsed;
+    if (!parsed.Parse(args, {"--name", "--fit"}, {"--help"}, "answers", io)) {
+        return kUsage;
+    }
+    if (parsed.Has("--help")) {
+        io.out << kHelp;
+        return kClean;
+    }
+    if (parsed.positional.size() != 2) {
+        return UsageError(io, "answers", "expects a text file and an output .mui");
+    }
+    if (!parsed.Has("--name") || parsed.Value("--name").empty()) {
+        return UsageError(io, "answers", "--name NAME is required");
+    }
+    const std::string& in = parsed.positional[0];
+    std::string name;
+    if (!Utf8ToCp1252(parsed.Value("--name"), name) ||
+        name.find_first_of("#\n") != std::string::npos) {
+        return UsageError(io, "answers",
+                          "--name must be Windows-1252 characters without # or a line break");
+    }
+    if (!IsReadableFile(in)) {
+        io.err << "oraculix-skin answers: " << in << ": not a file that can be read\n";
+        return kUsage;
+    }
+    if (parsed.Has("--fit") && !IsReadableFolder(parsed.Value("--fit"))) {
+        io.err << "oraculix-skin answers: " << parsed.Value("--fit")
+               << ": not a folder that can be read\n";
+        return kUsage;
+    }
+    std::vector<Answer> answers;
+    const bool readable = ReadAnswers(in, ReadAll(in), io, answers);
+    if (!readable || !CheckLengths(in, answers, io) ||
+        (parsed.Has("--fit") && !CheckFit(in, parsed.Value("--fit"), answers, io))) {
+        return kFailed;
+    }
+    if (answers.empty()) {
+        io.err << "oraculix-skin answers: " << in << ": no answers (one a line)\n";
+        return kFailed;
+    }
+    std::string error;
+    if (!WriteWhole(parsed.positional[1], LanguageFile(name, answers), error)) {
+        io.err << "oraculix-skin answers: cannot write " << parsed.positional[1] << ": " << error
+               << "\n";
+        return kFailed;
+    }
+    return kClean;
+}
+
+}  // namespace skintool
