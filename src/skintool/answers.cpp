@@ -157,12 +157,9 @@ bool CheckFit(const std::string& in, const std::string& skin, const std::vector<
 
 int RunAnswers(const Args& args, const Io& io) {
     Arguments parsed;
-    if (!parsed.Parse(args, {"--name", "--fit"}, {"--help"}, "answers", io)) {
-        return kUsage;
-    }
-    if (parsed.Has("--help")) {
-        io.out << kHelp;
-        return kClean;
+    if (const int status = parsed.ParseCommand(args, {"--name", "--fit"}, {}, "answers", kHelp, io);
+        status != kGoOn) {
+        return status;
     }
     if (parsed.positional.size() != 2) {
         return UsageError(io, "answers", "expects a text file and an output .mui");

@@ -24,12 +24,9 @@ constexpr char kHelp[] =
 
 int RunCheck(const Args& args, const Io& io) {
     Arguments parsed;
-    if (!parsed.Parse(args, {"--screen"}, {"--help"}, "check", io)) {
-        return kUsage;
-    }
-    if (parsed.Has("--help")) {
-        io.out << kHelp;
-        return kClean;
+    if (const int status = parsed.ParseCommand(args, {"--screen"}, {}, "check", kHelp, io);
+        status != kGoOn) {
+        return status;
     }
     if (parsed.positional.size() != 1) {
         return UsageError(io, "check", "expects one skin folder");

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "device/little_endian.h"
 #include "device/paths.h"
 #include "device/system.h"
 #include "device/utf.h"
@@ -117,9 +118,8 @@ std::int32_t MetricsRecords(const std::string& hostPath) {
     if (bytes.size() < 4) {
         return 0;
     }
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    return static_cast<std::int32_t>(std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 |
-                                     std::uint32_t{b[2]} << 16 | std::uint32_t{b[3]} << 24);
+    return static_cast<std::int32_t>(
+        device::ReadU32(reinterpret_cast<const std::uint8_t*>(bytes.data())));
 }
 
 void CheckMetrics(CheckContext& context, const HFont* font, std::vector<const HFont*>& done) {

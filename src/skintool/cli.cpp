@@ -48,6 +48,20 @@ bool Arguments::Parse(const std::vector<std::string>& args, const std::set<std::
     return true;
 }
 
+int Arguments::ParseCommand(const std::vector<std::string>& args,
+                            const std::set<std::string>& valued, std::set<std::string> flags,
+                            const std::string& command, const char* help, const Io& io) {
+    flags.insert("--help");
+    if (!Parse(args, valued, flags, command, io)) {
+        return kUsage;
+    }
+    if (Has("--help")) {
+        io.out << help;
+        return kClean;
+    }
+    return kGoOn;
+}
+
 std::string Arguments::Value(const std::string& option) const {
     auto found = options.find(option);
     return found == options.end() ? "" : found->second;

@@ -14,6 +14,7 @@ namespace skintool {
 inline constexpr int kClean = 0;
 inline constexpr int kFailed = 1;  // findings with errors, or a conversion that could not be done
 inline constexpr int kUsage = 2;   // a usage error or an unreadable input
+inline constexpr int kGoOn = -1;   // not an exit status: the command goes on
 
 struct Io {
     std::ostream& out;
@@ -26,6 +27,12 @@ class Arguments {
     // with a message on io.err, for an unknown option or a missing value.
     bool Parse(const std::vector<std::string>& args, const std::set<std::string>& valued,
                const std::set<std::string>& flags, const std::string& command, const Io& io);
+
+    // Parse for a command that also takes --help: kGoOn when the command goes on; kClean
+    // after printing help on io.out; kUsage after a usage error.
+    int ParseCommand(const std::vector<std::string>& args, const std::set<std::string>& valued,
+                     std::set<std::string> flags, const std::string& command, const char* help,
+                     const Io& io);
 
     bool Has(const std::string& option) const { return options.count(option) != 0; }
     std::string Value(const std::string& option) const;

@@ -101,12 +101,10 @@ bool WriteFont(const std::string& base, const Written& written, const Io& io) {
 
 int RunFont(const Args& args, const Io& io) {
     Arguments parsed;
-    if (!parsed.Parse(args, {"--size"}, {"--help", "--fixed", "--floating"}, "font", io)) {
-        return kUsage;
-    }
-    if (parsed.Has("--help")) {
-        io.out << kHelp;
-        return kClean;
+    if (const int status =
+            parsed.ParseCommand(args, {"--size"}, {"--fixed", "--floating"}, "font", kHelp, io);
+        status != kGoOn) {
+        return status;
     }
     long size = 0;
     if (parsed.positional.size() != 2) {
@@ -138,11 +136,11 @@ int RunFont(const Args& args, const Io& io) {
     CodePageGlyphs glyphs;
     const std::vector<std::uint8_t> lacking = RenderCodePage(renderer, glyphs);
     for (std::uint8_t code : lacking) {
-        char line[96];
-        std::snprintf(line, sizeof line,
-                      "%s: warning: the face has no glyph for U+%04X (byte 0x%02X)", face.c_str(),
+        char character[32];
+        std::snprintf(character, sizeof character, "U+%04X (byte 0x%02X)",
                       static_cast<unsigned>(Cp1252ToUnicode(code)), static_cast<unsigned>(code));
-        io.err << line << "; it is drawn as nothing\n";
+        io.err << face << ": warning: the face has no glyph for " << character
+               << "; it is drawn as nothing\n";
     }
     const Written written = parsed.Has("--fixed")
                                 ? MakeFixed(glyphs, name)

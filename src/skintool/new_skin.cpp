@@ -46,12 +46,9 @@ std::string ShippedSkin(const std::string& name) {
 
 int RunNew(const Args& args, const Io& io) {
     Arguments parsed;
-    if (!parsed.Parse(args, {}, {"--help", "--vga"}, "new", io)) {
-        return kUsage;
-    }
-    if (parsed.Has("--help")) {
-        io.out << kHelp;
-        return kClean;
+    if (const int status = parsed.ParseCommand(args, {}, {"--vga"}, "new", kHelp, io);
+        status != kGoOn) {
+        return status;
     }
     if (parsed.positional.size() != 1) {
         return UsageError(io, "new", "expects the folder to make");

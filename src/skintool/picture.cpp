@@ -47,12 +47,9 @@ bool ProgramLoads(const std::string& path) {
 
 int RunPicture(const Args& args, const Io& io) {
     Arguments parsed;
-    if (!parsed.Parse(args, {}, {"--help"}, "picture", io)) {
-        return kUsage;
-    }
-    if (parsed.Has("--help")) {
-        io.out << kHelp;
-        return kClean;
+    if (const int status = parsed.ParseCommand(args, {}, {}, "picture", kHelp, io);
+        status != kGoOn) {
+        return status;
     }
     if (parsed.positional.size() != 2) {
         return UsageError(io, "picture", "expects a picture and an output .bmp");

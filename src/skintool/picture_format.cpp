@@ -4,13 +4,10 @@
 #include <cstring>
 #include <fstream>
 
+#include "device/little_endian.h"
+
 namespace skintool {
 namespace {
-
-std::uint32_t U32(const unsigned char* b) {
-    return std::uint32_t{b[0]} | std::uint32_t{b[1]} << 8 | std::uint32_t{b[2]} << 16 |
-           std::uint32_t{b[3]} << 24;
-}
 
 std::string CompressionName(std::uint32_t compression) {
     switch (compression) {
@@ -33,7 +30,7 @@ std::string CompressionName(std::uint32_t compression) {
     }
 }
 
-std::uint32_t BigEndian(const unsigned char* b, int bytes) {
+std::uint32_t BigEndian(const std::uint8_t* b, int bytes) {
     std::uint32_t value = 0;
     for (int i = 0; i < bytes; ++i) {
         value = value << 8 | b[i];
@@ -45,7 +42,7 @@ std::uint32_t BigEndian(const unsigned char* b, int bytes) {
 void JpegSize(std::ifstream& file, PictureFormat& format) {
     file.clear();
     file.seekg(2);
-    unsigned char marker[9];
+    std::uint8_t marker[9];
     while (file.read(reinterpret_cast<char*>(marker), 4)) {
         if (marker[0] != 0xFF) {
             return;
@@ -78,7 +75,7 @@ PictureFormat DescribePicture(const std::string& hostPath) {
         return format;
     }
     format.readable = true;
-    unsigned char head[54] = {};
+    std::uint8_t head[54] = {};
     file.read(reinterpret_cast<char*>(head), sizeof head);
     const std::streamsize got = file.gcount();
     if (got == 0) {
@@ -99,10 +96,10 @@ PictureFormat DescribePicture(const std::string& hostPath) {
         format.height = head[8] | head[9] << 8;
     } else if (got >= 30 && head[0] == 'B' && head[1] == 'M') {
         format.isBmp = true;
-        format.bitsPerPixel = head[28] | head[29] << 8;
-        format.compression = static_cast<int>(U32(head + 30));
-        const std::int32_t height = static_cast<std::int32_t>(U32(head + 22));
-        format.width = static_cast<std::int32_t>(U32(head + 18));
+        format.bitsPerPixel = device::ReadU16(head + 28);
+        format.compression = static_cast<int>(device::ReadU32(head + 30));
+        const std::int32_t height = static_cast<std::int32_t>(device::ReadU32(head + 22));
+        format.width = static_cast<std::int32_t>(device::ReadU32(head + 18));
         format.height = height < 0 ? -static_cast<long long>(height) : height;
         format.description = "a " + std::to_string(format.bitsPerPixel) + "-bit .bmp " +
                              CompressionName(static_cast<std::uint32_t>(format.compression)) +

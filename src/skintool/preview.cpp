@@ -119,13 +119,10 @@ RgbImage Sheet(const std::vector<RevealFrame>& frames, ScreenSize screen) {
 
 int RunPreview(const Args& args, const Io& io) {
     Arguments parsed;
-    if (!parsed.Parse(args, {"--screen", "--answer", "--at", "--zoom"}, {"--help"}, "preview",
-                      io)) {
-        return kUsage;
-    }
-    if (parsed.Has("--help")) {
-        io.out << kPreviewHelp;
-        return kClean;
+    if (const int status = parsed.ParseCommand(args, {"--screen", "--answer", "--at", "--zoom"}, {},
+                                               "preview", kPreviewHelp, io);
+        status != kGoOn) {
+        return status;
     }
     FrameRequest request;
     if (const int status = ParseRequest(parsed, "preview", io, request); status != kClean) {
@@ -159,12 +156,10 @@ int RunPreview(const Args& args, const Io& io) {
 
 int RunReveal(const Args& args, const Io& io) {
     Arguments parsed;
-    if (!parsed.Parse(args, {"--screen", "--answer"}, {"--help"}, "reveal", io)) {
-        return kUsage;
-    }
-    if (parsed.Has("--help")) {
-        io.out << kRevealHelp;
-        return kClean;
+    if (const int status =
+            parsed.ParseCommand(args, {"--screen", "--answer"}, {}, "reveal", kRevealHelp, io);
+        status != kGoOn) {
+        return status;
     }
     FrameRequest request;
     if (const int status = ParseRequest(parsed, "reveal", io, request); status != kClean) {
