@@ -5,7 +5,6 @@
 // server, and of that only the part that differs from what the window shows; a new window
 // size or an exposure draws the whole window, margins black.
 #include <cstring>
-#include <vector>
 
 #include "device/sdl/window_state.h"
 
@@ -24,38 +23,47 @@ Channels Widen(std::uint16_t pixel) {
             (pixel & 0x1Fu) * 255 / 31};
 }
 
-// Every RGB565 value as a pixel of a 32-bit surface format, made once per format.
-struct WideTable {
+// Each channel value of RGB565 widened and put in place in a 32-bit pixel of one surface
+// format, made once per format.
+struct WideChannels {
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-    std::vector<Uint32> pixels;
+    Uint32 red[32];
+    Uint32 green[64];
+    Uint32 blue[32];
 };
 
-const std::vector<Uint32>& WidenedFor(const SDL_PixelFormat& format) {
-    static WideTable table;
-    if (table.format != format.format || table.pixels.empty()) {
-        table.pixels.resize(65536);
-        for (std::uint32_t p = 0; p < 65536; ++p) {
-            const Channels v = Widen(static_cast<std::uint16_t>(p));
-            table.pixels[p] = v.red << format.Rshift | v.green << format.Gshift |
-                              v.blue << format.Bshift | format.Amask;
+const WideChannels& WidenedFor(const SDL_PixelFormat& format) {
+    static WideChannels table;
+    if (table.format != format.format) {
+        for (std::uint32_t v = 0; v < 64; ++v) {
+            const Channels wide =
+                Widen(static_cast<std::uint16_t>((v & 0x1F) << 11 | v << 5 | (v & 0x1F)));
+            if (v < 32) {
+                table.red[v] = wide.red << format.Rshift | format.Amask;
+                table.blue[v] = wide.blue << format.Bshift;
+            }
+            table.green[v] = wide.green << format.Gshift;
         }
         table.format = format.format;
     }
-    return table.pixels;
+    return table;
 }
 
 // A source row widened and repeated zoom times into one row of a 32-bit surface.
 void ScaleRow32(const std::uint16_t* source, int cols, int zoom, const SDL_PixelFormat& format,
                 Uint32* out) {
-    const Uint32* widened = WidenedFor(format).data();
+    const WideChannels& wide = WidenedFor(format);
+    const auto mapped32 = [&wide](std::uint16_t p) {
+        return wide.red[p >> 11] | wide.green[p >> 5 & 0x3F] | wide.blue[p & 0x1F];
+    };
     if (zoom == 1) {
         for (int c = 0; c < cols; ++c) {
-            out[c] = widened[source[c]];
+            out[c] = mapped32(source[c]);
         }
         return;
     }
     for (int c = 0; c < cols; ++c) {
-        const Uint32 mapped = widened[source[c]];
+        const Uint32 mapped = mapped32(source[c]);
         for (int z = 0; z < zoom; ++z) {
             *out++ = mapped;
         }
@@ -203,7 +211,8 @@ void ShowArea(const std::uint16_t* pixels, SDL_Rect area) {
     if (w.window == nullptr || !CurrentSurface(w, remade)) {
         return;
     }
-    if (remade) {
+    if (remade || w.shown.empty()) {
+        // The first frame, or a new surface: the whole window, margins too.
         DrawWhole(w);
         return;
     }

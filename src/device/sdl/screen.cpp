@@ -213,7 +213,7 @@ bool OpenScreen(int width, int height) {
     }
     w.screenOpen = true;
     w.frame = nullptr;
-    sdl::ShowFrame();
+    w.shown.clear();  // the first frame is sent whole
     return true;
 }
 
