@@ -99,9 +99,10 @@ void CheckOnScreen(CheckContext& context, const IniDocument& form, const Placed&
         CheckContext::KeyLine(form, placed.section,
                               placed.widget == context.Form().answerLabel.get() ? "left" : "x"),
         placed.what + " (" + RectText(r) + ") lies " + (wholly ? "wholly" : "partly") +
-            " off the " + size + " screen, so " + (wholly ? "none" : "part") +
-            " of it is seen or tapped; move it inside 0, 0, " + std::to_string(screen.width - 1) +
-            ", " + std::to_string(screen.height - 1));
+            " off the " + size + " screen, so " +
+            (wholly ? "none of it is" : "what lies off it is not") +
+            " seen or tapped; move it inside 0, 0, " + std::to_string(screen.width - 1) + ", " +
+            std::to_string(screen.height - 1));
 }
 
 // --- bitmaps and colour keys -----------------------------------------------------------------

@@ -43,23 +43,9 @@ bool ProgramLoads(const std::string& path) {
     return loads;
 }
 
-}  // namespace
-
-int RunPicture(const Args& args, const Io& io) {
-    Arguments parsed;
-    if (const int status = parsed.ParseCommand(args, {}, {}, "picture", kHelp, io);
-        status != kGoOn) {
-        return status;
-    }
-    if (parsed.positional.size() != 2) {
-        return UsageError(io, "picture", "expects a picture and an output .bmp");
-    }
-    const std::string& in = parsed.positional[0];
-    const std::string& out = parsed.positional[1];
-    if (!IsReadableFile(in)) {
-        io.err << "oraculix-skin picture: " << in << ": not a file that can be read\n";
-        return kUsage;
-    }
+// Reads the picture through SDL_image as 8-bit RGB, counting the pixels that are not opaque;
+// kGoOn when it could, else kFailed after saying why.
+int Decode(const std::string& in, const Io& io, Picture24& picture, long long& seeThrough) {
     const PictureFormat format = DescribePicture(in);
     if (format.width * format.height > kMostPixels || format.width > 65535 ||
         format.height > 65535) {
@@ -85,8 +71,8 @@ int RunPicture(const Args& args, const Io& io) {
                << ")\n";
         return kFailed;
     }
-    Picture24 picture = MakePicture24(rgba.surface->w, rgba.surface->h, Rgb8{0, 0, 0});
-    long long seeThrough = 0;
+    picture = MakePicture24(rgba.surface->w, rgba.surface->h, Rgb8{0, 0, 0});
+    seeThrough = 0;
     for (int y = 0; y < rgba.surface->h; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(rgba.surface->pixels) +
                           static_cast<std::ptrdiff_t>(y) * rgba.surface->pitch;
@@ -95,6 +81,31 @@ int RunPicture(const Args& args, const Io& io) {
             picture.At(x, y) = Rgb8{p[0], p[1], p[2]};
             seeThrough += p[3] != 255;
         }
+    }
+    return kGoOn;
+}
+
+}  // namespace
+
+int RunPicture(const Args& args, const Io& io) {
+    Arguments parsed;
+    if (const int status = parsed.ParseCommand(args, {}, {}, "picture", kHelp, io);
+        status != kGoOn) {
+        return status;
+    }
+    if (parsed.positional.size() != 2) {
+        return UsageError(io, "picture", "expects a picture and an output .bmp");
+    }
+    const std::string& in = parsed.positional[0];
+    const std::string& out = parsed.positional[1];
+    if (!IsReadableFile(in)) {
+        io.err << "oraculix-skin picture: " << in << ": not a file that can be read\n";
+        return kUsage;
+    }
+    Picture24 picture;
+    long long seeThrough = 0;
+    if (const int status = Decode(in, io, picture, seeThrough); status != kGoOn) {
+        return status;
     }
     std::string error;
     if (!WriteWhole(out, EncodeBmp24(picture), error)) {

@@ -91,7 +91,7 @@ const Case kCases[] = {
      1},
     {"button off screen", "OraculixMainForm.ini", "x=10", "x=30",
      "OraculixMainForm.ini:21: error: the Cancel button (30, 48, 49, 57) lies partly off the "
-     "40x60 screen, so part of it is seen or tapped; move it inside 0, 0, 39, 59",
+     "40x60 screen, so what lies off it is not seen or tapped; move it inside 0, 0, 39, 59",
      1},
     {"answer too wide", "current.mui", "a1=Yes", "a1=Yes, beyond all doubt",
      "current.mui:4: error: the answer `a1` is 42 pixels wide, the answer area 40x30, so its "
@@ -176,6 +176,21 @@ TEST(Check, BadUseIsAUsageError) {
     EXPECT_NE(missing.err.find("not a folder that can be read"), std::string::npos);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(Kit({"check", "--help"}).status, 0);
+}
+
+TEST(Kit, HelpAndVersionGoToStandardOutput) {
+    const Result version = Kit({"--version"});
+    EXPECT_EQ(version.out, "oraculix-skin 0.4\n");
+    EXPECT_EQ(version.status, 0);
+    const Result help = Kit({"--help"});
+    for (const char* command :
+         {"check", "preview", "reveal", "picture", "font", "answers", "new"}) {
+        EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
+        const Result own = Kit({"help", command});
+        EXPECT_EQ(own.status, 0) << command;
+        EXPECT_EQ(own.out.rfind(std::string("Usage: oraculix-skin ") + command, 0), 0u) << command;
+    }
+    EXPECT_EQ(help.err, "");
 }
 
 }  // namespace
