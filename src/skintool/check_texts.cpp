@@ -164,30 +164,31 @@ void CheckGlyphs(CheckContext& context, const ShownText& shown) {
     if (shown.font == nullptr) {
         return;
     }
+    const std::string metrics = MetricsFile(context, shown.font);
+    const std::int32_t records = metrics.empty() ? 255 : MetricsRecords(metrics);
     std::string reported;
     for (char c : shown.text) {
         const auto code = static_cast<unsigned char>(c);
-        if (code == ' ' || code == '\n' || code == 0xA0 || reported.find(c) != std::string::npos ||
-            !DrawsNothing(*shown.font, code)) {
+        if (code == ' ' || code == '\n' || code == 0xA0 || reported.find(c) != std::string::npos) {
             continue;
         }
-        reported += c;
-        const std::string metrics = MetricsFile(context, shown.font);
-        const std::int32_t records = metrics.empty() ? 255 : MetricsRecords(metrics);
+        // Past the last record a character has the rectangle 0, 0, 0, 0: one pixel.
         if (code > records) {
+            reported += c;
             context.findings.Error(shown.file, shown.line,
                                    shown.what + " holds " + Shown(code) + ", but " +
                                        context.session.Relative(metrics) + " has only " +
                                        std::to_string(records) +
-                                       " records, so it is drawn as nothing; make the font with "
-                                       "`oraculix-skin font`");
-            continue;
+                                       " records, so it has no rectangle of its own; make the "
+                                       "font with `oraculix-skin font`");
+        } else if (DrawsNothing(*shown.font, code)) {
+            reported += c;
+            context.findings.Error(shown.file, shown.line,
+                                   shown.what + " holds " + Shown(code) +
+                                       ", which its font draws as nothing; leave it out or make "
+                                       "the font with `oraculix-skin font`, which draws every "
+                                       "Windows-1252 character");
         }
-        context.findings.Error(shown.file, shown.line,
-                               shown.what + " holds " + Shown(code) +
-                                   ", which its font draws as nothing; leave it out or make the "
-                                   "font with `oraculix-skin font`, which draws every "
-                                   "Windows-1252 character");
     }
 }
 

@@ -130,6 +130,88 @@ TEST(Check, ReportsEachMistakeAsTheProgramTakesIt) {
     }
 }
 
+struct FileCase {
+    const char* name;
+    const char* file;
+    std::string contents;  // the file's whole new contents
+    const char* finding;
+};
+
+std::string FloatingFont() {
+    return "[GENERAL]\nfontType=floating\nbackgroundColor=0\n";
+}
+
+std::vector<Rect> Glyphs(int count, const Rect& each) {
+    return std::vector<Rect>(static_cast<std::size_t>(count), each);
+}
+
+TEST(Check, ReportsWhatWholeFilesDo) {
+    const FileCase cases[] = {
+        {"empty form file", "OraculixMainForm.ini", "",
+         "OraculixMainForm.ini: error: empty file; every setting in it takes its default"},
+        {"CR-only line ends", "current.mui", "[MAIN]\rName=Test\r[ANSWERS]\ra1=Yes\r",
+         "current.mui:1: warning: CR-only line ends: the program reads the file as one long line; "
+         "save it with LF or CR LF line ends"},
+        {"long line", "current.mui",
+         "[MAIN]\nName=Test\n# " + std::string(300, 'x') + "\n[ANSWERS]\na1=Yes\n",
+         "current.mui:3: warning: line longer than 254 bytes; the program reads it in pieces of "
+         "255 bytes, each taken as a line of its own: split it"},
+        {"repeated key", "resources.ini",
+         "[background]\nfileName=background.bmp\n[button]\nfileName=button.bmp\n"
+         "normal=0,0,19,9\nnormal=0,0,5,5\n",
+         "resources.ini:6: warning: key `normal` is repeated in [button]; the program keeps the "
+         "first (line 5) and ignores this one"},
+        {"font picture of 24 bits", "font_main.bmp",
+         testing_support::BmpTrueColor(32, 32, std::vector<std::uint32_t>(32 * 32, 0xFFFFFF)),
+         "font_main.bmp: error: a 24-bit picture; a font picture is an 8-bit palette .bmp, so the "
+         "font `font_main` is left out: make the font with `oraculix-skin font`"},
+        {"sound SDL cannot play", "answer.wav", "RIFF....WAVEjunk",
+         "answer.wav: warning: SDL cannot play it"},
+        {"black pixels under colour key 0", "button.bmp",
+         testing_support::BmpTrueColor(20, 10, std::vector<std::uint32_t>(20 * 10, 0)),
+         "OraculixMainForm.ini:20: warning: the colour key of the Cancel button is 0 (black) and "
+         "its bitmap has 200 black pixels, which are not drawn; set transparentColor to a colour "
+         "the picture does not use, such as 0xFF00FF"},
+    };
+    for (const FileCase& c : cases) {
+        TempFolder folder;
+        WriteSkin(folder);
+        if (std::string(c.name) == "black pixels under colour key 0") {
+            Change(folder, "OraculixMainForm.ini", "color=0x101010\ntransparentColor=0xFF00FF\n",
+                   "color=0x101010\n");
+        }
+        folder.Write(c.file, c.contents);
+        const Result result = Kit({"check", folder.Host()});
+        EXPECT_NE(result.out.find(c.finding), std::string::npos) << c.name << "\n" << result.out;
+    }
+}
+
+TEST(Check, MetricsOfAFloatingFont) {
+    struct MetricsCase {
+        const char* name;
+        std::string metrics;
+        const char* finding;
+    };
+    const MetricsCase cases[] = {
+        {"fewer records than the answers use", testing_support::RcsFile(3, Glyphs(3, {0, 0, 1, 1})),
+         "current.mui:4: error: the answer `a1` holds `Y` (code 89), but font_main.rcs has only 3 "
+         "records, so it has no rectangle of its own; make the font with `oraculix-skin font`"},
+        {"records outside the picture",
+         testing_support::RcsFile(255, Glyphs(255, {30, 30, 40, 31})),
+         "font_main.rcs: error: 255 records reach outside the font picture (32x32), the first that "
+         "of `\x01` (code 1); what lies outside is not drawn"},
+    };
+    for (const MetricsCase& c : cases) {
+        TempFolder folder;
+        WriteSkin(folder);
+        folder.Write("font_main.ini", FloatingFont());
+        folder.Write("font_main.rcs", c.metrics);
+        const Result result = Kit({"check", folder.Host()});
+        EXPECT_NE(result.out.find(c.finding), std::string::npos) << c.name << "\n" << result.out;
+        EXPECT_EQ(result.status, 1) << c.name;
+    }
+}
+
 TEST(Check, MissingFilesAndPicturesOfOtherFormats) {
     TempFolder folder;
     WriteSkin(folder);
