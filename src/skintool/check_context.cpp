@@ -1,6 +1,7 @@
 #include "skintool/check_context.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace skintool {
 
@@ -8,9 +9,18 @@ std::string CheckContext::FileOf(const IniDocument& document) const {
     return session.Relative(document.hostPath);
 }
 
+// The device matches file names without regard to ASCII letter case, so the file a fixed
+// name opened may be written otherwise.
 const IniDocument* CheckContext::Document(const std::string& relativeName) const {
+    auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) ==
+                          std::tolower(static_cast<unsigned char>(y));
+               });
+    };
     for (const IniDocument& document : Record().documents) {
-        if (document.opened && FileOf(document) == relativeName) {
+        if (document.opened && same(FileOf(document), relativeName)) {
             return &document;
         }
     }

@@ -12,20 +12,6 @@
 namespace skintool {
 namespace {
 
-std::string WithSlashes(std::string path) {
-    for (char& c : path) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
-    return path;
-}
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return !end.empty() && text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // Why a host file could not be had.
 std::string WhyMissing(const std::string& hostPath) {
     struct stat status {};
@@ -89,7 +75,7 @@ const device::FileAccess* BitmapAccess(const SkinRecord& record, const std::stri
     for (std::size_t i = from; i < to && i < record.files.size(); ++i) {
         const device::FileAccess& access = record.files[i];
         if (access.request == device::FileRequest::Bitmap &&
-            (name.empty() || EndsWith(access.hostPath, WithSlashes(name)))) {
+            (name.empty() || SkinRecord::PathEndsWith(access.hostPath, name))) {
             return &access;
         }
     }

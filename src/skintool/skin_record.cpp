@@ -1,5 +1,7 @@
 #include "skintool/skin_record.h"
 
+#include <cctype>
+
 namespace skintool {
 
 std::int32_t SkinRecord::OnIniLoad(const std::string& hostPath, bool opened) {
@@ -88,14 +90,23 @@ const IniLookup* SkinRecord::SourceOf(const IniDocument& document) const {
     if (lookup == nullptr || lookup->value.empty()) {
         return nullptr;
     }
-    std::string named = lookup->value;
-    for (char& c : named) {
-        c = c == '\\' ? '/' : c;
-    }
-    const std::string& path = document.hostPath;
-    const bool ends = path.size() >= named.size() &&
-                      path.compare(path.size() - named.size(), named.size(), named) == 0;
+    const bool ends = PathEndsWith(document.hostPath, lookup->value);
     return ends ? lookup : nullptr;
+}
+
+bool SkinRecord::PathEndsWith(const std::string& hostPath, const std::string& skinName) {
+    if (skinName.empty() || hostPath.size() < skinName.size()) {
+        return false;
+    }
+    const std::size_t start = hostPath.size() - skinName.size();
+    for (std::size_t i = 0; i < skinName.size(); ++i) {
+        const char written = skinName[i] == '\\' ? '/' : skinName[i];
+        if (std::tolower(static_cast<unsigned char>(hostPath[start + i])) !=
+            std::tolower(static_cast<unsigned char>(written))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<device::FileAccess> SkinRecord::FontFiles(const std::string& name) const {

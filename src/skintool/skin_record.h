@@ -57,6 +57,9 @@ class SkinRecord : public HSkinObserver {
     // The document loaded from a path the program had just looked up (a font's description
     // file, named in fonts.ini): that look-up; null for the fixed names.
     const IniLookup* SourceOf(const IniDocument& document) const;
+    // Whether the host path ends with a name the skin wrote (backslashes as folder
+    // separators), letter case aside as the device matches names.
+    static bool PathEndsWith(const std::string& hostPath, const std::string& skinName);
     // The files the device opened for the font of that name after its description file.
     std::vector<device::FileAccess> FontFiles(const std::string& name) const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "skin_fixture.h"
 
@@ -231,6 +232,21 @@ TEST(Check, MissingFilesAndPicturesOfOtherFormats) {
               std::string::npos)
         << result.out;
     EXPECT_EQ(result.status, 1);
+}
+
+TEST(Check, AFileNamedInAnotherCaseIsReadAndChecked) {
+    TempFolder folder;
+    WriteSkin(folder);
+    Change(folder, "OraculixMainForm.ini", "x=0", "x=30");
+    std::filesystem::rename(folder.Host() + "/OraculixMainForm.ini",
+                            folder.Host() + "/oraculixmainform.ini");
+    Change(folder, "resources.ini", "fileName=button.bmp", "fileName=Button.BMP");
+    folder.Write("button.bmp", "\x89PNG\r\n\x1A\nrest of a picture");
+    const Result result = Kit({"check", folder.Host()});
+    EXPECT_NE(result.out.find("oraculixmainform.ini:6: error: the version label"),
+              std::string::npos)
+        << result.out;
+    EXPECT_NE(result.out.find("button.bmp: error: a PNG picture"), std::string::npos) << result.out;
 }
 
 TEST(Check, FindingsAreSortedByFileAndLineThenCounted) {
