@@ -104,8 +104,11 @@ void CheckUnknownSections(CheckContext& context, const IniDocument& document,
         const std::string nearest = NearestName(section, missing);
         std::string message = "unknown section [" + section + "]; the program never reads it";
         if (!nearest.empty()) {
-            message += ", and every key of [" + nearest + "] takes its default (did you mean [" +
-                       nearest + "]?)";
+            // A section whose keys are enumerated (the font list) is simply found empty.
+            const std::string instead = state.enumerated.count(nearest) != 0
+                                            ? "[" + nearest + "] is read as empty"
+                                            : "every key of [" + nearest + "] takes its default";
+            message += ", and " + instead + " (did you mean [" + nearest + "]?)";
         }
         context.findings.Error(context.FileOf(document),
                                CheckContext::SectionLine(document, section), message);

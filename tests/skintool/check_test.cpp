@@ -51,6 +51,10 @@ const Case kCases[] = {
      "OraculixMainForm.ini:20: error: unknown section [CancelButon]; the program never reads it, "
      "and every key of [CancelButton] takes its default (did you mean [CancelButton]?)",
      1},
+    {"font list section typo", "fonts.ini", "[fonts]", "[Fonts]",
+     "fonts.ini:1: error: unknown section [Fonts]; the program never reads it, and [fonts] is "
+     "read as empty (did you mean [fonts]?)",
+     1},
     {"key typo", "OraculixMainForm.ini", "resource=button", "resorce=button",
      "OraculixMainForm.ini:24: error: unknown key `resorce` in [CancelButton]; the program ignores "
      "it, and `resource` takes its default \"\" (did you mean `resource`?)",
