@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole program against a bare SDL program, both under a private Xvfb:
-#  - first frame: from start until the window's pixels are on the X server (median of 5)
+#  - first frame: from start until the window's pixels are on the X server (median of 9
+#    starts, the program and the bare program by turns)
 #  - resident size once the first frame is shown
 #  - tick: CPU of the main thread per reveal tick (tap the answer area, 800 ms fade), by screen
 #    and zoom, and how close each tick comes to its 41 ms period, the present's own time too
@@ -69,21 +70,30 @@ stop() {
 }
 
 # --- first frame and resident size -----------------------------------------------------------
-first_frames() {  # KIND ZOOM -> "MEDIAN_MS RSS_KB THREADS", the last two of the last run
-  local kind=$1 zoom=$2 times=() pid ms rss count
-  for _ in 1 2 3 4 5; do
-    if [ "$kind" = program ]; then
-      read -r pid ms < <(start_program default 240x320 "$zoom" /dev/null)
-    else
-      read -r pid ms < <(start_bare 240 320 "$zoom")
-    fi
-    times+=("$ms")
-    sleep 0.5
-    rss=$(rss_kb "$pid")
-    count=$(threads "$pid")
-    stop "$pid"
+# One start of KIND (program or bare) at ZOOM: prints "FIRST_FRAME_MS RSS_KB THREADS".
+one_start() {
+  local kind=$1 zoom=$2 pid ms rss count
+  if [ "$kind" = program ]; then
+    read -r pid ms < <(start_program default 240x320 "$zoom" /dev/null)
+  else
+    read -r pid ms < <(start_bare 240 320 "$zoom")
+  fi
+  sleep 0.5
+  rss=$(rss_kb "$pid")
+  count=$(threads "$pid")
+  stop "$pid"
+  echo "$ms $rss $count"
+}
+
+# Starts the program and the bare program by turns, so that both meet the same load; prints
+# "PROGRAM_MEDIAN_MS RSS THREADS BARE_MEDIAN_MS RSS THREADS".
+first_frames() {
+  local zoom=$1 runs=9 p=() b=() ms rss count prss pcount brss bcount
+  for _ in $(seq "$runs"); do
+    read -r ms prss pcount < <(one_start program "$zoom"); p+=("$ms")
+    read -r ms brss bcount < <(one_start bare "$zoom"); b+=("$ms")
   done
-  echo "$(printf '%s\n' "${times[@]}" | median) $rss $count"
+  echo "$(printf '%s\n' "${p[@]}" | median) $prss $pcount $(printf '%s\n' "${b[@]}" | median) $brss $bcount"
 }
 
 # --- reveal ticks ----------------------------------------------------------------------------
@@ -139,10 +149,9 @@ echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ */
 echo "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
-read -r program_ff program_rss program_threads < <(first_frames program 3)
-read -r bare_ff bare_rss bare_threads < <(first_frames bare 3)
+read -r program_ff program_rss program_threads bare_ff bare_rss bare_threads < <(first_frames 3)
 printf '%-34s %12s %12s %8s\n' "start (240x320, zoom 3)" "program" "bare SDL" "ratio"
-awk -v p="$program_ff" -v b="$bare_ff" 'BEGIN { printf "%-34s %10.1fms %10.1fms %7.2fx\n", "first frame on screen (median of 5)", p, b, p / b }'
+awk -v p="$program_ff" -v b="$bare_ff" 'BEGIN { printf "%-34s %10.1fms %10.1fms %7.2fx\n", "first frame on screen (median of 9)", p, b, p / b }'
 awk -v p="$program_rss" -v b="$bare_rss" 'BEGIN { printf "%-34s %10.1fMB %10.1fMB %7.2fx\n", "resident size", p / 1024, b / 1024, p / b }'
 printf '%-34s %12s %12s\n' "threads" "$program_threads" "$bare_threads"
 echo
