@@ -143,10 +143,32 @@ bool CurrentSurface(WindowState& w, bool& remade) {
     return true;
 }
 
+// Black around the screen; all of the surface when there is no frame to draw on it.
+void FillMargins(const WindowState& w, bool withFrame) {
+    const Uint32 black = SDL_MapRGB(w.surface->format, 0, 0, 0);
+    const SDL_Rect& s = w.area;
+    if (!withFrame || s.x < 0 || s.y < 0) {
+        SDL_FillRect(w.surface, nullptr, black);
+        return;
+    }
+    const int right = s.x + s.w;
+    const int bottom = s.y + s.h;
+    const SDL_Rect margins[] = {{0, 0, w.surface->w, s.y},
+                                {0, bottom, w.surface->w, w.surface->h - bottom},
+                                {0, s.y, s.x, s.h},
+                                {right, s.y, w.surface->w - right, s.h}};
+    for (const SDL_Rect& margin : margins) {
+        if (margin.w > 0 && margin.h > 0) {
+            SDL_FillRect(w.surface, &margin, black);
+        }
+    }
+}
+
 void DrawWhole(WindowState& w) {
-    SDL_FillRect(w.surface, nullptr, SDL_MapRGB(w.surface->format, 0, 0, 0));
     SDL_Rect area{0, 0, w.screenWidth, w.screenHeight};
-    if (w.frame != nullptr && VisibleArea(w, area)) {
+    const bool withFrame = w.frame != nullptr && VisibleArea(w, area);
+    FillMargins(w, withFrame);
+    if (withFrame) {
         DrawArea(w, w.frame, area);
     }
     w.shown.assign(
