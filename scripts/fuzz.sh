@@ -35,11 +35,13 @@ for t in "${targets[@]}"; do
 done
 wait
 
-# Executions: the final statistics of one process, or the last progress line of a fork run.
+# Executions: the last progress line of a fork run (its parent's own statistics count none),
+# or the final statistics of one process.
 executions() {
   local count
-  count=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$1" | grep -o '[0-9]*$' | tail -1)
-  [ -z "$count" ] && count=$(grep -o '^#[0-9]*:' "$1" | tr -d '#:' | tail -1)
+  count=$(grep -o '^#[0-9]*:' "$1" | tr -d '#:' | tail -1)
+  [ -z "$count" ] &&
+    count=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$1" | grep -o '[0-9]*$' | tail -1)
   echo "$count"
 }
 
