@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -236,18 +237,22 @@ const Row kRows[] = {
     {"text (floating font)", "ours/text", "sdl/text", "8-bit keyed blit"},
 };
 
-// Keeps each benchmark's pixels per second.
+// Keeps each benchmark's pixels per second, the best of its repetitions.
 class Collector : public benchmark::BenchmarkReporter {
   public:
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const auto found = run.counters.find("pixels");
-            if (found != run.counters.end() && run.iterations > 0) {
-                const double seconds =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-                rates[run.benchmark_name()] = found->second.value / seconds;
+            if (run.run_type != Run::RT_Iteration || found == run.counters.end() ||
+                run.iterations <= 0) {
+                continue;
             }
+            // The best of the repetitions: on a shared machine the others lost time to
+            // other work.
+            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            double& best = rates[run.run_name.function_name];
+            best = std::max(best, found->second.value / seconds);
         }
     }
     std::map<std::string, double> rates;
@@ -273,32 +278,38 @@ void PrintTable(const std::map<std::string, double>& rates) {
     }
 }
 
+// Five runs of a fifth of a second each; the table takes the best.
+void Repeated(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Repetitions(5)->MinTime(0.2);
+}
+
 void Register() {
-    benchmark::RegisterBenchmark("memcpy", Memcpy);
+    Repeated(benchmark::RegisterBenchmark("memcpy", Memcpy));
     const std::pair<const char*, Picture> pictures[] = {
         {"opaque", Picture::Opaque}, {"noise", Picture::Noise}, {"shapes", Picture::Shapes}};
     for (const auto& [name, kind] : pictures) {
         const Picture picture = kind;
-        benchmark::RegisterBenchmark(
+        Repeated(benchmark::RegisterBenchmark(
             (std::string(kind == Picture::Opaque ? "ours/" : "ours/keyed/") + name).c_str(),
-            [picture](benchmark::State& s) { OursBlit(s, picture, 0.0); });
-        benchmark::RegisterBenchmark(
+            [picture](benchmark::State& s) { OursBlit(s, picture, 0.0); }));
+        Repeated(benchmark::RegisterBenchmark(
             (std::string("sdl/keyed/") + name).c_str(),
-            [picture](benchmark::State& s) { SdlBlit(s, picture, SdlWay::Keyed, 0.0); });
-        benchmark::RegisterBenchmark(
+            [picture](benchmark::State& s) { SdlBlit(s, picture, SdlWay::Keyed, 0.0); }));
+        Repeated(benchmark::RegisterBenchmark(
             (std::string("sdl/rle/") + name).c_str(),
-            [picture](benchmark::State& s) { SdlBlit(s, picture, SdlWay::KeyedRle, 0.0); });
+            [picture](benchmark::State& s) { SdlBlit(s, picture, SdlWay::KeyedRle, 0.0); }));
     }
     for (int percent : {50, 80, 37}) {
         const double t = percent * 0.01;
-        benchmark::RegisterBenchmark(("ours/blend/" + std::to_string(percent)).c_str(),
-                                     [t](benchmark::State& s) { OursBlit(s, Picture::Opaque, t); });
-        benchmark::RegisterBenchmark(
+        Repeated(benchmark::RegisterBenchmark(
+            ("ours/blend/" + std::to_string(percent)).c_str(),
+            [t](benchmark::State& s) { OursBlit(s, Picture::Opaque, t); }));
+        Repeated(benchmark::RegisterBenchmark(
             ("sdl/alpha/" + std::to_string(percent)).c_str(),
-            [t](benchmark::State& s) { SdlBlit(s, Picture::Opaque, SdlWay::Alpha, t); });
+            [t](benchmark::State& s) { SdlBlit(s, Picture::Opaque, SdlWay::Alpha, t); }));
     }
-    benchmark::RegisterBenchmark("ours/text", OursText);
-    benchmark::RegisterBenchmark("sdl/text", SdlText);
+    Repeated(benchmark::RegisterBenchmark("ours/text", OursText));
+    Repeated(benchmark::RegisterBenchmark("sdl/text", SdlText));
 }
 
 }  // namespace
