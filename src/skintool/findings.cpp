@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 #include <tuple>
 
 namespace skintool {
 namespace {
+
+// "1 error", "2 errors": the count line reads as compilers print theirs.
+std::string Counted(int count, const char* noun) {
+    return std::to_string(count) + ' ' + noun + (count == 1 ? "" : "s");
+}
 
 std::size_t EditDistance(const std::string& a, const std::string& b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -64,7 +70,7 @@ void Findings::Print(std::ostream& out) const {
         out << (f.severity == Severity::Error ? ": error: " : ": warning: ") << f.message << '\n';
         (f.severity == Severity::Error ? errors : warnings)++;
     }
-    out << errors << " errors, " << warnings << " warnings\n";
+    out << Counted(errors, "error") << ", " << Counted(warnings, "warning") << '\n';
 }
 
 int Findings::ErrorCount() const {

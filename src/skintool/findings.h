@@ -23,7 +23,7 @@ class Findings {
     void Error(const std::string& file, std::int32_t line, const std::string& message);
     void Warning(const std::string& file, std::int32_t line, const std::string& message);
 
-    // Sorted, without repeats, then "N errors, M warnings".
+    // Sorted, without repeats, then "N errors, M warnings" ("1 error" in the singular).
     void Print(std::ostream& out) const;
     int ErrorCount() const;
     int WarningCount() const;

@@ -266,7 +266,7 @@ TEST(Check, FindingsAreSortedByFileAndLineThenCounted) {
         lines.push_back(line.substr(0, line.find(": ")));
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"OraculixMainForm.ini:2", "OraculixMainForm.ini:22",
-                                               "current.mui:4", "2 errors, 1 warnings"}));
+                                               "current.mui:4", "2 errors, 1 warning"}));
 }
 
 TEST(Check, BadUseIsAUsageError) {
