@@ -109,10 +109,44 @@ void InSteps(const FrameBlock& target, const Source* source, std::ptrdiff_t sour
 
 }  // namespace
 
+// Rows of 16 pixels or more, 16 a step: two SSE2 steps where that is all there is, one AVX2
+// step where the processor has it (chosen once, when the program is loaded). Written in one
+// function: vectors of 32 bytes must not cross a call.
+#if defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CopyKeyedWide(const FrameBlock& target, const std::uint16_t* source,
+                   std::ptrdiff_t sourceStride, std::uint16_t key) {
+    typedef std::uint16_t Pixels16 __attribute__((vector_size(32)));
+    constexpr std::int32_t kWide = 16;
+    const Pixels16 keys = Pixels16{} + key;
+    const std::int32_t last = target.cols - kWide;
+    for (std::int32_t r = 0; r < target.rows; ++r) {
+        std::uint16_t* row = target.frame + r * target.stride;
+        const std::uint16_t* pixels = source + r * sourceStride;
+        for (std::int32_t c = 0;; c += kWide) {
+            const std::int32_t at = c < last ? c : last;
+            Pixels16 from, frame;
+            std::memcpy(&from, pixels + at, sizeof from);
+            std::memcpy(&frame, row + at, sizeof frame);
+            const Pixels16 opaque = reinterpret_cast<Pixels16>(from != keys);
+            frame = (from & opaque) | (frame & ~opaque);
+            std::memcpy(row + at, &frame, sizeof frame);
+            if (at == last) {
+                break;
+            }
+        }
+    }
+}
+
 void CopyKeyedFast(const FrameBlock& target, const std::uint16_t* source,
                    std::ptrdiff_t sourceStride, std::uint16_t key) {
     if (target.cols < kLanes) {
         CopyKeyedPlain(target, source, sourceStride, key);
+        return;
+    }
+    if (target.cols >= 2 * kLanes) {
+        CopyKeyedWide(target, source, sourceStride, key);
         return;
     }
     const Pixels8 keys = Splat(key);
