@@ -15,15 +15,20 @@ std::uint32_t BlendChannel8(std::uint32_t frame, std::uint32_t bitmap, double tr
 using CopyKeyed = decltype(CopyPixelsKeyed);
 using BlendKeyed = decltype(BlendPixelsKeyed);
 using FillGlyph = decltype(FillGlyphPixels);
+using FillLine = decltype(FillGlyphLine);
 
 CopyKeyed CopyKeyedPlain;
 BlendKeyed BlendKeyedPlain;
 FillGlyph FillGlyphPlain;
+FillLine FillLinePlain;
 
 // Eight pixels at a time where the compiler has vector types (GCC and Clang), the plain
 // loop elsewhere.
 CopyKeyed CopyKeyedFast;
 FillGlyph FillGlyphFast;
+// The line's ink gathered row by row into one bit per column, then the frame row filled from
+// the bits 16 columns a step: each frame pixel is read and written at most once.
+FillLine FillLineFast;
 
 // The blend through tables of every channel pair for one transparency, each entry computed
 // by the blend's own formula. Building them costs about as much as blending a few thousand

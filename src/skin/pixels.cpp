@@ -61,6 +61,11 @@ void FillGlyphPixels(const FrameBlock& target, const std::uint8_t* source,
     pixel_paths::FillGlyphFast(target, source, sourceStride, background, color);
 }
 
+void FillGlyphLine(const FrameBlock& target, const LineGlyph* glyphs, std::int32_t count,
+                   std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color) {
+    pixel_paths::FillLineFast(target, glyphs, count, sourceStride, background, color);
+}
+
 namespace pixel_paths {
 
 void CopyKeyedPlain(const FrameBlock& target, const std::uint16_t* source,
@@ -99,6 +104,15 @@ void FillGlyphPlain(const FrameBlock& target, const std::uint8_t* source,
                 row[c] = color;
             }
         }
+    }
+}
+
+void FillLinePlain(const FrameBlock& target, const LineGlyph* glyphs, std::int32_t count,
+                   std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const LineGlyph& glyph = glyphs[i];
+        FillGlyphPlain({target.frame + glyph.column, target.stride, glyph.cols, glyph.rows},
+                       glyph.source, sourceStride, background, color);
     }
 }
 

@@ -32,3 +32,23 @@ void BlendPixelsKeyed(const FrameBlock& target, const std::uint16_t* source,
 // set it to color. sourceStride may be negative (pictures stored bottom-up).
 void FillGlyphPixels(const FrameBlock& target, const std::uint8_t* source,
                      std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color);
+
+// One glyph of a line of text, wholly inside the frame and its picture.
+struct LineGlyph {
+    const std::uint8_t* source;  // the first byte of its first row
+    std::int32_t column;         // its first column, counted from the line's first
+    std::int32_t cols;           // 1 to kLineGlyphWidth
+    std::int32_t rows;           // 1 to the line's rows, at most kLineRows
+    // Each row is read as kLineGlyphWidth bytes starting this many bytes before the glyph's
+    // own (0 unless the glyph ends less than that many bytes before its picture row's end).
+    std::int32_t readBack;
+};
+constexpr std::int32_t kLineGlyphWidth = 16;
+constexpr std::int32_t kLineWidth = 512;
+constexpr std::int32_t kLineRows = 32;
+
+// The glyphs of one line filled as FillGlyphPixels fills each of them, glyph g into the
+// columns g.column to g.column + g.cols - 1 and the rows 0 to g.rows - 1 of target (at most
+// kLineWidth columns). The glyphs come in order of their first column; they may overlap.
+void FillGlyphLine(const FrameBlock& target, const LineGlyph* glyphs, std::int32_t count,
+                   std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color);

@@ -157,6 +157,83 @@ TEST(PixelPaths, GlyphFillMatchesThePlainLoopAlsoBottomUp) {
     }
 }
 
+// A line of glyphs filled at once equals its glyphs filled one by one by the plain loop.
+TEST(PixelPaths, GlyphLineMatchesItsGlyphsFilledOneByOne) {
+    constexpr std::int32_t kPictureWidth = 40, kPictureRows = kLineRows;
+    constexpr std::ptrdiff_t kFrameStride = kLineWidth + 24;
+    struct Glyph {
+        std::int32_t column;
+        std::int32_t cols;
+        std::int32_t rows;
+        std::int32_t sourceColumn;  // past kPictureWidth - 16 the row is read back
+    };
+    struct Case {
+        const char* name;
+        std::int32_t cols;
+        std::int32_t rows;
+        std::vector<Glyph> glyphs;
+    };
+    std::vector<Glyph> widths;  // 1 to 16 side by side, rows 1 to 7
+    for (std::int32_t cols = 1, column = 0; cols <= kLineGlyphWidth; column += cols++) {
+        widths.push_back({column, cols, 1 + cols % 7, cols});
+    }
+    const Case cases[] = {
+        {"widths 1 to 16 side by side", 136, 7, widths},
+        {"across the words of the line's bits",
+         kLineWidth,
+         5,
+         {{0, 16, 5, 0},
+          {57, 9, 5, 3},
+          {60, 16, 4, 20},
+          {120, 15, 5, 1},
+          {127, 3, 2, 7},
+          {250, 13, 5, 9},
+          {447, 16, 5, 2},
+          {496, 16, 5, 24}}},
+        {"overlapping, one column shared, rows differing",
+         40,
+         kLineRows,
+         {{0, 10, 3, 0}, {4, 12, kLineRows, 5}, {4, 2, 9, 30}, {15, 16, 1, 11}, {31, 9, 20, 2}}},
+        {"a line narrower than a step", 5, 3, {{0, 2, 3, 0}, {2, 3, 2, 6}}},
+        {"a step and a pixel", 17, 2, {{0, 9, 2, 4}, {9, 8, 1, 13}}},
+        {"read back from the picture row's end",
+         48,
+         4,
+         {{0, 16, 4, 24}, {16, 10, 4, 30}, {26, 1, 4, 39}, {27, 5, 3, 35}, {32, 16, 4, 24}}},
+    };
+    std::uint32_t seed = 1;
+    for (const Case& c : cases) {
+        for (bool bottomUp : {false, true}) {
+            std::mt19937 random(seed++);
+            std::vector<std::uint8_t> picture(kPictureWidth * kPictureRows);
+            for (std::uint8_t& byte : picture) {
+                byte = static_cast<std::uint8_t>(random() % 3);
+            }
+            const std::ptrdiff_t stride = bottomUp ? -kPictureWidth : kPictureWidth;
+            const std::uint8_t* rowZero =
+                picture.data() + (bottomUp ? (kPictureRows - 1) * kPictureWidth : 0);
+            std::vector<LineGlyph> glyphs;
+            for (const Glyph& g : c.glyphs) {
+                glyphs.push_back({rowZero + g.sourceColumn, g.column, g.cols, g.rows,
+                                  std::max(0, g.sourceColumn + 16 - kPictureWidth)});
+            }
+            std::vector<std::uint16_t> plain(static_cast<std::size_t>(kFrameStride * (c.rows + 2)));
+            for (std::uint16_t& pixel : plain) {
+                pixel = static_cast<std::uint16_t>(random());
+            }
+            std::vector<std::uint16_t> fast = plain;
+            const auto count = static_cast<std::int32_t>(glyphs.size());
+            pixel_paths::FillLinePlain(
+                {plain.data() + kFrameStride + 8, kFrameStride, c.cols, c.rows}, glyphs.data(),
+                count, stride, 1, 0xBEEF);
+            pixel_paths::FillLineFast(
+                {fast.data() + kFrameStride + 8, kFrameStride, c.cols, c.rows}, glyphs.data(),
+                count, stride, 1, 0xBEEF);
+            EXPECT_EQ(plain, fast) << c.name << (bottomUp ? ", bottom-up" : ", top-down");
+        }
+    }
+}
+
 // Every transparency a skin can give (0 to 100 percent, and percentages outside that range
 // that the rules leave open but that must still give the formula's result), including the
 // clamped ones and values that are not numbers.

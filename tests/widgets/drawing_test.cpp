@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,90 @@ TEST_F(Drawing, TextIsItsGlyphsDrawnOneByOne) {
         EXPECT_EQ(asLine, std::vector<std::uint16_t>(Frame(), Frame() + kWidth * kHeight))
             << "x " << c.x << (c.clipped ? " clipped" : "");
         EXPECT_FALSE(Untouched()) << c.x;
+    }
+}
+
+TEST_F(Drawing, TextOfEveryKindOfGlyphIsItsGlyphsDrawnOneByOne) {
+    // Glyphs crossing the clip, the frame and the picture, of no width or going back, wider
+    // or taller than the line's own fill takes, at the end of a picture row, and lines of
+    // more glyphs than it takes at once; Fixed and Floating fonts.
+    FontPicture picture(128, 40, 0);
+    std::mt19937 random(5);
+    for (std::int32_t r = 0; r < 40; ++r) {
+        for (std::int32_t c = 0; c < 128; ++c) {
+            picture.Set(c, r, static_cast<std::uint8_t>(random() % 2 == 0 ? 0 : 1 + random() % 4));
+        }
+    }
+    HFont floating;
+    floating.fontType = FontType::Floating;
+    for (std::int32_t code = 'a'; code <= 'k'; ++code) {
+        const std::int32_t left = (code - 'a') * 11;
+        floating.glyphs[code] = {left, code % 2, left + code - 'a', 5};
+    }
+    floating.glyphs[int{'l'}] = {20, 0, 19, 5};    // no width
+    floating.glyphs[int{'m'}] = {30, 0, 26, 5};    // going back 3 columns
+    floating.glyphs[int{'n'}] = {120, 0, 135, 5};  // past the picture's right edge
+    floating.glyphs[int{'o'}] = {-3, 0, 4, 5};     // before its left edge
+    floating.glyphs[int{'p'}] = {0, -2, 5, 3};     // above its top
+    floating.glyphs[int{'q'}] = {60, 36, 66, 41};  // below its bottom
+    floating.glyphs[int{'r'}] = {40, 0, 45, 37};   // taller than the line fill takes
+    floating.glyphs[int{'s'}] = {50, 0, 69, 5};    // wider
+    floating.glyphs[int{'t'}] = {122, 3, 127, 9};  // at a picture row's end
+    floating.glyphs[int{'u'}] = {70, 10, 70, 10};  // one pixel
+    picture.Attach(floating);
+    HFont fixed;
+    fixed.fontType = FontType::Fixed;
+    fixed.width = 5;
+    fixed.height = 7;
+    picture.Attach(fixed);
+    // 80 glyphs on one column (one forward and one back in turn), then glyphs going back.
+    std::string many;
+    for (int i = 0; i < 80; ++i) {
+        many += "uv";
+    }
+    for (int i = 0; i < 10; ++i) {
+        many += "dum";
+    }
+    struct Case {
+        const HFont* font;
+        const char* text;
+        std::int32_t x;
+        std::int32_t y;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {&floating, "kajbicdhgef", -5, 1, false},
+        {&floating, "kajbicdhgef", 3, 1, true},
+        {&floating, "kajbicdhgef", -20, 1, true},
+        {&floating, "alblmcntoupqrstu", 0, 0, false},
+        {&floating, "alblmcntoupqrstu", -4, -3, false},
+        {&floating, "tutrsqponmlkj", 1, 2, true},
+        {&floating, "ehehehe", 0, 5, false},  // cut at the parent's bottom
+        {&floating, many.c_str(), -2, 1, false},
+        {&fixed, "abc012xyz", -3, 1, false},
+        {&fixed, "\x01\x7F\xFFQ_ ", 2, -2, true},
+    };
+    for (const Case& c : cases) {
+        HWidget parent, line;
+        Place(parent, &root, 1, 1, 28, 9);
+        Place(line, &parent, 2, 1, 40, 8);
+        line.AddFont(c.font);
+        const Rect clip{6, 2, 25, 6};
+        const Rect* given = c.clipped ? &clip : nullptr;
+        std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
+        line.DrawString(c.text, c.x, c.y, 0xFF8000, given);
+        const std::vector<std::uint16_t> asLine(Frame(), Frame() + kWidth * kHeight);
+        std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
+        std::uint32_t advance = 0;
+        for (const char* at = c.text; *at != '\0'; ++at) {
+            const Rect g = c.font->GlyphRect(static_cast<unsigned char>(*at));
+            line.DrawGlyph(c.font, g.left, g.top, g.right, g.bottom,
+                           c.x + static_cast<std::int32_t>(advance), c.y, 0xFF8000, given);
+            advance += static_cast<std::uint32_t>(g.right - g.left + 1);
+        }
+        EXPECT_EQ(asLine, std::vector<std::uint16_t>(Frame(), Frame() + kWidth * kHeight))
+            << c.text << " at " << c.x << ", " << c.y << (c.clipped ? " clipped" : "");
+        EXPECT_FALSE(Untouched()) << c.text;
     }
 }
 
