@@ -26,8 +26,8 @@ FillLine FillLinePlain;
 // loop elsewhere.
 CopyKeyed CopyKeyedFast;
 FillGlyph FillGlyphFast;
-// The line's ink gathered row by row into one bit per column, then the frame row filled from
-// the bits 16 columns a step: each frame pixel is read and written at most once.
+// The line's ink gathered glyph by glyph into one bit per column of each row, then each
+// frame row filled from its bits 16 columns a step, the last step ending at the row's end.
 FillLine FillLineFast;
 
 // The blend through tables of every channel pair for one transparency, each entry computed
