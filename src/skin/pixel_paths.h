@@ -37,4 +37,10 @@ BlendKeyed BlendKeyedTables;
 // True when the tables of transparency are kept already.
 bool HasBlendTables(double transparency);
 
+// The blend sixteen pixels a step in doubles, with the formula's own operations, where the
+// processor has AVX-512 or AVX2 (x86-64 Linux). Only for transparencies from 0 to 1, and only
+// when HasWideBlend (); the others take the tables or the plain loop.
+BlendKeyed BlendKeyedWide;
+bool HasWideBlend();
+
 }  // namespace pixel_paths

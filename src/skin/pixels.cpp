@@ -48,6 +48,10 @@ void CopyPixelsKeyed(const FrameBlock& target, const std::uint16_t* source,
 
 void BlendPixelsKeyed(const FrameBlock& target, const std::uint16_t* source,
                       std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
+    if (transparency >= 0.0 && transparency <= 1.0 && pixel_paths::HasWideBlend()) {
+        pixel_paths::BlendKeyedWide(target, source, sourceStride, key, transparency);
+        return;
+    }
     const std::int64_t count = std::int64_t{target.cols} * target.rows;
     if (count >= kPixelsWorthTables || pixel_paths::HasBlendTables(transparency)) {
         pixel_paths::BlendKeyedTables(target, source, sourceStride, key, transparency);

@@ -249,7 +249,12 @@ std::vector<double> Transparencies() {
     return values;
 }
 
-TEST(PixelPaths, TableBlendEqualsTheFormulaForEveryChannelPair) {
+// The wide blend takes transparencies from 0 to 1; the public blend sends the others elsewhere.
+bool WideBlendTakes(double transparency) {
+    return pixel_paths::HasWideBlend() && transparency >= 0.0 && transparency <= 1.0;
+}
+
+TEST(PixelPaths, TableAndWideBlendsEqualTheFormulaForEveryChannelPair) {
     // Pixel i carries channel value i in green and i % 32 in red and blue, so 64 x 64 pixel
     // pairs hold every pair of 5-bit and of 6-bit channel values.
     std::vector<std::uint16_t> frame(64 * 64);
@@ -263,15 +268,21 @@ TEST(PixelPaths, TableBlendEqualsTheFormulaForEveryChannelPair) {
         }
     }
     const std::uint16_t key = 0x0001;  // no pixel above has it
-    for (double t : Transparencies()) {
+    const auto wrongPixels = [&](pixel_paths::BlendKeyed* path, double t) {
         std::vector<std::uint16_t> blended = frame;
-        pixel_paths::BlendKeyedTables({blended.data(), 64, 64, 64}, bitmap.data(), 64, key, t);
+        path({blended.data(), 64, 64, 64}, bitmap.data(), 64, key, t);
         std::size_t wrong = 0;
         for (std::size_t i = 0; i < frame.size(); ++i) {
             wrong += blended[i] != BlendRgb565(frame[i], bitmap[i], t) ? 1 : 0;
         }
-        EXPECT_EQ(wrong, 0u) << "transparency " << t;
+        return wrong;
+    };
+    for (double t : Transparencies()) {
+        EXPECT_EQ(wrongPixels(pixel_paths::BlendKeyedTables, t), 0u) << "tables at " << t;
         EXPECT_TRUE(pixel_paths::HasBlendTables(t)) << t;
+        if (WideBlendTakes(t)) {
+            EXPECT_EQ(wrongPixels(pixel_paths::BlendKeyedWide, t), 0u) << "wide at " << t;
+        }
     }
 }
 
@@ -291,15 +302,54 @@ TEST(PixelPaths, BlendPathsAgreeOnKeysWidthsAndAlignments) {
     }
 }
 
+// The wide blend goes sixteen pixels a step: rows of 1 to 40 pixels at 16 alignments cover
+// rows narrower than a step, whole steps and every length of the overlapping last step.
+TEST(PixelPaths, WideBlendMatchesThePlainLoopOnKeysWidthsAndAlignments) {
+    if (!pixel_paths::HasWideBlend()) {
+        GTEST_SKIP() << "this processor has neither AVX-512 nor AVX2";
+    }
+    std::uint32_t seed = 1;
+    for (std::int32_t cols = 1; cols <= 40; ++cols) {
+        for (std::int32_t offset = 0; offset < 16; ++offset) {
+            for (double t : {0.0, 0.01, 0.37, 0.5, 0.99, 1.0}) {
+                Blocks plain(cols, 3, offset, seed);
+                Blocks wide(cols, 3, offset, seed++);
+                const std::uint16_t key = plain.source[0];
+                // Keys in the first and last columns and in a run through the middle.
+                for (std::int32_t r = 0; r < 3; ++r) {
+                    for (std::int32_t c = 0; c < cols; ++c) {
+                        if (c == 0 || c == cols - 1 || (r == 1 && c % 3 == 0)) {
+                            plain.source[static_cast<std::size_t>(r * plain.sourceStride + c)] =
+                                key;
+                            wide.source[static_cast<std::size_t>(r * wide.sourceStride + c)] = key;
+                        }
+                    }
+                }
+                pixel_paths::BlendKeyedPlain(plain.target, plain.source.data(), plain.sourceStride,
+                                             key, t);
+                pixel_paths::BlendKeyedWide(wide.target, wide.source.data(), wide.sourceStride, key,
+                                            t);
+                ASSERT_EQ(plain.frame, wide.frame)
+                    << cols << " columns at " << offset << ", transparency " << t;
+            }
+        }
+    }
+}
+
 TEST(PixelPaths, PublicBlendTakesEitherPathWithTheSameResult) {
-    // A small block with tables not made yet runs the plain loop, a large one makes them.
-    for (std::int32_t cols : {4, 64}) {
-        Blocks viaPublic(cols, 40, 1, 9);
-        Blocks plain(cols, 40, 1, 9);
-        const double t = 0.4321;  // a value no other test uses
-        BlendPixelsKeyed(viaPublic.target, viaPublic.source.data(), viaPublic.sourceStride, 0, t);
-        pixel_paths::BlendKeyedPlain(plain.target, plain.source.data(), plain.sourceStride, 0, t);
-        EXPECT_EQ(viaPublic.frame, plain.frame) << cols;
+    // A small block with tables not made yet runs the plain loop (or the wide one), a large one
+    // makes them; transparencies outside 0..1 never take the wide blend.
+    for (double t : {0.4321, -0.5, 1.5, 1e300, -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        for (std::int32_t cols : {4, 64}) {
+            Blocks viaPublic(cols, 40, 1, 9);
+            Blocks plain(cols, 40, 1, 9);
+            BlendPixelsKeyed(viaPublic.target, viaPublic.source.data(), viaPublic.sourceStride, 0,
+                             t);
+            pixel_paths::BlendKeyedPlain(plain.target, plain.source.data(), plain.sourceStride, 0,
+                                         t);
+            EXPECT_EQ(viaPublic.frame, plain.frame) << cols << " columns, transparency " << t;
+        }
     }
 }
 

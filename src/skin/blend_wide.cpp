@@ -1,0 +1,167 @@
+// The exact blend sixteen pixels a step in doubles: the same IEEE operations as the formula
+// (frame * (1 - t) + bitmap * t, each product and the sum rounded to double, no fused
+// multiply-add, the fraction dropped), eight doubles per vector with AVX-512 and four with
+// AVX2. The 5- and 6-bit channels are widened and packed again by exact integer
+// multiply-shifts. The processor's variant is chosen once; without either, or for a
+// transparency outside 0..1, the table and plain paths remain.
+#include <cstring>
+
+#include "skin/pixel_paths.h"
+
+namespace pixel_paths {
+
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+
+namespace {
+
+// v * 255 / 31 and v * 255 / 63, then x * 31 / 255 and x * 63 / 255, as (v * factor) >> shift.
+struct MulShift {
+    std::uint32_t factor;
+    std::uint32_t shift;
+};
+constexpr MulShift kWiden5{1053, 7};
+constexpr MulShift kWiden6{4145, 10};
+constexpr MulShift kPack5{249, 11};
+constexpr MulShift kPack6{253, 10};
+
+constexpr bool Divides(MulShift form, std::uint32_t count, std::uint32_t times,
+                       std::uint32_t divisor) {
+    for (std::uint32_t v = 0; v < count; ++v) {
+        if ((v * form.factor) >> form.shift != v * times / divisor) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(Divides(kWiden5, 32, 255, 31), "red and blue widening");
+static_assert(Divides(kWiden6, 64, 255, 63), "green widening");
+static_assert(Divides(kPack5, 256, 31, 255), "red and blue packing");
+static_assert(Divides(kPack6, 256, 63, 255), "green packing");
+
+constexpr std::int32_t kStep = 16;
+typedef std::uint16_t Pixels16 __attribute__((vector_size(2 * kStep)));
+typedef std::int32_t Ints16 __attribute__((vector_size(4 * kStep)));
+typedef double Doubles16 __attribute__((vector_size(8 * kStep)));
+
+// v * form.factor >> form.shift in every lane.
+#define ORACULIX_TIMES(v, form) \
+    (((v) * static_cast<std::int32_t>((form).factor)) >> static_cast<std::int32_t>((form).shift))
+
+// Sixteen frame pixels blended with sixteen bitmap pixels into out; keyed lanes keep the
+// frame's. For t in 0..1 neither product is negative and the sum stays below 256, so dropping
+// the fraction is all the clamping the formula does. (Vectors stay inside the function: one
+// of 32 or 64 bytes passed to a function would be passed differently by each variant.)
+__attribute__((always_inline)) inline void BlendStep(const std::uint16_t* row,
+                                                     const std::uint16_t* pixels,
+                                                     std::uint16_t* out, std::uint16_t key,
+                                                     double keep, double take) {
+    Pixels16 frame, bitmap;
+    std::memcpy(&frame, row, sizeof frame);
+    std::memcpy(&bitmap, pixels, sizeof bitmap);
+    const Ints16 d = __builtin_convertvector(frame, Ints16);
+    const Ints16 s = __builtin_convertvector(bitmap, Ints16);
+    const Ints16 frame8[3] = {ORACULIX_TIMES(d >> 11, kWiden5),
+                              ORACULIX_TIMES(d >> 5 & 0x3F, kWiden6),
+                              ORACULIX_TIMES(d & 0x1F, kWiden5)};
+    const Ints16 bitmap8[3] = {ORACULIX_TIMES(s >> 11, kWiden5),
+                               ORACULIX_TIMES(s >> 5 & 0x3F, kWiden6),
+                               ORACULIX_TIMES(s & 0x1F, kWiden5)};
+    Ints16 mixed[3];
+    for (int channel = 0; channel < 3; ++channel) {
+        const Doubles16 value = __builtin_convertvector(frame8[channel], Doubles16) * keep +
+                                __builtin_convertvector(bitmap8[channel], Doubles16) * take;
+        mixed[channel] = __builtin_convertvector(value, Ints16);
+    }
+    const Ints16 packed = ORACULIX_TIMES(mixed[0], kPack5) << 11 |
+                          ORACULIX_TIMES(mixed[1], kPack6) << 5 | ORACULIX_TIMES(mixed[2], kPack5);
+    const Pixels16 blended = __builtin_convertvector(packed, Pixels16);
+    const Pixels16 opaque = reinterpret_cast<Pixels16>(bitmap != (Pixels16{} + key));
+    const Pixels16 result = (blended & opaque) | (frame & ~opaque);
+    std::memcpy(out, &result, sizeof result);
+}
+
+#undef ORACULIX_TIMES
+
+// Rows of a step or more: the row's last step is worked out first, from the frame as it
+// was, and stored last, so the steps before it may overlap it. Narrower rows go through a
+// step-sized copy.
+__attribute__((always_inline)) inline void BlendRows(const FrameBlock& target,
+                                                     const std::uint16_t* source,
+                                                     std::ptrdiff_t sourceStride, std::uint16_t key,
+                                                     double transparency) {
+    const double keep = 1.0 - transparency;
+    const std::int32_t last = target.cols - kStep;
+    for (std::int32_t r = 0; r < target.rows; ++r) {
+        std::uint16_t* row = target.frame + r * target.stride;
+        const std::uint16_t* pixels = source + r * sourceStride;
+        if (last < 0) {
+            const auto bytes = static_cast<std::size_t>(target.cols) * sizeof *row;
+            std::uint16_t frame[kStep] = {}, bitmap[kStep] = {};
+            std::memcpy(frame, row, bytes);
+            std::memcpy(bitmap, pixels, bytes);
+            BlendStep(frame, bitmap, frame, key, keep, transparency);
+            std::memcpy(row, frame, bytes);
+            continue;
+        }
+        std::uint16_t end[kStep];
+        BlendStep(row + last, pixels + last, end, key, keep, transparency);
+        for (std::int32_t c = 0; c < last; c += kStep) {
+            BlendStep(row + c, pixels + c, row + c, key, keep, transparency);
+        }
+        std::memcpy(row + last, end, sizeof end);
+    }
+}
+
+__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void BlendAvx512(
+    const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,
+    std::uint16_t key, double transparency) {
+    BlendRows(target, source, sourceStride, key, transparency);
+}
+
+__attribute__((target("avx2"))) void BlendAvx2(const FrameBlock& target,
+                                               const std::uint16_t* source,
+                                               std::ptrdiff_t sourceStride, std::uint16_t key,
+                                               double transparency) {
+    BlendRows(target, source, sourceStride, key, transparency);
+}
+
+BlendKeyed* Choose() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")) {
+        return BlendAvx512;
+    }
+    if (__builtin_cpu_supports("avx2")) {
+        return BlendAvx2;
+    }
+    return nullptr;
+}
+
+// Chosen when the program is loaded.
+BlendKeyed* const kWide = Choose();
+
+}  // namespace
+
+bool HasWideBlend() {
+    return kWide != nullptr;
+}
+
+void BlendKeyedWide(const FrameBlock& target, const std::uint16_t* source,
+                    std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
+    kWide(target, source, sourceStride, key, transparency);
+}
+
+#else
+
+bool HasWideBlend() {
+    return false;
+}
+
+void BlendKeyedWide(const FrameBlock& target, const std::uint16_t* source,
+                    std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
+    BlendKeyedPlain(target, source, sourceStride, key, transparency);
+}
+
+#endif
+
+}  // namespace pixel_paths
