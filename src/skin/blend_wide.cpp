@@ -5,6 +5,7 @@
 // multiply-shifts. The processor's variant is chosen once; without either, or for a
 // transparency outside 0..1, the table and plain paths remain.
 #include <cstring>
+#include <vector>
 
 #include "skin/pixel_paths.h"
 
@@ -125,25 +126,35 @@ __attribute__((target("avx2"))) void BlendAvx2(const FrameBlock& target,
     BlendRows(target, source, sourceStride, key, transparency);
 }
 
-BlendKeyed* Choose() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-        __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl")) {
-        return BlendAvx512;
-    }
-    if (__builtin_cpu_supports("avx2")) {
-        return BlendAvx2;
-    }
-    return nullptr;
+bool HasAvx512() {
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
 }
 
-// Chosen when the program is loaded.
-BlendKeyed* const kWide = Choose();
+std::vector<BlendKeyed*> Variants() {
+    __builtin_cpu_init();
+    std::vector<BlendKeyed*> variants;
+    if (HasAvx512()) {
+        variants.push_back(BlendAvx512);
+    }
+    if (__builtin_cpu_supports("avx2")) {
+        variants.push_back(BlendAvx2);
+    }
+    return variants;
+}
+
+// Chosen when the program is loaded: the widest the processor has.
+const std::vector<BlendKeyed*> kVariants = Variants();
+BlendKeyed* const kWide = kVariants.empty() ? nullptr : kVariants.front();
 
 }  // namespace
 
 bool HasWideBlend() {
     return kWide != nullptr;
+}
+
+std::vector<BlendKeyed*> WideBlendVariants() {
+    return kVariants;
 }
 
 void BlendKeyedWide(const FrameBlock& target, const std::uint16_t* source,
@@ -155,6 +166,10 @@ void BlendKeyedWide(const FrameBlock& target, const std::uint16_t* source,
 
 bool HasWideBlend() {
     return false;
+}
+
+std::vector<BlendKeyed*> WideBlendVariants() {
+    return {};
 }
 
 void BlendKeyedWide(const FrameBlock& target, const std::uint16_t* source,

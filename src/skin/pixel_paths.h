@@ -3,6 +3,8 @@
 // give the same frame bit for bit (the tests hold one against the other).
 #pragma once
 
+#include <vector>
+
 #include "skin/pixels.h"
 
 namespace pixel_paths {
@@ -42,5 +44,7 @@ bool HasBlendTables(double transparency);
 // when HasWideBlend (); the others take the tables or the plain loop.
 BlendKeyed BlendKeyedWide;
 bool HasWideBlend();
+// Every variant of the wide blend this processor can run, the one BlendKeyedWide takes first.
+std::vector<BlendKeyed*> WideBlendVariants();
 
 }  // namespace pixel_paths

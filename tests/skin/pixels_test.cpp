@@ -281,7 +281,9 @@ TEST(PixelPaths, TableAndWideBlendsEqualTheFormulaForEveryChannelPair) {
         EXPECT_EQ(wrongPixels(pixel_paths::BlendKeyedTables, t), 0u) << "tables at " << t;
         EXPECT_TRUE(pixel_paths::HasBlendTables(t)) << t;
         if (WideBlendTakes(t)) {
-            EXPECT_EQ(wrongPixels(pixel_paths::BlendKeyedWide, t), 0u) << "wide at " << t;
+            for (pixel_paths::BlendKeyed* wide : pixel_paths::WideBlendVariants()) {
+                EXPECT_EQ(wrongPixels(wide, t), 0u) << "wide at " << t;
+            }
         }
     }
 }
@@ -302,37 +304,42 @@ TEST(PixelPaths, BlendPathsAgreeOnKeysWidthsAndAlignments) {
     }
 }
 
-// The wide blend goes sixteen pixels a step: rows of 1 to 40 pixels at 16 alignments cover
-// rows narrower than a step, whole steps and every length of the overlapping last step.
-TEST(PixelPaths, WideBlendMatchesThePlainLoopOnKeysWidthsAndAlignments) {
-    if (!pixel_paths::HasWideBlend()) {
-        GTEST_SKIP() << "this processor has neither AVX-512 nor AVX2";
-    }
+// Rows of 1 to 40 pixels at 16 alignments: narrower than the wide blend's step of sixteen,
+// whole steps and every length of the overlapping last step.
+void ExpectBlendMatchesThePlainLoop(pixel_paths::BlendKeyed* path) {
     std::uint32_t seed = 1;
     for (std::int32_t cols = 1; cols <= 40; ++cols) {
         for (std::int32_t offset = 0; offset < 16; ++offset) {
             for (double t : {0.0, 0.01, 0.37, 0.5, 0.99, 1.0}) {
                 Blocks plain(cols, 3, offset, seed);
-                Blocks wide(cols, 3, offset, seed++);
+                Blocks fast(cols, 3, offset, seed++);
                 const std::uint16_t key = plain.source[0];
                 // Keys in the first and last columns and in a run through the middle.
                 for (std::int32_t r = 0; r < 3; ++r) {
                     for (std::int32_t c = 0; c < cols; ++c) {
                         if (c == 0 || c == cols - 1 || (r == 1 && c % 3 == 0)) {
-                            plain.source[static_cast<std::size_t>(r * plain.sourceStride + c)] =
-                                key;
-                            wide.source[static_cast<std::size_t>(r * wide.sourceStride + c)] = key;
+                            const auto at = static_cast<std::size_t>(r * plain.sourceStride + c);
+                            plain.source[at] = key;
+                            fast.source[at] = key;
                         }
                     }
                 }
                 pixel_paths::BlendKeyedPlain(plain.target, plain.source.data(), plain.sourceStride,
                                              key, t);
-                pixel_paths::BlendKeyedWide(wide.target, wide.source.data(), wide.sourceStride, key,
-                                            t);
-                ASSERT_EQ(plain.frame, wide.frame)
+                path(fast.target, fast.source.data(), fast.sourceStride, key, t);
+                ASSERT_EQ(plain.frame, fast.frame)
                     << cols << " columns at " << offset << ", transparency " << t;
             }
         }
+    }
+}
+
+TEST(PixelPaths, WideBlendsMatchThePlainLoopOnKeysWidthsAndAlignments) {
+    if (!pixel_paths::HasWideBlend()) {
+        GTEST_SKIP() << "this processor has neither AVX-512 nor AVX2";
+    }
+    for (pixel_paths::BlendKeyed* wide : pixel_paths::WideBlendVariants()) {
+        ExpectBlendMatchesThePlainLoop(wide);
     }
 }
 
