@@ -12,8 +12,8 @@
 #include "device/headless/control.h"
 #include "device/sound.h"
 #include "device/utf.h"
+#include "support/non_regular_files.h"
 #include "support/skin_files.h"
-#include "support/special_files.h"
 
 namespace {
 

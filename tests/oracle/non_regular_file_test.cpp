@@ -11,7 +11,7 @@
 #include "device/headless/control.h"
 #include "oracle/main_form.h"
 #include "oracle_skin.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 namespace {
 
