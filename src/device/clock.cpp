@@ -1,6 +1,7 @@
 #include "device/clock.h"
 
 #include <sys/random.h>
+#include <time.h>
 
 #include <chrono>
 
@@ -16,6 +17,12 @@ std::uint32_t RandomClockStart() {
     }
     constexpr std::uint64_t kValues = (std::uint64_t{1} << 31) + 1;
     return static_cast<std::uint32_t>(random % kValues);
+}
+
+std::int64_t HostMonotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
 }
 
 }  // namespace device

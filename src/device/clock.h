@@ -10,4 +10,8 @@ namespace device {
 // as a handheld's uptimes do.
 std::uint32_t RandomClockStart();
 
+// The host's monotonic clock in milliseconds: the device clock runs on it, and the backend
+// times its own waits with it.
+std::int64_t HostMonotonicMs();
+
 }  // namespace device

@@ -28,23 +28,12 @@ device::ScreenSize ScreenSize() {
     return device::DeviceScreen();
 }
 
-namespace {
-
-std::uint64_t MonotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-           static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-}
-
-}  // namespace
-
 // The program seeds its answers with the clock, so each start begins at another random
 // reading; none begins so close to the wrap that a run of less than 24 days meets it.
 std::uint32_t NowMs() {
-    static const std::uint64_t startedAt = MonotonicMs();
+    static const std::int64_t startedAt = device::HostMonotonicMs();
     static const std::uint32_t startReading = device::RandomClockStart();
-    return static_cast<std::uint32_t>(startReading + (MonotonicMs() - startedAt));
+    return startReading + static_cast<std::uint32_t>(device::HostMonotonicMs() - startedAt);
 }
 
 // A zero-length sleep is the main loop's: IdleWait decides how long it lasts.

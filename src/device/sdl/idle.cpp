@@ -9,26 +9,20 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <poll.h>
-#include <time.h>
 
 #include <array>
 #include <cstdint>
 
 #include "device/backend.h"
+#include "device/clock.h"
 #include "device/sdl/window_state.h"
 
 namespace {
 
 constexpr int kBusyWaitMs = 1;
 constexpr int kIdleWaitMs = 250;
-constexpr std::uint64_t kBusyForMs = 1000;
+constexpr std::int64_t kBusyForMs = 1000;
 constexpr int kMostSockets = 16;
-
-std::uint64_t MonotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::uint64_t(now.tv_sec) * 1000u + std::uint64_t(now.tv_nsec) / 1000000u;
-}
 
 // Xlib, as SDL loaded it: events it has read but SDL not yet taken wait in its queue, where
 // poll() cannot see them; and requests still in its buffer must reach the server first.
@@ -64,7 +58,7 @@ XConnection FindXConnection() {
 }
 
 struct IdleState {
-    std::uint64_t busyUntil = 0;
+    std::int64_t busyUntil = 0;
     bool eventsMayWait = true;
     bool raiseHint = true;
     SDL_Window* connectedFor = nullptr;  // the window whose connection x is
@@ -99,7 +93,7 @@ bool EventsAlreadyHeld(const XConnection& x) {
 namespace sdl {
 
 void NoteActivity() {
-    Idle().busyUntil = MonotonicMs() + kBusyForMs;
+    Idle().busyUntil = device::HostMonotonicMs() + kBusyForMs;
 }
 
 bool EventsMayWait() {
@@ -141,7 +135,7 @@ void IdleWait(bool workWaiting) {
         watched[static_cast<std::size_t>(i) + 1] =
             pollfd{sockets[static_cast<std::size_t>(i)], POLLIN, 0};
     }
-    const bool busy = MonotonicMs() < idle.busyUntil;
+    const bool busy = device::HostMonotonicMs() < idle.busyUntil;
     const int ready =
         poll(watched.data(), static_cast<nfds_t>(count + 1), busy ? kBusyWaitMs : kIdleWaitMs);
     if (ready < 0 || !busy || watched[0].revents != 0) {

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "device/backend.h"
+#include "device/clock.h"
 #include "device/sdl/window_state.h"
 
 namespace {
@@ -91,19 +92,13 @@ bool Listen(const sockaddr_un& address, socklen_t size, Instance& instance) {
     return true;
 }
 
-std::int64_t MonotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
-}
-
 // True when the copy at the other end answered the probe before the deadline.
 bool ProbeAnswered(int socket, std::int64_t deadlineMs) {
     if (send(socket, &kProbe, 1, MSG_NOSIGNAL) != 1) {
         return false;
     }
     for (;;) {
-        const std::int64_t left = deadlineMs - MonotonicMs();
+        const std::int64_t left = deadlineMs - device::HostMonotonicMs();
         if (left <= 0) {
             return false;
         }
@@ -238,7 +233,7 @@ bool FindRunningCopy(const std::string& classUtf8, const std::string& titleUtf8)
     CloseSocket(instance.runningCopy);
     sockaddr_un address;
     const socklen_t size = AbstractAddress(name, address);
-    const std::int64_t deadlineMs = MonotonicMs() + kAnswerLimitMs;
+    const std::int64_t deadlineMs = device::HostMonotonicMs() + kAnswerLimitMs;
     // Two copies started at once: one binds the name, the other finds it taken and meets the
     // first once it listens; a copy that ends meanwhile frees the name for the next attempt.
     bool hung = false;
@@ -260,7 +255,7 @@ bool FindRunningCopy(const std::string& classUtf8, const std::string& titleUtf8)
                 break;
         }
         NapBeforeRetry();
-    } while (MonotonicMs() < deadlineMs);
+    } while (device::HostMonotonicMs() < deadlineMs);
     if (hung) {
         std::fprintf(stderr,
                      "oraculix: another copy is running but has not answered for a second; "
