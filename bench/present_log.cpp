@@ -2,8 +2,8 @@
 // ORACULIX_PRESENT_LOG a line for every frame sent to the screen ("P" microseconds and
 // the time the call took), for every stylus release the program takes ("U" microseconds),
 // and for every pass of the main loop that presented a frame the CPU time that pass took
-// ("T" microseconds: from the end of one wait in poll() to the start of the next), so the
-// script can time the reveal's ticks against the tap and tell what a tick itself costs.
+// ("T" microseconds: from the end of one wait in ppoll() or poll() to the start of the next), so
+// the script can time the reveal's ticks against the tap and tell what a tick itself costs.
 #include <SDL.h>
 #include <dlfcn.h>
 #include <poll.h>
@@ -54,6 +54,17 @@ void Presented(long long start) {
     }
 }
 
+void PassEnds() {
+    if (passPresented && passStartedCpu >= 0 && Log() != nullptr) {
+        std::fprintf(Log(), "T %lld\n", ThreadCpuUs() - passStartedCpu);
+    }
+    passPresented = false;
+}
+
+void PassBegins() {
+    passStartedCpu = ThreadCpuUs();
+}
+
 }  // namespace
 
 extern "C" {
@@ -81,18 +92,28 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
     Presented(start);
 }
 
-// The main loop's wait: a poll() with a timeout (SDL's own looks have none).
+// The main loop's wait: a ppoll() with a timeout, which may be zero when a timer is due
+// already (SDL's own looks use poll()).
+int ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) {
+    static auto next = Next<int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*)>(__func__);
+    if (timeout == nullptr) {
+        return next(fds, count, timeout, mask);
+    }
+    PassEnds();
+    const int result = next(fds, count, timeout, mask);
+    PassBegins();
+    return result;
+}
+
+// The same wait in older builds: a poll() with a timeout (SDL's own looks have none).
 int poll(pollfd* fds, nfds_t count, int timeout) {
     static auto next = Next<int (*)(pollfd*, nfds_t, int)>(__func__);
     if (timeout <= 0) {
         return next(fds, count, timeout);
     }
-    if (passPresented && passStartedCpu >= 0 && Log() != nullptr) {
-        std::fprintf(Log(), "T %lld\n", ThreadCpuUs() - passStartedCpu);
-    }
-    passPresented = false;
+    PassEnds();
     const int result = next(fds, count, timeout);
-    passStartedCpu = ThreadCpuUs();
+    PassBegins();
     return result;
 }
 

@@ -4,7 +4,8 @@
 #    starts, the program and the bare program by turns)
 #  - resident size once the first frame is shown
 #  - tick: CPU of the main thread per reveal tick (tap the answer area, 800 ms fade), by screen
-#    and zoom, and how close each tick comes to its 41 ms period, the present's own time too
+#    and zoom, and how close each tick comes to its 41 ms period, the present's own time too;
+#    CPU and context switches of the whole process per 41 ms period over the reveal
 #  - idle: CPU and wakeups (context switches of all threads) over 20 s with nothing changing
 # Usage: whole_program.sh BENCH_BUILD_DIR [PROGRAM]   (PROGRAM: another build of oraculix)
 set -euo pipefail
@@ -14,6 +15,8 @@ program=${2:-$build/oraculix}
 here=$(cd "$(dirname "$0")" && pwd)
 skins=$here/../skins
 idle_seconds=${IDLE_SECONDS:-20}
+# The skins' answerEffectTime: the reveal lasts this long after the tap.
+reveal_seconds=0.8
 probe=$build/bench/probe
 bare=$build/bench/bare_sdl
 shim=$build/bench/libpresent_log.so
@@ -110,10 +113,15 @@ tick() {
   for _ in 1 2 3; do
     : >"$log"
     local before=$(main_cpu_ns "$pid")
+    # The whole process over the reveal: every thread's CPU and context switches.
+    local c0=$(cpu_ns "$pid") s0=$(switches "$pid") t0=$(date +%s%N)
     "$probe" tap "$tx" "$ty"
-    sleep 1.0
+    sleep "$reveal_seconds"
+    local c1=$(cpu_ns "$pid") s1=$(switches "$pid") t1=$(date +%s%N)
+    sleep 0.2
     local after=$(main_cpu_ns "$pid")
-    results+=("$(awk -v cpu=$((after - before)) '
+    results+=("$(awk -v cpu=$((after - before)) -v pcpu=$((c1 - c0)) -v psw=$((s1 - s0)) \
+                     -v wall=$((t1 - t0)) '
       $1 == "U" && !tap { tap = $2 }
       $1 == "T" && tap { passes++; passCpu += $2 }
       $1 == "P" && tap && $2 > tap + 5000 {
@@ -122,9 +130,9 @@ tick() {
         else { e = ($2 - last) / 1000 - 41; if (e < 0) e = -e; if (e > worst) worst = e
                periods++; if (e <= 1) onTime++ }
         last = $2 }
-      END { if (n) printf "%.0f %.0f %d %.1f %.2f %.0f %.0f %d/%d\n", cpu / 1000 / n,
+      END { if (n) printf "%.0f %.0f %d %.1f %.2f %.0f %.0f %d/%d %.0f %.1f\n", cpu / 1000 / n,
                           (passes ? passCpu / passes : -1), n, first, worst, present / n, slowest,
-                          onTime, periods }' "$log")")
+                          onTime, periods, pcpu / 1000 * 41e6 / wall, psw * 41e6 / wall }' "$log")")
     sleep 1.2
   done
   stop "$pid"
@@ -160,16 +168,18 @@ echo "CPU per tick: of the main thread from the tap to the end of the reveal, pe
 echo "loop included. Its own: CPU of the loop's passes that ran a tick (timer, drawing, present)."
 echo "Present: wall time of SDL's call that sends the frame to the display server."
 echo "Periods: of the 41 ms between two ticks, how many came within 1 ms, and the worst."
-printf '%-18s %12s %9s %8s %11s %16s %17s\n' "reveal tick" "CPU per tick" "its own" "of 41ms" \
-  "first tick" "periods, worst" "present mean/max"
+echo "Process: CPU of all threads and their context switches over the reveal (from the tap"
+echo "to ${reveal_seconds}s after it), per 41 ms tick period, the waiting included."
+printf '%-18s %12s %9s %8s %11s %16s %17s %15s %9s\n' "reveal tick" "CPU per tick" "its own" \
+  "of 41ms" "first tick" "periods, worst" "present mean/max" "process/41ms" "switches"
 for config in "default 240x320 1" "default 240x320 2" "default 240x320 3" \
               "vga 480x640 1" "vga 480x640 2" "vga 480x640 3"; do
   read -r skin screen zoom <<<"$config"
-  read -r us own n first worst pmean pmax ontime < <(tick "$skin" "$screen" "$zoom")
+  read -r us own n first worst pmean pmax ontime pcpu psw < <(tick "$skin" "$screen" "$zoom")
   awk -v s="$screen zoom $zoom" -v us="$us" -v own="$own" -v f="$first" -v w="$worst" \
-    -v pm="$pmean" -v px="$pmax" -v ok="$ontime" \
-    'BEGIN { printf "%-18s %10dus %7dus %7.2f%% %9.1fms %6s %7.2fms %9dus/%dus\n",
-             s, us, own, own / 410, f, ok, w, pm, px }'
+    -v pm="$pmean" -v px="$pmax" -v ok="$ontime" -v pc="$pcpu" -v sw="$psw" \
+    'BEGIN { printf "%-18s %10dus %7dus %7.2f%% %9.1fms %6s %7.2fms %9dus/%dus %6dus %5.2f%% %9.1f\n",
+             s, us, own, own / 410, f, ok, w, pm, px, pc, pc / 410, sw }'
 done
 echo
 

@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <optional>
+
 #include "device/system.h"
 
 namespace {
@@ -35,6 +37,11 @@ void HApplication::IdlePass() {
         // The count is read again at every step: a timer may remove itself or others.
         for (std::int32_t i = 0; i < static_cast<std::int32_t>(activeForm->timers.size()); ++i) {
             activeForm->RunDueTimer();
+        }
+        // Read after the timers ran: they and the input before them may have added or
+        // removed timers. The sleep then ends when the first of them is due.
+        if (const std::optional<std::uint32_t> due = activeForm->NextTimerDue()) {
+            SetNextWakeTime(*due);
         }
     }
     Sleep(0);

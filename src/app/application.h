@@ -16,7 +16,8 @@ class HApplication {
 
     // activeForm = form, then its CreateFormWindow; returns that result.
     bool AttachForm(HWidget* form);
-    // One step of the timer service per timer of the active form, then a zero-length sleep.
+    // One step of the timer service per timer of the active form, then a zero-length sleep
+    // that lasts no longer than until the first of its timers is due.
     void IdlePass();
 
     // The application the window procedure serves; null when none exists.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,9 @@ std::uint32_t NowMs();
 void SleepMs(std::uint32_t milliseconds);
 // The main loop's zero-length sleep: gives the processor away until something may want the
 // program. The backend decides how long that lasts; it returns at once when workWaiting (the
-// device's queue holds messages).
-void IdleWait(bool workWaiting);
+// device's queue holds messages), and by the clock reading wakeAt (of NowMs) when there is
+// one: the program has work of its own then.
+void IdleWait(bool workWaiting, std::optional<std::uint32_t> wakeAt);
 
 // --- the window --------------------------------------------------------------------------------
 // Shows the program's one window for a screen of width x height device pixels. False,

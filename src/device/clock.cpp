@@ -20,9 +20,13 @@ std::uint32_t RandomClockStart() {
 }
 
 std::int64_t HostMonotonicMs() {
+    return HostMonotonicNs() / 1000000;
+}
+
+std::int64_t HostMonotonicNs() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
 }  // namespace device

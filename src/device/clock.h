@@ -13,5 +13,7 @@ std::uint32_t RandomClockStart();
 // The host's monotonic clock in milliseconds: the device clock runs on it, and the backend
 // times its own waits with it.
 std::int64_t HostMonotonicMs();
+// The same clock in nanoseconds; HostMonotonicMs is this reading in whole milliseconds.
+std::int64_t HostMonotonicNs();
 
 }  // namespace device

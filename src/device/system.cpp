@@ -1,18 +1,34 @@
 #include "device/system.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "device/backend.h"
 #include "device/internal.h"
 #include "device/paths.h"
 
+namespace {
+
+std::optional<std::uint32_t>& NextWakeTime() {
+    static std::optional<std::uint32_t> time;
+    return time;
+}
+
+}  // namespace
+
 void Sleep(DWORD milliseconds) {
     if (milliseconds == 0) {
-        backend::IdleWait(device::MessagesWaiting());
+        const std::optional<std::uint32_t> wakeAt = NextWakeTime();
+        NextWakeTime().reset();
+        backend::IdleWait(device::MessagesWaiting(), wakeAt);
     } else {
         backend::SleepMs(milliseconds);
     }
+}
+
+void SetNextWakeTime(DWORD time) {
+    NextWakeTime() = time;
 }
 
 DWORD GetTickCount() {
@@ -44,6 +60,7 @@ void ResetForTests() {
     ResetGenerator();
     ResetProgramLocation();
     ResetCommandLine();
+    NextWakeTime().reset();
 }
 
 }  // namespace device

@@ -3,7 +3,15 @@
 
 #include "device/types.h"
 
+// A zero-length sleep gives the processor away until something may want the program: the
+// device decides how long that lasts, and returns at once while messages are waiting.
 void Sleep(DWORD milliseconds);
+
+// A device call of this port's own, not the handheld's: the clock reading (GetTickCount,
+// GetTimeMs) at which the program next has work of its own, such as its earliest timer. It
+// holds for the next zero-length Sleep only, which then lasts until that reading at the
+// longest (no time when it has come already). Without it, the device decides alone.
+void SetNextWakeTime(DWORD time);
 
 // Milliseconds since the device started, wrapping at 2^32.
 DWORD GetTickCount();

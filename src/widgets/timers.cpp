@@ -22,6 +22,16 @@ void HWidget::RemoveTimer(std::int32_t id) {
     timers.erase(id);
 }
 
+std::optional<std::uint32_t> HWidget::NextTimerDue() const {
+    std::optional<std::uint32_t> first;
+    for (const auto& entry : timers) {
+        if (!first.has_value() || entry.second.due < *first) {
+            first = entry.second.due;
+        }
+    }
+    return first;
+}
+
 void HWidget::RunDueTimer() {
     const std::uint32_t now = GetTimeMs();
     auto choice = timers.end();

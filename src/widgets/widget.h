@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "device/kit/display.h"
@@ -151,6 +152,9 @@ class HWidget {
     void RemoveTimer(std::int32_t id);
     // Runs at most one timer: the most overdue due one (equal lateness: the lower id).
     void RunDueTimer();
+    // The clock reading at which the first of the table's timers is due (the smallest due,
+    // compared as RunDueTimer compares it with the clock); none when the table is empty.
+    std::optional<std::uint32_t> NextTimerDue() const;
 
     // --- drawing primitives (coordinates relative to the widget; clip in screen coordinates) ----
     void DrawBitmap(std::int32_t index, std::int32_t atX, std::int32_t atY);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
 #include "device/headless/control.h"
+#include "device/kit/display.h"
 #include "device/system.h"
 #include "device/user.h"
 #include "support/headless_screen.h"
@@ -127,6 +130,34 @@ TEST_F(Program, CloseOnAnyWidgetEndsTheProgramWithZero) {
     form.AddTimer(&closer, 100);
     EXPECT_EQ(Run(), 0);
     EXPECT_GE(headless::Time(), 100u);
+}
+
+// Starts a 41 ms timer when pressed, as the answer area does, and closes at its second run.
+class TimerOnPress : public RecordingForm {
+  public:
+    void OnPointerDown(std::int32_t, std::int32_t) override { AddTimer(this, 41); }
+    void OnTimer(std::int32_t id) override {
+        runs.push_back({GetTimeMs(), headless::LastWakeTime()});
+        if (runs.size() == 2) {
+            RemoveTimer(id);
+            Close();
+        }
+    }
+    std::vector<std::pair<std::uint32_t, std::optional<std::uint32_t>>> runs;
+};
+
+TEST(MainLoop, TheSleepBeforeATimerStartedByInputEndsWhenItIsDue) {
+    headless::Reset();
+    HApplication application;
+    TimerOnPress form;
+    headless::InjectAt(1000, backend::InputEvent{backend::InputEvent::Kind::StylusDown, 3, 3});
+    EXPECT_EQ(RunApplication(application, form, nullptr), 0);
+    ASSERT_EQ(form.runs.size(), 2u);
+    // Each run came at its due time, and the sleep just before it had been told that time.
+    const std::uint32_t pressed = form.runs[0].first - 41;
+    EXPECT_GE(pressed, 1000u);
+    EXPECT_EQ(form.runs[0], (std::pair{pressed + 41, std::optional{pressed + 41}}));
+    EXPECT_EQ(form.runs[1], (std::pair{pressed + 82, std::optional{pressed + 82}}));
 }
 
 class WindowRouting : public ::testing::Test {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "app/application.h"
 #include "device/headless/control.h"
+#include "device/system.h"
 #include "widgets/widget.h"
 
 namespace {
@@ -16,10 +18,15 @@ class Ticker : public HWidget {
         if (owner != nullptr && id == removeOnRun) {
             owner->RemoveTimer(id);
         }
+        if (owner != nullptr && addOnRun >= 0) {
+            owner->AddTimer(this, addOnRun);
+            addOnRun = -1;
+        }
     }
     std::vector<std::int32_t> ran;
     HWidget* owner = nullptr;
     std::int32_t removeOnRun = 0;
+    std::int32_t addOnRun = -1;  // the interval of a timer added at the first run
 };
 
 class Timers : public ::testing::Test {
@@ -103,6 +110,82 @@ TEST_F(Timers, IdlePassWithNoTimersOnlyYields) {
     application.IdlePass();
     EXPECT_TRUE(ticker.ran.empty());
     EXPECT_EQ(headless::Time(), 6u);  // the yield: the headless clock counts it as 1 ms
+}
+
+// The idle pass tells the device when its sleep is to end: the first due time of the table
+// as it stands after the pass's timers ran, with what their handlers added or removed.
+TEST_F(Timers, TheSleepOfAPassEndsWhenTheFirstTimerIsDue) {
+    struct Case {
+        const char* what;
+        void (*arrange)(HWidget& table, Ticker& target);
+        std::optional<std::uint32_t> wake;  // the pass runs at 141
+    };
+    const Case cases[] = {
+        {"no timer", [](HWidget&, Ticker&) {}, std::nullopt},
+        {"the earlier of two",
+         [](HWidget& table, Ticker& target) {
+             table.AddTimer(&target, 300);
+             table.AddTimer(&target, 50);
+         },
+         150},
+        {"one that ran: due again one interval after the pass's clock reading",
+         [](HWidget& table, Ticker& target) { table.AddTimer(&target, 41); }, 182},
+        {"a timer due already: the sleep lasts no time",
+         [](HWidget& table, Ticker& target) {
+             table.AddTimer(&target, 0);
+             table.AddTimer(&target, 0);
+             table.AddTimer(&target, 1);
+         },
+         141},
+        {"the timer that ran removed itself, another waits",
+         [](HWidget& table, Ticker& target) {
+             target.owner = &table;
+             target.removeOnRun = table.AddTimer(&target, 20);
+             table.AddTimer(&target, 500);
+         },
+         600},
+        {"the only timer removed itself",
+         [](HWidget& table, Ticker& target) {
+             target.owner = &table;
+             target.removeOnRun = table.AddTimer(&target, 20);
+         },
+         std::nullopt},
+        {"the timer that ran added one that is due first",
+         [](HWidget& table, Ticker& target) {
+             target.owner = &table;
+             table.AddTimer(&target, 30);
+             target.addOnRun = 5;
+         },
+         146},
+    };
+    for (const Case& c : cases) {
+        headless::Reset();
+        HWidget table;
+        Ticker target;
+        application.activeForm = &table;
+        headless::SetTime(100);
+        c.arrange(table, target);
+        headless::SetTime(141);
+        application.IdlePass();
+        EXPECT_EQ(headless::LastWakeTime(), c.wake) << c.what;
+        EXPECT_EQ(headless::Time(), 142u) << c.what;  // the headless yield moves 1 ms all the same
+    }
+}
+
+TEST_F(Timers, AWakeTimeHoldsForOneSleepOnly) {
+    form.AddTimer(&ticker, 41);
+    application.IdlePass();
+    EXPECT_EQ(headless::LastWakeTime(), std::optional<std::uint32_t>{41});
+    Sleep(0);
+    EXPECT_EQ(headless::LastWakeTime(), std::nullopt);
+    // Timers added or removed between passes, as input handlers do, count at the next pass.
+    form.AddTimer(&ticker, 10);
+    application.IdlePass();
+    EXPECT_EQ(headless::LastWakeTime(), std::optional<std::uint32_t>{12});
+    form.RemoveTimer(2);
+    form.RemoveTimer(1);
+    application.IdlePass();
+    EXPECT_EQ(headless::LastWakeTime(), std::nullopt);
 }
 
 }  // namespace

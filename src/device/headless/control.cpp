@@ -39,6 +39,10 @@ std::uint32_t Time() {
     return Device().time;
 }
 
+std::optional<std::uint32_t> LastWakeTime() {
+    return Device().lastWakeTime;
+}
+
 void Inject(const backend::InputEvent& event) {
     InjectAt(0, event);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ void SetProgramArguments(std::vector<std::string> arguments);
 void SetTime(std::uint32_t milliseconds);
 void AdvanceTime(std::uint32_t milliseconds);
 std::uint32_t Time();
+// The wake time (SetNextWakeTime) the last zero-length Sleep was given; none when it was
+// given none, or before the first. The headless clock moves by 1 ms all the same.
+std::optional<std::uint32_t> LastWakeTime();
 
 // Input, delivered through PeekMessageW in the order injected.
 void Inject(const backend::InputEvent& event);

@@ -21,7 +21,8 @@ void SleepMs(std::uint32_t milliseconds) {
     headless::Device().time += milliseconds == 0 ? 1 : milliseconds;
 }
 
-void IdleWait(bool) {
+void IdleWait(bool, std::optional<std::uint32_t> wakeAt) {
+    headless::Device().lastWakeTime = wakeAt;
     SleepMs(0);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct State {
     int screenWidth = 240;
     int screenHeight = 320;
     std::uint32_t time = 0;
+    std::optional<std::uint32_t> lastWakeTime;
     std::deque<TimedInput> input;
     bool failWindow = false;
     bool failDisplay = false;

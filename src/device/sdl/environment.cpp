@@ -6,7 +6,47 @@
 
 #include "device/backend.h"
 #include "device/clock.h"
+#include "device/sdl/window_state.h"
 #include "device/settings.h"
+
+namespace {
+
+// The device clock's start: the program seeds its answers with the clock, so each start
+// begins at another random reading; none begins so close to the wrap that a run of less than
+// 24 days meets it.
+struct ClockStart {
+    std::int64_t hostMs;
+    std::uint32_t reading;
+};
+
+const ClockStart& Start() {
+    static const ClockStart start{device::HostMonotonicMs(), device::RandomClockStart()};
+    return start;
+}
+
+// hostMs is read after Start(), so it is never before the start.
+std::uint32_t DeviceReading(const ClockStart& start, std::int64_t hostMs) {
+    return start.reading + static_cast<std::uint32_t>(hostMs - start.hostMs);
+}
+
+}  // namespace
+
+namespace sdl {
+
+std::int64_t NanosecondsUntil(std::uint32_t reading) {
+    const ClockStart& start = Start();
+    const std::int64_t nowNs = device::HostMonotonicNs();
+    const std::int64_t nowMs = nowNs / 1000000;
+    const std::uint32_t now = DeviceReading(start, nowMs);
+    if (reading <= now) {
+        return 0;
+    }
+    // The device clock counts the host's whole milliseconds: it reads `reading` from the
+    // start of that host millisecond on.
+    return (nowMs + (reading - now)) * 1000000 - nowNs;
+}
+
+}  // namespace sdl
 
 namespace backend {
 
@@ -28,18 +68,15 @@ device::ScreenSize ScreenSize() {
     return device::DeviceScreen();
 }
 
-// The program seeds its answers with the clock, so each start begins at another random
-// reading; none begins so close to the wrap that a run of less than 24 days meets it.
 std::uint32_t NowMs() {
-    static const std::int64_t startedAt = device::HostMonotonicMs();
-    static const std::uint32_t startReading = device::RandomClockStart();
-    return startReading + static_cast<std::uint32_t>(device::HostMonotonicMs() - startedAt);
+    const ClockStart& start = Start();
+    return DeviceReading(start, device::HostMonotonicMs());
 }
 
 // A zero-length sleep is the main loop's: IdleWait decides how long it lasts.
 void SleepMs(std::uint32_t milliseconds) {
     if (milliseconds == 0) {
-        IdleWait(false);
+        IdleWait(false, std::nullopt);
         return;
     }
     const std::uint32_t nap = milliseconds;

@@ -1,17 +1,21 @@
 // The main loop's zero-length sleep on a desktop. The loop polls: it takes input, runs the
-// due timers and sleeps for "no time" again. Here that sleep waits in poll() on the display
+// due timers and sleeps for "no time" again. Here that sleep waits in ppoll() on the display
 // server's connection and the sockets other copies call on, so any input ends it at once;
-// the longest it lasts decides how often an idle program wakes:
-//  - 1 ms while the program is busy (input or a frame in the last second), so that timers
-//    run within a millisecond of when they are due, as the polling loop expects;
-//  - a quarter of a second otherwise, nothing changing on screen.
-// A pass that follows a wait in which nothing arrived does not ask SDL for events at all.
+// the longest it lasts decides how often the program wakes:
+//  - until the program's own wake time when it gave one (its next timer), to the
+//    nanosecond, so that a timer runs as soon as the clock says it is due, but no longer
+//    than a quarter of a second;
+//  - else 1 ms while the program is busy (input or a frame in the last second);
+//  - else a quarter of a second, nothing changing on screen.
+// A pass that follows a short wait in which nothing arrived does not ask SDL for events.
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <ctime>
 
 #include "device/backend.h"
 #include "device/clock.h"
@@ -19,8 +23,8 @@
 
 namespace {
 
-constexpr int kBusyWaitMs = 1;
-constexpr int kIdleWaitMs = 250;
+constexpr std::int64_t kBusyWaitNs = 1000000;
+constexpr std::int64_t kIdleWaitNs = 250000000;
 constexpr std::int64_t kBusyForMs = 1000;
 constexpr int kMostSockets = 16;
 
@@ -88,6 +92,19 @@ bool EventsAlreadyHeld(const XConnection& x) {
     return x.display != nullptr && x.eventsQueued(x.display, kQueuedAlready) > 0;
 }
 
+// The longest a wait may last, in nanoseconds: see the top of the file.
+std::int64_t WaitLimitNs(bool busy, std::optional<std::uint32_t> wakeAt) {
+    if (wakeAt.has_value()) {
+        return std::min(kIdleWaitNs, sdl::NanosecondsUntil(*wakeAt));
+    }
+    return busy ? kBusyWaitNs : kIdleWaitNs;
+}
+
+timespec Span(std::int64_t ns) {
+    constexpr std::int64_t kPerSecond = 1000000000;
+    return timespec{static_cast<std::time_t>(ns / kPerSecond), static_cast<long>(ns % kPerSecond)};
+}
+
 }  // namespace
 
 namespace sdl {
@@ -114,15 +131,17 @@ bool TakeRaiseHint() {
 
 namespace backend {
 
-void IdleWait(bool workWaiting) {
+void IdleWait(bool workWaiting, std::optional<std::uint32_t> wakeAt) {
     IdleState& idle = Idle();
     const XConnection& x = CurrentConnection(idle);
     if (workWaiting || x.fd < 0 || EventsAlreadyHeld(x)) {
         // Without a connection to watch (another video driver), SDL is asked at every pass.
         idle.eventsMayWait = true;
         idle.raiseHint = true;
-        if (!workWaiting) {
-            SleepMs(kBusyWaitMs);
+        const std::int64_t napNs = std::min(kBusyWaitNs, WaitLimitNs(true, wakeAt));
+        if (!workWaiting && napNs > 0) {
+            const timespec nap = Span(napNs);
+            nanosleep(&nap, nullptr);
         }
         return;
     }
@@ -136,8 +155,8 @@ void IdleWait(bool workWaiting) {
             pollfd{sockets[static_cast<std::size_t>(i)], POLLIN, 0};
     }
     const bool busy = device::HostMonotonicMs() < idle.busyUntil;
-    const int ready =
-        poll(watched.data(), static_cast<nfds_t>(count + 1), busy ? kBusyWaitMs : kIdleWaitMs);
+    const timespec limit = Span(WaitLimitNs(busy, wakeAt));
+    const int ready = ppoll(watched.data(), static_cast<nfds_t>(count + 1), &limit, nullptr);
     if (ready < 0 || !busy || watched[0].revents != 0) {
         // Input, a signal (SDL turns SIGTERM into a close request), or a long wait over:
         // SDL is asked once more.

@@ -50,6 +50,10 @@ void ServeRaiseRequests();
 // Fills sockets with those on which other copies may call (at most room); returns how many.
 int RaiseRequestSockets(int* sockets, int room);
 
+// How long, in nanoseconds of the host's monotonic clock, until the device clock (NowMs)
+// first gives reading; 0 when it gives that or a later reading now.
+std::int64_t NanosecondsUntil(std::uint32_t reading);
+
 // --- waiting while idle (idle.cpp) -----------------------------------------------------------
 // Input was handed to the device or a frame was shown: the program is busy for a while.
 void NoteActivity();
