@@ -24,9 +24,19 @@ BlendKeyed BlendKeyedPlain;
 FillGlyph FillGlyphPlain;
 FillLine FillLinePlain;
 
+// The keyed copy in the widest steps the processor has: 16 pixels a step with AVX2 (x86-64
+// Linux, chosen when the program is loaded), 8 in the compiler's portable vectors otherwise,
+// the plain loop where the compiler has no vector types.
+CopyKeyed CopyKeyedFast;
+// Every variant of the fast copy this processor can run, the one CopyKeyedFast takes first.
+struct CopyVariant {
+    const char* name;  // "avx2", "baseline" or "plain"
+    CopyKeyed* copy;
+};
+std::vector<CopyVariant> FastCopyVariants();
+
 // Eight pixels at a time where the compiler has vector types (GCC and Clang), the plain
 // loop elsewhere.
-CopyKeyed CopyKeyedFast;
 FillGlyph FillGlyphFast;
 // The line's ink gathered glyph by glyph into one bit per column of each row, then each
 // frame row filled from its bits 16 columns a step, the last step ending at the row's end.

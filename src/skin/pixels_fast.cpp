@@ -1,7 +1,7 @@
-// The fast paths of the colour-keyed copy and the glyph fill: eight pixels per step in the
-// compiler's portable vector types (SSE2 on x86-64, NEON on ARM), at any optimisation level.
-// Both loops may run over a pixel twice with the same result, so a row's last step is
-// placed to end at the row's end, overlapping the step before it, instead of a tail loop.
+// The fast path of the glyph fill: eight pixels per step in the compiler's portable vector
+// types (SSE2 on x86-64, NEON on ARM), at any optimisation level. The fill may run over a
+// pixel twice with the same result, so a row's last step is placed to end at the row's end,
+// overlapping the step before it, instead of a tail loop.
 #include <cstring>
 
 #include "skin/pixel_paths.h"
@@ -21,30 +21,8 @@ constexpr std::int32_t kHalfLanes = 4;
 typedef std::uint16_t Pixels4 __attribute__((vector_size(8)));
 typedef std::uint8_t Bytes4 __attribute__((vector_size(4)));
 
-Pixels8 Load(const std::uint16_t* at) {
-    Pixels8 v;
-    std::memcpy(&v, at, sizeof v);
-    return v;
-}
-
-void Store(std::uint16_t* at, Pixels8 v) {
-    std::memcpy(at, &v, sizeof v);
-}
-
 Pixels8 Splat(std::uint16_t value) {
     return Pixels8{} + value;
-}
-
-// Lanes of mask (all ones or all zero each) taken from a, the others from b.
-Pixels8 Select(Pixels8 mask, Pixels8 a, Pixels8 b) {
-    return (a & mask) | (b & ~mask);
-}
-
-// Source pixels at column c: opaque ones replace the frame's, keyed ones leave it.
-inline void CopyKeyedStep(std::uint16_t* row, const std::uint16_t* pixels, Pixels8 key) {
-    const Pixels8 source = Load(pixels);
-    const Pixels8 opaque = reinterpret_cast<Pixels8>(source != key);
-    Store(row, Select(opaque, source, Load(row)));
 }
 
 // Glyph bytes that are not the background give the text colour, the others the frame's own
@@ -109,52 +87,6 @@ void InSteps(const FrameBlock& target, const Source* source, std::ptrdiff_t sour
 
 }  // namespace
 
-// Rows of 16 pixels or more, 16 a step: two SSE2 steps where that is all there is, one AVX2
-// step where the processor has it (chosen once, when the program is loaded). Written in one
-// function: vectors of 32 bytes must not cross a call.
-#if defined(__x86_64__) && defined(__linux__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void CopyKeyedWide(const FrameBlock& target, const std::uint16_t* source,
-                   std::ptrdiff_t sourceStride, std::uint16_t key) {
-    typedef std::uint16_t Pixels16 __attribute__((vector_size(32)));
-    constexpr std::int32_t kWide = 16;
-    const Pixels16 keys = Pixels16{} + key;
-    const std::int32_t last = target.cols - kWide;
-    for (std::int32_t r = 0; r < target.rows; ++r) {
-        std::uint16_t* row = target.frame + r * target.stride;
-        const std::uint16_t* pixels = source + r * sourceStride;
-        for (std::int32_t c = 0;; c += kWide) {
-            const std::int32_t at = c < last ? c : last;
-            Pixels16 from, frame;
-            std::memcpy(&from, pixels + at, sizeof from);
-            std::memcpy(&frame, row + at, sizeof frame);
-            const Pixels16 opaque = reinterpret_cast<Pixels16>(from != keys);
-            frame = (from & opaque) | (frame & ~opaque);
-            std::memcpy(row + at, &frame, sizeof frame);
-            if (at == last) {
-                break;
-            }
-        }
-    }
-}
-
-void CopyKeyedFast(const FrameBlock& target, const std::uint16_t* source,
-                   std::ptrdiff_t sourceStride, std::uint16_t key) {
-    if (target.cols < kLanes) {
-        CopyKeyedPlain(target, source, sourceStride, key);
-        return;
-    }
-    if (target.cols >= 2 * kLanes) {
-        CopyKeyedWide(target, source, sourceStride, key);
-        return;
-    }
-    const Pixels8 keys = Splat(key);
-    InSteps(target, source, sourceStride, [keys](std::uint16_t* row, const std::uint16_t* pixels) {
-        CopyKeyedStep(row, pixels, keys);
-    });
-}
-
 void FillGlyphFast(const FrameBlock& target, const std::uint8_t* source,
                    std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color) {
     if (target.cols < kHalfLanes) {
@@ -178,11 +110,6 @@ void FillGlyphFast(const FrameBlock& target, const std::uint8_t* source,
 }
 
 #else
-
-void CopyKeyedFast(const FrameBlock& target, const std::uint16_t* source,
-                   std::ptrdiff_t sourceStride, std::uint16_t key) {
-    CopyKeyedPlain(target, source, sourceStride, key);
-}
 
 void FillGlyphFast(const FrameBlock& target, const std::uint8_t* source,
                    std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color) {

@@ -116,26 +116,71 @@ std::vector<Shape> Shapes() {
     return shapes;
 }
 
-TEST(PixelPaths, KeyedCopyMatchesThePlainLoop) {
-    std::uint32_t seed = 1;
-    for (const Shape& shape : Shapes()) {
-        for (std::uint16_t key :
-             {std::uint16_t{0x0000}, std::uint16_t{0xF81F}, std::uint16_t{0xFFFF}}) {
-            Blocks plain(shape.cols, shape.rows, shape.offset, seed);
-            Blocks fast(shape.cols, shape.rows, shape.offset, seed++);
-            // Keys in the first and last columns and in a run through the middle.
-            for (std::int32_t r = 0; r < shape.rows; ++r) {
-                for (std::int32_t c = 0; c < shape.cols; ++c) {
-                    if (c == 0 || c == shape.cols - 1 || (r == 1 && c % 3 == 0)) {
-                        plain.source[static_cast<std::size_t>(r * plain.sourceStride + c)] = key;
-                        fast.source[static_cast<std::size_t>(r * fast.sourceStride + c)] = key;
-                    }
+// A keyed copy of cols x rows starting offset pixels into a frame row, rows frameStride
+// apart, with random pixels all around the block so that a write outside it shows. The
+// source's storage ends where its last row ends, so a read past it trips the sanitizer.
+struct CopyBlocks {
+    CopyBlocks(std::int32_t cols, std::int32_t rows, std::int32_t offset, std::uint16_t key,
+               std::uint32_t seed)
+        : frameStride(cols + offset + 5),
+          sourceStride(cols + 3),
+          frame(static_cast<std::size_t>((rows + 2) * frameStride)),
+          source(static_cast<std::size_t>((rows - 1) * sourceStride + cols + offset)) {
+        target = {frame.data() + frameStride + offset, frameStride, cols, rows};
+        first = source.data() + offset;
+        std::mt19937 random(seed);
+        for (std::uint16_t& pixel : frame) {
+            pixel = static_cast<std::uint16_t>(random());
+        }
+        // Random pixels, a quarter of them the key and some one bit away from it. The first
+        // row has the key in its first and last columns, the last row opaque pixels there,
+        // and the middle row a run of keys through its middle.
+        for (std::int32_t r = 0; r < rows; ++r) {
+            for (std::int32_t c = 0; c < cols; ++c) {
+                const auto draw = static_cast<std::uint32_t>(random());
+                const bool edge = c == 0 || c == cols - 1;
+                auto pixel = static_cast<std::uint16_t>(draw >> 8);
+                if ((draw % 4 == 0 || (edge && r == 0) ||
+                     (r == 1 && c >= cols / 3 && c < 2 * cols / 3)) &&
+                    !(edge && r == rows - 1)) {
+                    pixel = key;
+                } else if (draw % 8 == 1 || pixel == key) {
+                    pixel = static_cast<std::uint16_t>(key ^ (1u << (draw >> 4) % 16));
+                }
+                at(r, c) = pixel;
+            }
+        }
+    }
+    std::uint16_t& at(std::int32_t r, std::int32_t c) {
+        return source[static_cast<std::size_t>(first - source.data() + r * sourceStride + c)];
+    }
+    std::ptrdiff_t frameStride;
+    std::ptrdiff_t sourceStride;
+    std::vector<std::uint16_t> frame;
+    std::vector<std::uint16_t> source;
+    const std::uint16_t* first = nullptr;
+    FrameBlock target{};
+};
+
+TEST(PixelPaths, EveryKeyedCopyMatchesThePlainLoop) {
+    // Rows of 1 to 70 pixels: narrower than every step, whole steps of 8, 16 and 32 and every
+    // length of a row's last step, at 32 alignments of the frame and of the source.
+    std::vector<pixel_paths::CopyVariant> paths = pixel_paths::FastCopyVariants();
+    paths.push_back({"the public copy", CopyPixelsKeyed});
+    for (const pixel_paths::CopyVariant& path : paths) {
+        std::uint32_t seed = 1;
+        for (std::int32_t cols = 1; cols <= 70; ++cols) {
+            for (std::int32_t offset = 0; offset < 32; ++offset) {
+                for (std::uint16_t key :
+                     {std::uint16_t{0x0000}, std::uint16_t{0xF81F}, std::uint16_t{0xFFFF}}) {
+                    CopyBlocks plain(cols, 3, offset, key, seed);
+                    CopyBlocks fast(cols, 3, offset, key, seed++);
+                    pixel_paths::CopyKeyedPlain(plain.target, plain.first, plain.sourceStride, key);
+                    path.copy(fast.target, fast.first, fast.sourceStride, key);
+                    ASSERT_EQ(plain.frame, fast.frame)
+                        << path.name << ": " << cols << " columns at " << offset << ", key " << key;
                 }
             }
-            pixel_paths::CopyKeyedPlain(plain.target, plain.source.data(), plain.sourceStride, key);
-            pixel_paths::CopyKeyedFast(fast.target, fast.source.data(), fast.sourceStride, key);
-            EXPECT_EQ(plain.frame, fast.frame)
-                << shape.cols << " columns at " << shape.offset << ", key " << key;
         }
     }
 }
