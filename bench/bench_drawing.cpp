@@ -89,6 +89,16 @@ void Done(benchmark::State& state, Scene& scene, std::int64_t pixels = kPixels) 
     state.counters["pixels"] = static_cast<double>(pixels);
 }
 
+// Where the frame and the source start within their 4 KiB pages: a load whose address
+// matches an earlier store's in its low 12 bits may wait for it, so a copy's speed can
+// depend on the distance between the two (bench_keyed_copy measures it at chosen places).
+void Placed(benchmark::State& state, const Scene& scene, const void* source) {
+    state.counters["frame in page"] =
+        static_cast<double>(reinterpret_cast<std::uintptr_t>(scene.frame.data()) % 4096);
+    state.counters["source in page"] =
+        static_cast<double>(reinterpret_cast<std::uintptr_t>(source) % 4096);
+}
+
 // --- bitmaps ---------------------------------------------------------------------------------
 
 void OursBlit(benchmark::State& state, Picture kind, double transparency) {
@@ -99,6 +109,7 @@ void OursBlit(benchmark::State& state, Picture kind, double transparency) {
         scene.root.BlitBitmap(&bitmap, 0, 0, kWidth - 1, kHeight - 1, 0, 0, nullptr);
         Done(state, scene);
     }
+    Placed(state, scene, bitmap.pixels.data());
 }
 
 enum class SdlWay { Keyed, KeyedRle, Alpha };
@@ -129,6 +140,7 @@ void Memcpy(benchmark::State& state) {
         std::memcpy(scene.frame.data(), source.data(), kPixels * 2);
         Done(state, scene);
     }
+    Placed(state, scene, source.data());
 }
 
 // --- text ------------------------------------------------------------------------------------
@@ -253,12 +265,21 @@ class Collector : public benchmark::BenchmarkReporter {
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
             double& best = rates[run.run_name.function_name];
             best = std::max(best, found->second.value / seconds);
+            const auto frame = run.counters.find("frame in page");
+            const auto source = run.counters.find("source in page");
+            if (frame != run.counters.end() && source != run.counters.end()) {
+                placements[run.run_name.function_name] = {frame->second.value,
+                                                          source->second.value};
+            }
         }
     }
     std::map<std::string, double> rates;
+    // Where the frame and the source lay within their pages, by benchmark.
+    std::map<std::string, std::pair<double, double>> placements;
 };
 
-void PrintTable(const std::map<std::string, double>& rates) {
+void PrintTable(const Collector& collector) {
+    const std::map<std::string, double>& rates = collector.rates;
     if (rates.count("memcpy") == 0) {
         return;
     }
@@ -276,6 +297,18 @@ void PrintTable(const std::map<std::string, double>& rates) {
         std::printf("%-22s %10.0f %-17s %10.0f %8.2fx %9.2fx\n", row.operation.c_str(), ours / 1e6,
                     row.peerName.c_str(), peer / 1e6, ours / peer, ours / memcpyRate);
     }
+    std::printf("Frame and source start, in bytes into their 4 KiB pages:");
+    for (const auto& [name, at] : collector.placements) {
+        std::printf(" %s %.0f/%.0f;", name.c_str(), at.first, at.second);
+    }
+    double load[3] = {-1, -1, -1};
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) {
+            load[0] = -1;
+        }
+        std::fclose(file);
+    }
+    std::printf("\nLoad average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 }
 
 // Five runs of a fifth of a second each; the table takes the best.
@@ -319,6 +352,6 @@ int main(int argc, char** argv) {
     Register();
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
-    PrintTable(collector.rates);
+    PrintTable(collector);
     return 0;
 }

@@ -1,0 +1,152 @@
+// The colour-keyed copy of a 240 x 320 frame against memcpy of the same frame, measured by
+// turns so that both see the same state of the machine: on a shared machine the speed of
+// both drifts by up to 2x within seconds, and a ratio of figures taken seconds apart says
+// more about the drift than about the copy. Every variant this processor can run, on noise
+// and on shapes, with the frame and the source placed at chosen distances within their
+// 4 KiB pages (a load whose address matches an earlier store's in its low 12 bits waits for
+// it on many processors), and the frame's rows at an odd pixel as well as at 64 bytes. The
+// first variant listed is the one the program takes.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "skin/pixel_paths.h"
+
+#ifndef ORACULIX_BENCH_LEVEL
+#define ORACULIX_BENCH_LEVEL "-O3"
+#endif
+
+namespace {
+
+constexpr std::int32_t kWidth = 240;
+constexpr std::int32_t kHeight = 320;
+constexpr std::size_t kPixels = kWidth * kHeight;
+constexpr double kPixelCount = kPixels;
+constexpr std::size_t kBytes = kPixels * 2;
+constexpr std::uint16_t kKey = 0xF81F;
+constexpr int kTurns = 15;
+constexpr int kCopiesPerTurn = 200;
+
+// Noise: every pixel random, half of them the key. Shapes: discs and plaques on the key.
+std::vector<std::uint16_t> MakePicture(bool noise) {
+    std::mt19937 random(7);
+    std::vector<std::uint16_t> pixels(kPixels);
+    for (std::int32_t y = 0; y < kHeight; ++y) {
+        for (std::int32_t x = 0; x < kWidth; ++x) {
+            const auto colour = static_cast<std::uint16_t>(random() % 0xF81F);
+            bool key = false;
+            if (noise) {
+                key = random() % 2 == 0;
+            } else {
+                const int cx = x % 60 - 30, cy = y % 80 - 40;
+                key = cx * cx + cy * cy >= 26 * 26 && !(y % 80 > 60 && x % 60 > 3 && x % 60 < 57);
+            }
+            pixels[static_cast<std::size_t>(y * kWidth + x)] = key ? kKey : colour;
+        }
+    }
+    return pixels;
+}
+
+// A frame and a source in one page-aligned block: the frame frameOffset bytes into a page,
+// the source distance bytes further on within its page.
+struct Placement {
+    Placement(std::size_t frameOffset, std::size_t distance)
+        : block(static_cast<unsigned char*>(std::aligned_alloc(4096, 2 * kBytes + 3 * 4096))),
+          frame(reinterpret_cast<std::uint16_t*>(block + frameOffset)),
+          source(reinterpret_cast<std::uint16_t*>(block + (kBytes / 4096 + 2) * 4096 + frameOffset +
+                                                  distance)) {
+        std::memset(block, 0x12, 2 * kBytes + 3 * 4096);
+    }
+    ~Placement() { std::free(block); }
+    Placement(const Placement&) = delete;
+    Placement& operator=(const Placement&) = delete;
+    unsigned char* block;
+    std::uint16_t* frame;
+    std::uint16_t* source;
+};
+
+template <typename Copy>
+double SecondsPerCopy(Copy copy, std::uint16_t* frame) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCopiesPerTurn; ++i) {
+        copy();
+        asm volatile("" : : "r"(frame) : "memory");
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    return spent.count() / kCopiesPerTurn;
+}
+
+struct Figures {
+    double ours;     // Mpixel/s, the best turn
+    double memcpy;   // Mpixel/s, the best turn
+    double median;   // of the turns' ratios
+    double lowest;   // turn ratio
+    double highest;  // turn ratio
+};
+
+Figures ByTurns(pixel_paths::CopyKeyed* copy, const Placement& at) {
+    const FrameBlock target{at.frame, kWidth, kWidth, kHeight};
+    std::vector<double> ratios;
+    double ours = 1e9, reference = 1e9;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        const double mine =
+            SecondsPerCopy([&] { copy(target, at.source, kWidth, kKey); }, at.frame);
+        const double theirs =
+            SecondsPerCopy([&] { std::memcpy(at.frame, at.source, kBytes); }, at.frame);
+        ours = std::min(ours, mine);
+        reference = std::min(reference, theirs);
+        ratios.push_back(theirs / mine);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    return {kPixelCount / ours / 1e6, kPixelCount / reference / 1e6, ratios[ratios.size() / 2],
+            ratios.front(), ratios.back()};
+}
+
+void PrintLoad() {
+    double load[3] = {};
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) {
+            load[0] = load[1] = load[2] = -1;
+        }
+        std::fclose(file);
+    }
+    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+}
+
+}  // namespace
+
+int main() {
+    struct Where {
+        std::size_t frameOffset;
+        std::size_t distance;
+    };
+    // 0: the same place in both pages; 4032 and 4064: the source just behind the frame.
+    const Where places[] = {{0, 0}, {0, 64}, {0, 2048}, {0, 4032}, {0, 4064}, {2, 1024}};
+    std::printf(
+        "\nKeyed copy of a 240x320 frame by turns with memcpy, built with %s: the best of %d "
+        "turns of %d copies each; ratio: the median of the turns' ratios (lowest-highest)\n",
+        ORACULIX_BENCH_LEVEL, kTurns, kCopiesPerTurn);
+    PrintLoad();
+    std::printf("%-9s %-7s %6s %9s %9s %9s %6s %s\n", "variant", "picture", "frame", "distance",
+                "ours", "memcpy", "ratio", "(range)");
+    for (const bool noise : {true, false}) {
+        const std::vector<std::uint16_t> picture = MakePicture(noise);
+        for (const pixel_paths::CopyVariant& variant : pixel_paths::FastCopyVariants()) {
+            for (const Where& where : places) {
+                Placement at(where.frameOffset, where.distance);
+                std::memcpy(at.source, picture.data(), kBytes);
+                const Figures f = ByTurns(variant.copy, at);
+                std::printf("%-9s %-7s %6zu %9zu %9.0f %9.0f %5.2fx (%.2f-%.2f)\n", variant.name,
+                            noise ? "noise" : "shapes", where.frameOffset, where.distance, f.ours,
+                            f.memcpy, f.median, f.lowest, f.highest);
+            }
+        }
+    }
+    PrintLoad();
+    return 0;
+}
