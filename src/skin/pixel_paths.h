@@ -9,9 +9,20 @@
 
 namespace pixel_paths {
 
+// The blend's sum of the two products, the fraction dropped, clamped to 0..255.
+inline std::uint32_t Clamp8(double value) {
+    if (!(value > 0.0)) {
+        return 0;
+    }
+    return value < 255.0 ? static_cast<std::uint32_t>(value) : 255;
+}
+
 // One channel of the blend, both values already widened to 8 bits: frame * (1 - t) +
-// bitmap * t in double precision, the fraction dropped, clamped to 0..255.
-std::uint32_t BlendChannel8(std::uint32_t frame, std::uint32_t bitmap, double transparency);
+// bitmap * t in double precision, the fraction dropped, clamped to 0..255. Inline, with the
+// clamp apart, so that the paths that make tables by it can make them quickly.
+inline std::uint32_t BlendChannel8(std::uint32_t frame, std::uint32_t bitmap, double transparency) {
+    return Clamp8(frame * (1.0 - transparency) + bitmap * transparency);
+}
 
 // Each variant has exactly the parameters of the public loop of pixels.h it stands for.
 using CopyKeyed = decltype(CopyPixelsKeyed);
@@ -56,5 +67,18 @@ BlendKeyed BlendKeyedWide;
 bool HasWideBlend();
 // Every variant of the wide blend this processor can run, the one BlendKeyedWide takes first.
 std::vector<BlendKeyed*> WideBlendVariants();
+
+// The blend 32 pixels a step through split tables of the transparency (a frame part, a
+// bitmap part and a carry per channel value), where the processor has AVX-512BW (x86-64
+// Linux). Making the tables costs about as much as blending a few thousand pixels, so those
+// of the last few transparencies are kept. Each transparency's tables are checked against the
+// formula for every channel pair when made; where they fail, and for transparencies outside
+// 0..1, BlendKeyedSplit blends by the wide path or the plain loop instead.
+BlendKeyed BlendKeyedSplit;
+bool HasSplitBlend();
+// True when the split tables of transparency are kept already (whether or not they passed).
+bool HasSplitTables(double transparency);
+// Makes the split tables of transparency unless they are kept; true when they passed.
+bool SplitTablesExact(double transparency);
 
 }  // namespace pixel_paths

@@ -11,20 +11,14 @@ std::uint32_t Pack(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
 // Below this many pixels a blend whose tables are not kept yet runs the plain loop: making
 // the tables would cost more than it saves.
 constexpr std::int64_t kPixelsWorthTables = 2048;
+// Below this many pixels a blend whose split tables are not kept yet takes the wide path:
+// making them costs about as long as the wide path takes for this many.
+constexpr std::int64_t kPixelsWorthSplitTables = 8192;
 
 }  // namespace
 
 std::uint16_t ToRgb565(std::uint32_t color) {
     return static_cast<std::uint16_t>(Pack(color >> 16 & 0xFF, color >> 8 & 0xFF, color & 0xFF));
-}
-
-std::uint32_t pixel_paths::BlendChannel8(std::uint32_t frame, std::uint32_t bitmap,
-                                         double transparency) {
-    const double value = frame * (1.0 - transparency) + bitmap * transparency;
-    if (!(value > 0.0)) {
-        return 0;
-    }
-    return value < 255.0 ? static_cast<std::uint32_t>(value) : 255;
 }
 
 std::uint16_t BlendRgb565(std::uint16_t framePixel, std::uint16_t bitmapPixel,
@@ -48,11 +42,18 @@ void CopyPixelsKeyed(const FrameBlock& target, const std::uint16_t* source,
 
 void BlendPixelsKeyed(const FrameBlock& target, const std::uint16_t* source,
                       std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
-    if (transparency >= 0.0 && transparency <= 1.0 && pixel_paths::HasWideBlend()) {
-        pixel_paths::BlendKeyedWide(target, source, sourceStride, key, transparency);
-        return;
-    }
     const std::int64_t count = std::int64_t{target.cols} * target.rows;
+    if (transparency >= 0.0 && transparency <= 1.0) {
+        if (pixel_paths::HasSplitBlend() &&
+            (count >= kPixelsWorthSplitTables || pixel_paths::HasSplitTables(transparency))) {
+            pixel_paths::BlendKeyedSplit(target, source, sourceStride, key, transparency);
+            return;
+        }
+        if (pixel_paths::HasWideBlend()) {
+            pixel_paths::BlendKeyedWide(target, source, sourceStride, key, transparency);
+            return;
+        }
+    }
     if (count >= kPixelsWorthTables || pixel_paths::HasBlendTables(transparency)) {
         pixel_paths::BlendKeyedTables(target, source, sourceStride, key, transparency);
     } else {
