@@ -3,6 +3,7 @@
 // give the same frame bit for bit (the tests hold one against the other).
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "skin/pixels.h"
@@ -75,6 +76,19 @@ std::vector<BlendKeyed*> WideBlendVariants();
 // formula for every channel pair when made; where they fail, and for transparencies outside
 // 0..1, BlendKeyedSplit blends by the wide path or the plain loop instead.
 BlendKeyed BlendKeyedSplit;
+// The words of one transparency's split tables: for each 5-bit value (red and blue) and
+// each 6-bit value (green), a frame word and a bitmap word.
+struct SplitWords {
+    alignas(64) std::array<std::uint16_t, 32> frame5;
+    alignas(64) std::array<std::uint16_t, 32> bitmap5;
+    alignas(64) std::array<std::uint16_t, 64> frame6;
+    alignas(64) std::array<std::uint16_t, 64> bitmap6;
+};
+// Makes the words of transparency; false when they fail the check (or transparency is
+// outside 0..1), and then they must not be used.
+bool MakeSplitWords(double transparency, SplitWords& words);
+// The check: true when words give the formula's result for every pair of channel values.
+bool SplitWordsExact(double transparency, const SplitWords& words);
 bool HasSplitBlend();
 // True when the split tables of transparency are kept already (whether or not they passed).
 bool HasSplitTables(double transparency);

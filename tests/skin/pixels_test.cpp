@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -77,10 +78,11 @@ TEST(Pixels, LoopsTouchOnlyTheirBlockAndSkipTheKey) {
 // that writes or reads past its block shows in the frame or trips the sanitizer's bounds.
 struct Blocks {
     Blocks(std::int32_t cols, std::int32_t rows, std::int32_t offset, std::uint32_t seed)
-        : frame(static_cast<std::size_t>((rows + 2) * kStride)),
+        : frameStride(std::max(64, cols + offset + 8)),
+          frame(static_cast<std::size_t>((rows + 2) * frameStride)),
           source(static_cast<std::size_t>(rows * (cols + offset))),
           bytes(source.size()),
-          target{frame.data() + kStride + offset, kStride, cols, rows},
+          target{frame.data() + frameStride + offset, frameStride, cols, rows},
           sourceStride(cols + offset) {
         std::mt19937 random(seed);
         for (std::uint16_t& pixel : frame) {
@@ -91,7 +93,7 @@ struct Blocks {
             bytes[i] = static_cast<std::uint8_t>(random() % 3);
         }
     }
-    static constexpr std::int32_t kStride = 64;
+    std::int32_t frameStride;
     std::vector<std::uint16_t> frame;
     std::vector<std::uint16_t> source;
     std::vector<std::uint8_t> bytes;
@@ -294,12 +296,21 @@ std::vector<double> Transparencies() {
     return values;
 }
 
+// Doubles whose products and sums are awkward to split: the tiniest, those next to 0 and to
+// 1, fractions that are not binary, and 0.3, whose carries round differently at different
+// magnitudes (its split needs the second way of ranking).
+std::vector<double> AwkwardTransparencies() {
+    return {5e-324,     1e-17,     0x1p-53,   1.0 - 0x1p-53, std::nextafter(1.0, 0.0),
+            0.1,        1.0 / 3.0, 2.0 / 3.0, 0.3,           3.0 / 7.0,
+            5.0 / 11.0, 0.999};
+}
+
 // The wide blend takes transparencies from 0 to 1; the public blend sends the others elsewhere.
 bool WideBlendTakes(double transparency) {
     return pixel_paths::HasWideBlend() && transparency >= 0.0 && transparency <= 1.0;
 }
 
-TEST(PixelPaths, TableAndWideBlendsEqualTheFormulaForEveryChannelPair) {
+TEST(PixelPaths, TableWideAndSplitBlendsEqualTheFormulaForEveryChannelPair) {
     // Pixel i carries channel value i in green and i % 32 in red and blue, so 64 x 64 pixel
     // pairs hold every pair of 5-bit and of 6-bit channel values.
     std::vector<std::uint16_t> frame(64 * 64);
@@ -322,7 +333,11 @@ TEST(PixelPaths, TableAndWideBlendsEqualTheFormulaForEveryChannelPair) {
         }
         return wrong;
     };
-    for (double t : Transparencies()) {
+    std::vector<double> values = Transparencies();
+    for (double t : AwkwardTransparencies()) {
+        values.push_back(t);
+    }
+    for (double t : values) {
         EXPECT_EQ(wrongPixels(pixel_paths::BlendKeyedTables, t), 0u) << "tables at " << t;
         EXPECT_TRUE(pixel_paths::HasBlendTables(t)) << t;
         if (WideBlendTakes(t)) {
@@ -330,6 +345,58 @@ TEST(PixelPaths, TableAndWideBlendsEqualTheFormulaForEveryChannelPair) {
                 EXPECT_EQ(wrongPixels(wide, t), 0u) << "wide at " << t;
             }
         }
+        // Every transparency from 0 to 1 here splits; the others never do, and the split blend
+        // hands them on. (Without AVX-512BW it hands on every one.)
+        EXPECT_EQ(pixel_paths::SplitTablesExact(t), t >= 0.0 && t <= 1.0) << t;
+        EXPECT_EQ(wrongPixels(pixel_paths::BlendKeyedSplit, t), 0u) << "split at " << t;
+    }
+}
+
+// The check of the split words refuses words that would give a wrong result for some pair.
+TEST(PixelPaths, SplitWordsCheckRefusesSpoiledWords) {
+    using Words = pixel_paths::SplitWords;
+    struct Case {
+        const char* name;
+        void (*spoil)(Words&);
+    };
+    const Case cases[] = {
+        {"a frame whole part one up", [](Words& w) { w.frame5[31] += 0x100; }},
+        {"a bitmap whole part one down", [](Words& w) { w.bitmap6[40] -= 0x100; }},
+        {"a green frame value carrying with every bitmap value",
+         [](Words& w) { w.frame6[20] |= 0xFF; }},
+        {"no carries at all",
+         [](Words& w) {
+             for (std::uint16_t& word : w.bitmap5) {
+                 word &= 0xFF00;
+             }
+             for (std::uint16_t& word : w.bitmap6) {
+                 word &= 0xFF00;
+             }
+         }},
+        {"every frame rank one down, tying the bitmap ranks one below",
+         [](Words& w) {
+             for (std::uint16_t& word : w.frame5) {
+                 word = static_cast<std::uint16_t>(word + ((word & 0xFF) != 0xFF ? 1 : 0));
+             }
+             for (std::uint16_t& word : w.frame6) {
+                 word = static_cast<std::uint16_t>(word + ((word & 0xFF) != 0xFF ? 1 : 0));
+             }
+         }},
+    };
+    for (double t : {0.3, 0.37, 0.71}) {
+        Words words{};
+        ASSERT_TRUE(pixel_paths::MakeSplitWords(t, words)) << t;
+        EXPECT_TRUE(pixel_paths::SplitWordsExact(t, words)) << t;
+        for (const Case& c : cases) {
+            Words spoiled = words;
+            c.spoil(spoiled);
+            EXPECT_FALSE(pixel_paths::SplitWordsExact(t, spoiled)) << c.name << " at " << t;
+        }
+    }
+    Words words{};
+    for (double t : {-0.25, 1.25, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_FALSE(pixel_paths::MakeSplitWords(t, words)) << t;
+        EXPECT_FALSE(pixel_paths::SplitWordsExact(t, words)) << t;
     }
 }
 
@@ -349,20 +416,23 @@ TEST(PixelPaths, BlendPathsAgreeOnKeysWidthsAndAlignments) {
     }
 }
 
-// Rows of 1 to 40 pixels at 16 alignments: narrower than the wide blend's step of sixteen,
-// whole steps and every length of the overlapping last step.
+// Rows of 1 to 70 pixels at 16 alignments: narrower than a step of the wide blend (16) and
+// of the split one (32), whole steps and every length of the last step.
 void ExpectBlendMatchesThePlainLoop(pixel_paths::BlendKeyed* path) {
     std::uint32_t seed = 1;
-    for (std::int32_t cols = 1; cols <= 40; ++cols) {
+    for (std::int32_t cols = 1; cols <= 70; ++cols) {
         for (std::int32_t offset = 0; offset < 16; ++offset) {
-            for (double t : {0.0, 0.01, 0.37, 0.5, 0.99, 1.0}) {
+            for (double t : {0.0, 0.01, 0.3, 0.37, 0.5, 0.99, 1.0}) {
                 Blocks plain(cols, 3, offset, seed);
                 Blocks fast(cols, 3, offset, seed++);
                 const std::uint16_t key = plain.source[0];
-                // Keys in the first and last columns and in a run through the middle.
+                // Keys in the first column of the first row, in the last and every third column
+                // of the second row and in a run through the middle third of the last; the
+                // other rows' ends are blended.
                 for (std::int32_t r = 0; r < 3; ++r) {
                     for (std::int32_t c = 0; c < cols; ++c) {
-                        if (c == 0 || c == cols - 1 || (r == 1 && c % 3 == 0)) {
+                        if ((r == 0 && c == 0) || (r == 1 && (c == cols - 1 || c % 3 == 0)) ||
+                            (r == 2 && c >= cols / 3 && c < 2 * cols / 3)) {
                             const auto at = static_cast<std::size_t>(r * plain.sourceStride + c);
                             plain.source[at] = key;
                             fast.source[at] = key;
@@ -388,12 +458,20 @@ TEST(PixelPaths, WideBlendsMatchThePlainLoopOnKeysWidthsAndAlignments) {
     }
 }
 
+TEST(PixelPaths, SplitBlendMatchesThePlainLoopOnKeysWidthsAndAlignments) {
+    if (!pixel_paths::HasSplitBlend()) {
+        GTEST_SKIP() << "this processor has no AVX-512BW";
+    }
+    ExpectBlendMatchesThePlainLoop(pixel_paths::BlendKeyedSplit);
+}
+
 TEST(PixelPaths, PublicBlendTakesEitherPathWithTheSameResult) {
     // A small block with tables not made yet runs the plain loop (or the wide one), a large one
-    // makes them; transparencies outside 0..1 never take the wide blend.
-    for (double t : {0.4321, -0.5, 1.5, 1e300, -std::numeric_limits<double>::infinity(),
+    // makes them (the split tables from 240 x 40 pixels); once they are kept the small block
+    // takes them too. Transparencies outside 0..1 never take the wide or the split blend.
+    for (double t : {0.4321, 0.4321, -0.5, 1.5, 1e300, -std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN()}) {
-        for (std::int32_t cols : {4, 64}) {
+        for (std::int32_t cols : {4, 64, 240}) {
             Blocks viaPublic(cols, 40, 1, 9);
             Blocks plain(cols, 40, 1, 9);
             BlendPixelsKeyed(viaPublic.target, viaPublic.source.data(), viaPublic.sourceStride, 0,
