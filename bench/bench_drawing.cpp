@@ -112,6 +112,20 @@ void OursBlit(benchmark::State& state, Picture kind, double transparency) {
     Placed(state, scene, bitmap.pixels.data());
 }
 
+// The blend with a transparency not seen before on every call, so that whatever the blend
+// keeps per transparency is made again each time.
+void OursBlitNewTransparency(benchmark::State& state) {
+    Scene scene;
+    const HBitmap bitmap = BitmapOf(MakePicture(Picture::Opaque));
+    double transparency = 0.3;
+    for (auto _ : state) {
+        transparency = transparency < 0.7 ? transparency + 1e-7 : 0.3;
+        scene.root.transparency = transparency;
+        scene.root.BlitBitmap(&bitmap, 0, 0, kWidth - 1, kHeight - 1, 0, 0, nullptr);
+        Done(state, scene);
+    }
+}
+
 enum class SdlWay { Keyed, KeyedRle, Alpha };
 
 void SdlBlit(benchmark::State& state, Picture kind, SdlWay way, double transparency) {
@@ -246,6 +260,7 @@ const Row kRows[] = {
     {"exact blend 50%", "ours/blend/50", "sdl/alpha/50", "alpha blend"},
     {"exact blend 80%", "ours/blend/80", "sdl/alpha/80", "alpha blend"},
     {"exact blend 37%", "ours/blend/37", "sdl/alpha/37", "alpha blend"},
+    {"blend, new t each call", "ours/blend/new", "sdl/alpha/37", "alpha blend"},
     {"text (floating font)", "ours/text", "sdl/text", "8-bit keyed blit"},
 };
 
@@ -341,6 +356,7 @@ void Register() {
             ("sdl/alpha/" + std::to_string(percent)).c_str(),
             [t](benchmark::State& s) { SdlBlit(s, Picture::Opaque, SdlWay::Alpha, t); }));
     }
+    Repeated(benchmark::RegisterBenchmark("ours/blend/new", OursBlitNewTransparency));
     Repeated(benchmark::RegisterBenchmark("ours/text", OursText));
     Repeated(benchmark::RegisterBenchmark("sdl/text", SdlText));
 }

@@ -10,12 +10,12 @@
 
 namespace pixel_paths {
 
-// The blend's sum of the two products, the fraction dropped, clamped to 0..255.
+// The blend's sum of the two products, the fraction dropped, clamped to 0..255 (not a number
+// to 0). Written as selects, which a compiler can turn into vector instructions.
 inline std::uint32_t Clamp8(double value) {
-    if (!(value > 0.0)) {
-        return 0;
-    }
-    return value < 255.0 ? static_cast<std::uint32_t>(value) : 255;
+    const double low = value > 0.0 ? value : 0.0;
+    const double clamped = low < 255.0 ? low : 255.0;
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(clamped));
 }
 
 // One channel of the blend, both values already widened to 8 bits: frame * (1 - t) +
