@@ -3,10 +3,8 @@
 // registers (one by the frame's value, one by the bitmap's), an add whose high byte is the
 // formula's result, and the packing by multiply-high. The words of the last few
 // transparencies are kept; those that failed their check are never used.
-#include <array>
-#include <cstring>
-
 #include "skin/pixel_paths.h"
+#include "skin/transparency_cache.h"
 
 #if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
 #define ORACULIX_SPLIT_BLEND 1
@@ -17,58 +15,23 @@ namespace pixel_paths {
 
 namespace {
 
-// The split tables of one transparency: the frame's and the bitmap's word for each 5-bit
-// value (red and blue share them) and each 6-bit value (green).
+// The split words of one transparency, if they passed their check.
 struct SplitTables {
-    std::uint64_t transparencyBits = 0;  // the double's bits: every value has its own tables
-    bool made = false;
-    bool exact = false;  // passed the check; otherwise the words are not used
+    bool exact = false;
     SplitWords words{};
 };
 
-constexpr std::size_t kKeptSplitTables = 8;
-
-struct SplitCache {
-    std::array<SplitTables, kKeptSplitTables> tables;
-    std::size_t next = 0;  // the slot the next new transparency takes
-};
+using SplitCache = TransparencyCache<SplitTables, 8>;
 
 SplitCache& Cache() {
     static SplitCache cache;
     return cache;
 }
 
-std::uint64_t BitsOf(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-void Make(SplitTables& tables, double transparency) {
-    tables.exact = MakeSplitWords(transparency, tables.words);
-    tables.transparencyBits = BitsOf(transparency);
-    tables.made = true;
-}
-
-SplitTables* Find(double transparency) {
-    const std::uint64_t bits = BitsOf(transparency);
-    for (SplitTables& tables : Cache().tables) {
-        if (tables.made && tables.transparencyBits == bits) {
-            return &tables;
-        }
-    }
-    return nullptr;
-}
-
 const SplitTables& TablesFor(double transparency) {
-    if (SplitTables* kept = Find(transparency)) {
-        return *kept;
-    }
-    SplitCache& cache = Cache();
-    SplitTables& tables = cache.tables[cache.next];
-    cache.next = (cache.next + 1) % kKeptSplitTables;
-    Make(tables, transparency);
-    return tables;
+    return Cache().For(transparency, [](SplitTables& tables, double t) {
+        tables.exact = MakeSplitWords(t, tables.words);
+    });
 }
 
 #ifdef ORACULIX_SPLIT_BLEND
@@ -153,7 +116,7 @@ bool HasSplitBlend() {
 }
 
 bool HasSplitTables(double transparency) {
-    return Find(transparency) != nullptr;
+    return Cache().Find(transparency) != nullptr;
 }
 
 bool SplitTablesExact(double transparency) {

@@ -3,39 +3,26 @@
 // computed once by the blend's own formula. A pixel is then three look-ups, bit for bit
 // what the formula gives.
 #include <array>
-#include <cstring>
 
 #include "skin/pixel_paths.h"
+#include "skin/transparency_cache.h"
 
 namespace pixel_paths {
 
 namespace {
 
 struct BlendTables {
-    std::uint64_t transparencyBits = 0;  // the double's bits: every value has its own tables
-    bool made = false;
     // Each result already in place in the packed pixel.
     std::array<std::uint16_t, 32 * 32> red{};    // [frame << 5 | bitmap]
     std::array<std::uint16_t, 64 * 64> green{};  // [frame << 6 | bitmap]
     std::array<std::uint16_t, 32 * 32> blue{};   // [frame << 5 | bitmap]
 };
 
-constexpr std::size_t kKeptTables = 4;
-
-struct TableCache {
-    std::array<BlendTables, kKeptTables> tables;
-    std::size_t next = 0;  // the slot the next new transparency takes
-};
+using TableCache = TransparencyCache<BlendTables, 4>;
 
 TableCache& Cache() {
     static TableCache cache;
     return cache;
-}
-
-std::uint64_t BitsOf(double value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 void Make(BlendTables& tables, double transparency) {
@@ -55,29 +42,10 @@ void Make(BlendTables& tables, double transparency) {
             tables.green[frame << 6 | bitmap] = static_cast<std::uint16_t>(mixed * 63 / 255 << 5);
         }
     }
-    tables.transparencyBits = BitsOf(transparency);
-    tables.made = true;
-}
-
-BlendTables* Find(double transparency) {
-    const std::uint64_t bits = BitsOf(transparency);
-    for (BlendTables& tables : Cache().tables) {
-        if (tables.made && tables.transparencyBits == bits) {
-            return &tables;
-        }
-    }
-    return nullptr;
 }
 
 const BlendTables& TablesFor(double transparency) {
-    if (BlendTables* kept = Find(transparency)) {
-        return *kept;
-    }
-    TableCache& cache = Cache();
-    BlendTables& tables = cache.tables[cache.next];
-    cache.next = (cache.next + 1) % kKeptTables;
-    Make(tables, transparency);
-    return tables;
+    return Cache().For(transparency, Make);
 }
 
 std::uint16_t Blend(const BlendTables& tables, std::uint32_t frame, std::uint32_t bitmap) {
@@ -89,7 +57,7 @@ std::uint16_t Blend(const BlendTables& tables, std::uint32_t frame, std::uint32_
 }  // namespace
 
 bool HasBlendTables(double transparency) {
-    return Find(transparency) != nullptr;
+    return Cache().Find(transparency) != nullptr;
 }
 
 void BlendKeyedTables(const FrameBlock& target, const std::uint16_t* source,
