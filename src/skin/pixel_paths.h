@@ -71,10 +71,10 @@ std::vector<BlendKeyed*> WideBlendVariants();
 
 // The blend 32 pixels a step through split tables of the transparency (a frame part, a
 // bitmap part and a carry per channel value), where the processor has AVX-512BW (x86-64
-// Linux). Making the tables costs about as much as blending a few thousand pixels, so those
-// of the last few transparencies are kept. Each transparency's tables are checked against the
-// formula for every channel pair when made; where they fail, and for transparencies outside
-// 0..1, BlendKeyedSplit blends by the wide path or the plain loop instead.
+// Linux). Making the tables takes about as long as the wide path takes for 8000 pixels, so
+// those of the last few transparencies are kept. Each transparency's tables are checked
+// against the formula for every channel pair when made; where they fail, and for
+// transparencies outside 0..1, BlendKeyedSplit blends by the wide path or the plain loop.
 BlendKeyed BlendKeyedSplit;
 // The words of one transparency's split tables: for each 5-bit value (red and blue) and
 // each 6-bit value (green), a frame word and a bitmap word.
