@@ -159,85 +159,88 @@ void Memcpy(benchmark::State& state) {
 
 // --- text ------------------------------------------------------------------------------------
 
-constexpr std::int32_t kGlyphHeight = 13;
-constexpr std::int32_t kPictureWidth = 16 * 12;
-constexpr std::int32_t kPictureHeight = 16 * kGlyphHeight;
+#ifndef ORACULIX_SKIN_DIR
+#define ORACULIX_SKIN_DIR "skins/default"
+#endif
 const char kLine[] = "The quick brown fox jumps over the lazy dog";
 
-// A Floating font of glyphs 3 to 11 pixels wide, about a third of their pixels ink, stored
-// bottom-up as loaded fonts are.
-struct BenchFont {
-    BenchFont() : stored(static_cast<std::size_t>(kPictureWidth * kPictureHeight)) {
-        std::mt19937 random(11);
-        for (std::uint8_t& byte : stored) {
-            byte = random() % 3 == 0 ? 5 : 0;
-        }
-        font.fontType = FontType::Floating;
-        font.height = kGlyphHeight;
-        font.backgroundColor = 0;
-        font.info = {0, kPictureWidth, kPictureHeight, kPictureWidth, 1, 8, stored.data()};
-        for (std::int32_t code = 0; code < 256; ++code) {
-            const std::int32_t left = code % 16 * 12, top = code / 16 * kGlyphHeight;
-            font.glyphs[code] = {left, top, left + 3 + code % 9 - 1, top + kGlyphHeight - 1};
-        }
+// A font of the default skin loaded as the program loads it; the path is the host path with
+// each '/' as the device's '\\'.
+struct SkinFont {
+    explicit SkinFont(const char* file) {
+        std::string path = std::string(ORACULIX_SKIN_DIR) + "/" + file;
+        std::replace(path.begin(), path.end(), '/', '\\');
+        loaded = font.Load(path.c_str()) == 0;
     }
-    std::vector<std::uint8_t> stored;
     HFont font;
+    bool loaded = false;
 };
 
-// Lines of text down the frame, as many as fit.
-constexpr std::int32_t kLines = kHeight / kGlyphHeight;
+std::int32_t LineHeight(const HFont& font) {
+    return font.TextExtent(kLine).height;
+}
 
+// Lines of text down the frame, as many as fit, each cut at the frame's right edge.
 std::int64_t TextPixels(const HFont& font) {
-    std::int64_t width = 0;
-    for (const char* at = kLine; *at != '\0'; ++at) {
-        const Rect g = font.GlyphRect(static_cast<unsigned char>(*at));
-        width += g.right - g.left + 1;
-    }
-    return std::min<std::int64_t>(width, kWidth) * kGlyphHeight * kLines;
+    const std::int64_t width = font.TextExtent(kLine).width;
+    return std::min<std::int64_t>(width, kWidth) * LineHeight(font) * (kHeight / LineHeight(font));
 }
 
-void OursText(benchmark::State& state) {
-    BenchFont bench;
+void OursText(benchmark::State& state, const char* file) {
+    SkinFont skin(file);
+    if (!skin.loaded) {
+        state.SkipWithError("the skin's font does not load");
+        return;
+    }
     Scene scene;
-    scene.root.AddFont(&bench.font);
+    scene.root.AddFont(&skin.font);
     scene.root.fontIndex = 0;
+    const std::int32_t height = LineHeight(skin.font);
     for (auto _ : state) {
-        for (std::int32_t line = 0; line < kLines; ++line) {
-            scene.root.DrawString(kLine, 0, line * kGlyphHeight, 0xFFE7A6, nullptr);
+        for (std::int32_t y = 0; y + height <= kHeight; y += height) {
+            scene.root.DrawString(kLine, 0, y, 0xFFE7A6, nullptr);
         }
-        Done(state, scene, TextPixels(bench.font));
+        Done(state, scene, TextPixels(skin.font));
     }
 }
 
-void SdlText(benchmark::State& state) {
-    BenchFont bench;
-    Scene scene;
-    // The same picture top-down, every palette entry the text colour, the background keyed.
-    std::vector<std::uint8_t> topDown(bench.stored.size());
-    for (std::int32_t y = 0; y < kPictureHeight; ++y) {
-        std::memcpy(
-            &topDown[static_cast<std::size_t>(y * kPictureWidth)],
-            &bench.stored[static_cast<std::size_t>((kPictureHeight - 1 - y) * kPictureWidth)],
-            kPictureWidth);
+// The same glyphs from the same picture, turned top-down, every palette entry the text
+// colour and the font's background keyed.
+void SdlText(benchmark::State& state, const char* file) {
+    SkinFont skin(file);
+    if (!skin.loaded) {
+        state.SkipWithError("the skin's font does not load");
+        return;
     }
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
-        topDown.data(), kPictureWidth, kPictureHeight, 8, kPictureWidth, SDL_PIXELFORMAT_INDEX8);
+    Scene scene;
+    const BITMAP& stored = skin.font.info;
+    const auto rowBytes = static_cast<std::size_t>(stored.bmWidthBytes);
+    std::vector<std::uint8_t> topDown(rowBytes * static_cast<std::size_t>(stored.bmHeight));
+    for (std::int32_t y = 0; y < stored.bmHeight; ++y) {
+        std::memcpy(&topDown[static_cast<std::size_t>(y) * rowBytes],
+                    static_cast<const std::uint8_t*>(stored.bmBits) +
+                        static_cast<std::size_t>(stored.bmHeight - 1 - y) * rowBytes,
+                    rowBytes);
+    }
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), stored.bmWidth, stored.bmHeight, 8,
+                                           stored.bmWidthBytes, SDL_PIXELFORMAT_INDEX8);
     std::vector<SDL_Color> colours(256, SDL_Color{0xFF, 0xE7, 0xA6, 0xFF});
     SDL_SetPaletteColors(picture->format->palette, colours.data(), 0, 256);
-    SDL_SetColorKey(picture, SDL_TRUE, bench.font.backgroundColor);
+    SDL_SetColorKey(picture, SDL_TRUE, skin.font.backgroundColor);
+    const std::int32_t height = LineHeight(skin.font);
     for (auto _ : state) {
-        for (std::int32_t line = 0; line < kLines; ++line) {
+        for (std::int32_t y = 0; y + height <= kHeight; y += height) {
             int x = 0;
             for (const char* at = kLine; *at != '\0'; ++at) {
-                const Rect g = bench.font.GlyphRect(static_cast<unsigned char>(*at));
+                const Rect g = skin.font.GlyphRect(static_cast<unsigned char>(*at));
                 SDL_Rect source{g.left, g.top, g.right - g.left + 1, g.bottom - g.top + 1};
-                SDL_Rect place{x, line * kGlyphHeight, 0, 0};
+                SDL_Rect place{x, y, 0, 0};
                 SDL_BlitSurface(picture, &source, scene.surface, &place);
                 x += source.w;
             }
         }
-        Done(state, scene, TextPixels(bench.font));
+        Done(state, scene, TextPixels(skin.font));
     }
     SDL_FreeSurface(picture);
 }
@@ -261,7 +264,8 @@ const Row kRows[] = {
     {"exact blend 80%", "ours/blend/80", "sdl/alpha/80", "alpha blend"},
     {"exact blend 37%", "ours/blend/37", "sdl/alpha/37", "alpha blend"},
     {"blend, new t each call", "ours/blend/new", "sdl/alpha/37", "alpha blend"},
-    {"text (floating font)", "ours/text", "sdl/text", "8-bit keyed blit"},
+    {"text, floating font", "ours/text/floating", "sdl/text/floating", "8-bit keyed blit"},
+    {"text, fixed font", "ours/text/fixed", "sdl/text/fixed", "8-bit keyed blit"},
 };
 
 // Keeps each benchmark's pixels per second, the best of its repetitions.
@@ -357,8 +361,16 @@ void Register() {
             [t](benchmark::State& s) { SdlBlit(s, Picture::Opaque, SdlWay::Alpha, t); }));
     }
     Repeated(benchmark::RegisterBenchmark("ours/blend/new", OursBlitNewTransparency));
-    Repeated(benchmark::RegisterBenchmark("ours/text", OursText));
-    Repeated(benchmark::RegisterBenchmark("sdl/text", SdlText));
+    // The answer's font and the labels' font of the default skin.
+    const std::pair<const char*, const char*> fonts[] = {{"floating", "font_main.ini"},
+                                                         {"fixed", "font_default.ini"}};
+    for (const auto& [name, file] : fonts) {
+        const char* path = file;
+        Repeated(benchmark::RegisterBenchmark((std::string("ours/text/") + name).c_str(),
+                                              [path](benchmark::State& s) { OursText(s, path); }));
+        Repeated(benchmark::RegisterBenchmark((std::string("sdl/text/") + name).c_str(),
+                                              [path](benchmark::State& s) { SdlText(s, path); }));
+    }
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr std::int32_t kCodes = 256;
-constexpr std::int32_t kCellsPerRow = 16;
 constexpr std::size_t kExtensionLength = 4;
 constexpr std::size_t kRecordBytes = 16;
 
@@ -49,6 +47,8 @@ std::int32_t HFont::Load(const char* path) {
     if (path == nullptr || MultiByteToWideChar(CP_ACP, 0, path, -1, buffer, MAX_PATH) == 0) {
         return -1;
     }
+    ink.Clear();
+    inkShare = PixelShare();
     const std::u16string widePath(buffer);
     if (widePath.size() < kExtensionLength || !description.Load(widePath.c_str())) {
         return -1;
@@ -75,7 +75,25 @@ std::int32_t HFont::Load(const char* path) {
     if (fontType == FontType::Floating && !LoadMetrics(WithExtension(widePath, u".rcs"))) {
         return -1;
     }
+    MakeInk();
     return 0;
+}
+
+// Without memory or budget for the ink the font still draws, byte by byte.
+void HFont::MakeInk() {
+    Rect rects[kCodes];
+    for (std::int32_t code = 0; code < kCodes; ++code) {
+        rects[code] = GlyphRect(code);
+    }
+    if (!ink.Make(info, backgroundColor, rects)) {
+        return;
+    }
+    PixelShare share(ink.Bytes());
+    if (!share.Held()) {
+        ink.Clear();
+        return;
+    }
+    inkShare = std::move(share);
 }
 
 // Glyphs are read one byte per pixel, so any other bit count would read past the picture.
@@ -129,19 +147,6 @@ bool HFont::LoadMetrics(const std::u16string& metricsPath) {
     }
     crt::fclose(file);
     return true;
-}
-
-Rect HFont::GlyphRect(std::int32_t code) const {
-    if (code < 0 || code >= kCodes) {
-        return {0, 0, 0, 0};
-    }
-    if (fontType != FontType::Fixed) {
-        return glyphs[code];
-    }
-    const std::uint32_t left = Unsigned(code % kCellsPerRow) * Unsigned(width);
-    const std::uint32_t top = Unsigned(code / kCellsPerRow) * Unsigned(height);
-    return {Signed(left), Signed(top), Signed(left + Unsigned(width) - 1),
-            Signed(top + Unsigned(height) - 1)};
 }
 
 TextSize HFont::TextExtent(const char* text) const {

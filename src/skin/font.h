@@ -12,6 +12,7 @@
 #include "device/gdi.h"
 #include "device/rect.h"
 #include "device/types.h"
+#include "skin/glyph_ink.h"
 #include "skin/ini_file.h"
 #include "skin/pixel_budget.h"
 
@@ -41,11 +42,33 @@ class HFont {
     // The character's rectangle in the picture (inclusive). Fixed: the cell of row
     // code / 16, column code % 16. Floating: the .rcs rectangle, 0, 0, 0, 0 for codes
     // without one (code 0 always). Arithmetic wraps at 32 bits.
-    Rect GlyphRect(std::int32_t code) const;
+    Rect GlyphRect(std::int32_t code) const {
+        if (code < 0 || code >= kCodes) {
+            return {0, 0, 0, 0};
+        }
+        if (fontType != FontType::Fixed) {
+            return glyphs[code];
+        }
+        // Wrapping at 32 bits as the handheld's integers do.
+        const std::uint32_t left =
+            static_cast<std::uint32_t>(code % kCellsPerRow) * static_cast<std::uint32_t>(width);
+        const std::uint32_t top =
+            static_cast<std::uint32_t>(code / kCellsPerRow) * static_cast<std::uint32_t>(height);
+        const std::uint32_t cellRight = left + static_cast<std::uint32_t>(width) - 1;
+        const std::uint32_t cellBottom = top + static_cast<std::uint32_t>(height) - 1;
+        return {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                static_cast<std::int32_t>(cellRight), static_cast<std::int32_t>(cellBottom)};
+    }
     // Size of the text as DrawString draws it. Fixed: length * width by height (also for
     // ""). Floating: the sum of the glyph widths by the tallest glyph height (0 x 0 for "").
     // A null text measures as "".
     TextSize TextExtent(const char* text) const;
+
+    // The ink of the glyphs, made by Load from the font's own picture; null when the font
+    // was not loaded or its picture or background has been changed since. Each glyph's ink
+    // holds only while the glyph's rectangle is the one it was made from (GlyphInk::Find).
+    // The picture's pixels themselves belong to the font and are never written after Load.
+    const GlyphInk* Ink() const { return ink.MadeFrom(info, backgroundColor) ? &ink : nullptr; }
 
     HBITMAP bitmap = nullptr;
     BITMAP info = {};
@@ -57,10 +80,17 @@ class HFont {
     std::uint8_t backgroundColor = 0;
 
   private:
+    static constexpr std::int32_t kCodes = GlyphInk::kCodes;
+    static constexpr std::int32_t kCellsPerRow = 16;
+
     bool LoadPicture(const std::u16string& picturePath);
     bool LoadMetrics(const std::u16string& metricsPath);
 
+    void MakeInk();
+
     PixelShare pictureShare;  // the budget the picture holds
+    GlyphInk ink;
+    PixelShare inkShare;  // and its ink
 };
 
 // The font's TextExtent; 0 x 0 without a font.

@@ -29,7 +29,7 @@ inline std::uint32_t BlendChannel8(std::uint32_t frame, std::uint32_t bitmap, do
 using CopyKeyed = decltype(CopyPixelsKeyed);
 using BlendKeyed = decltype(BlendPixelsKeyed);
 using FillGlyph = decltype(FillGlyphPixels);
-using FillLine = decltype(FillGlyphLine);
+using FillLine = decltype(FillInkLine);
 
 CopyKeyed CopyKeyedPlain;
 BlendKeyed BlendKeyedPlain;
@@ -50,9 +50,13 @@ std::vector<CopyVariant> FastCopyVariants();
 // Eight pixels at a time where the compiler has vector types (GCC and Clang), the plain
 // loop elsewhere.
 FillGlyph FillGlyphFast;
-// The line's ink gathered glyph by glyph into one bit per column of each row, then each
-// frame row filled from its bits 16 columns a step, the last step ending at the row's end.
+// The line's ink or-ed together glyph by glyph, eight rows of a block a step, then each frame
+// row filled from it 16 pixels a step: with masked stores where the processor has AVX-512
+// (x86-64 Linux), else with the compiler's vector selects, the last step ending at the row's
+// end.
 FillLine FillLineFast;
+// Every variant of the line fill this processor can run, the one FillLineFast takes first.
+std::vector<FillLine*> LineFillVariants();
 
 // The blend through tables of every channel pair for one transparency, each entry computed
 // by the blend's own formula. Building them costs about as much as blending a few thousand

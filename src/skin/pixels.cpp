@@ -1,5 +1,7 @@
 #include "skin/pixels.h"
 
+#include <algorithm>
+
 #include "skin/pixel_paths.h"
 
 namespace {
@@ -66,9 +68,24 @@ void FillGlyphPixels(const FrameBlock& target, const std::uint8_t* source,
     pixel_paths::FillGlyphFast(target, source, sourceStride, background, color);
 }
 
-void FillGlyphLine(const FrameBlock& target, const LineGlyph* glyphs, std::int32_t count,
-                   std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color) {
-    pixel_paths::FillLineFast(target, glyphs, count, sourceStride, background, color);
+void MakeGlyphInk(const std::uint8_t* source, std::ptrdiff_t sourceStride, std::int32_t cols,
+                  std::int32_t rows, std::uint8_t background, std::uint16_t* ink) {
+    const std::int32_t paddedRows = InkRows(rows);
+    std::fill(ink, ink + InkWords(cols, rows), std::uint16_t{0});
+    for (std::int32_t r = 0; r < rows; ++r) {
+        const std::uint8_t* bytes = source + r * sourceStride;
+        for (std::int32_t c = 0; c < cols; ++c) {
+            if (bytes[c] != background) {
+                ink[c / kInkBlock * paddedRows + r] |=
+                    static_cast<std::uint16_t>(1u << (c % kInkBlock));
+            }
+        }
+    }
+}
+
+void FillInkLine(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
+                 std::uint16_t color) {
+    pixel_paths::FillLineFast(target, glyphs, count, color);
 }
 
 namespace pixel_paths {
@@ -112,12 +129,19 @@ void FillGlyphPlain(const FrameBlock& target, const std::uint8_t* source,
     }
 }
 
-void FillLinePlain(const FrameBlock& target, const LineGlyph* glyphs, std::int32_t count,
-                   std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color) {
+void FillLinePlain(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
+                   std::uint16_t color) {
     for (std::int32_t i = 0; i < count; ++i) {
-        const LineGlyph& glyph = glyphs[i];
-        FillGlyphPlain({target.frame + glyph.column, target.stride, glyph.cols, glyph.rows},
-                       glyph.source, sourceStride, background, color);
+        const InkGlyph& glyph = glyphs[i];
+        const std::int32_t paddedRows = InkRows(glyph.rows);
+        for (std::int32_t r = 0; r < glyph.rows; ++r) {
+            std::uint16_t* row = target.frame + r * target.stride + glyph.column;
+            for (std::int32_t c = 0; c < glyph.cols; ++c) {
+                if ((glyph.ink[c / kInkBlock * paddedRows + r] >> (c % kInkBlock) & 1) != 0) {
+                    row[c] = color;
+                }
+            }
+        }
     }
 }
 

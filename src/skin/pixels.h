@@ -33,22 +33,43 @@ void BlendPixelsKeyed(const FrameBlock& target, const std::uint16_t* source,
 void FillGlyphPixels(const FrameBlock& target, const std::uint8_t* source,
                      std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color);
 
-// One glyph of a line of text, wholly inside the frame and its picture.
-struct LineGlyph {
-    const std::uint8_t* source;  // the first byte of its first row
-    std::int32_t column;         // its first column, counted from the line's first
-    std::int32_t cols;           // 1 to kLineGlyphWidth
-    std::int32_t rows;           // 1 to the line's rows, at most kLineRows
-    // Each row is read as kLineGlyphWidth bytes starting this many bytes before the glyph's
-    // own (0 unless the glyph ends less than that many bytes before its picture row's end).
-    std::int32_t readBack;
-};
-constexpr std::int32_t kLineGlyphWidth = 16;
+// A glyph's ink: one bit per pixel, set where its byte is not the background. Its columns
+// are kept in blocks of kInkBlock, each block a word per row, and the rows are padded with
+// zero words to a multiple of kInkRowStep: bit b of word r of block k is the pixel of column
+// kInkBlock * k + b of row r. Glyphs of at most kInkGlyphWidth columns and kLineRows rows.
+constexpr std::int32_t kInkBlock = 16;
+constexpr std::int32_t kInkRowStep = 8;
+constexpr std::int32_t kInkGlyphWidth = 32;
+constexpr std::int32_t kLineRows = 64;
 constexpr std::int32_t kLineWidth = 512;
-constexpr std::int32_t kLineRows = 32;
 
-// The glyphs of one line filled as FillGlyphPixels fills each of them, glyph g into the
-// columns g.column to g.column + g.cols - 1 and the rows 0 to g.rows - 1 of target (at most
-// kLineWidth columns). The glyphs come in order of their first column; they may overlap.
-void FillGlyphLine(const FrameBlock& target, const LineGlyph* glyphs, std::int32_t count,
-                   std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color);
+constexpr std::int32_t InkBlocks(std::int32_t cols) {
+    return (cols + kInkBlock - 1) / kInkBlock;
+}
+constexpr std::int32_t InkRows(std::int32_t rows) {
+    return (rows + kInkRowStep - 1) / kInkRowStep * kInkRowStep;
+}
+// The words of the ink of a glyph of cols x rows.
+constexpr std::int32_t InkWords(std::int32_t cols, std::int32_t rows) {
+    return InkBlocks(cols) * InkRows(rows);
+}
+
+// Writes the InkWords (cols, rows) words of the ink of cols x rows glyph bytes, rows
+// sourceStride apart (negative for pictures stored bottom-up).
+void MakeGlyphInk(const std::uint8_t* source, std::ptrdiff_t sourceStride, std::int32_t cols,
+                  std::int32_t rows, std::uint8_t background, std::uint16_t* ink);
+
+// One glyph of a line of text, wholly inside the frame.
+struct InkGlyph {
+    const std::uint16_t* ink;  // as MakeGlyphInk makes it
+    std::int32_t column;       // its first column, counted from the line's first
+    std::int32_t cols;         // 1 to kInkGlyphWidth
+    std::int32_t rows;         // 1 to the line's rows
+};
+
+// The glyphs of one line (at most kLineWidth columns and kLineRows rows), in any order and
+// overlapping or not: each pixel of a glyph's ink sets the frame pixel of its column and row,
+// counted from target's first, to color. This is what FillGlyphPixels does with the bytes the
+// ink was made from.
+void FillInkLine(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
+                 std::uint16_t color);

@@ -121,39 +121,34 @@ void FillGlyph(const HWidget& widget, const HFont& font, const ClippedBlock& blo
     FillGlyphPixels(TargetOf(widget, block), source, -stride, font.backgroundColor, color);
 }
 
-// The glyphs of one line that need no cutting (wholly inside the clip area, the frame and
-// the picture, and narrow enough), gathered to be filled together across the line. What
-// ClipSource would give such a glyph is its whole rectangle at its own place.
+// The glyphs of one line whose ink the font keeps and that need no cutting (wholly inside
+// the clip area and the frame; a glyph with ink lies inside its picture), gathered to be
+// filled together across the line. What ClipSource would give such a glyph is its whole
+// rectangle at its own place.
 class LineOfGlyphs {
   public:
-    LineOfGlyphs(const HWidget& owner, const HFont& font, const ClipArea& clip, std::int32_t atY,
+    LineOfGlyphs(const HWidget& owner, const ClipArea& clip, std::int32_t atY,
                  std::uint16_t textColor)
         : widget(owner),
-          picture(font.info),
-          background(font.backgroundColor),
           color(textColor),
           screenY(clip.originY + atY),
           originX(clip.originX),
           minX(std::max<std::int64_t>(clip.area.left, 0)),
-          maxX(std::min<std::int64_t>(clip.area.right, std::int64_t{clip.frameWidth} - 1)),
-          minY(std::max<std::int64_t>(clip.area.top, 0)),
-          maxY(std::min<std::int64_t>(clip.area.bottom, std::int64_t{clip.frameHeight} - 1)) {}
+          maxX(std::min<std::int64_t>(clip.area.right, std::int64_t{clip.frameWidth} - 1)) {
+        const std::int64_t minY = std::max<std::int64_t>(clip.area.top, 0);
+        const std::int64_t maxY =
+            std::min<std::int64_t>(clip.area.bottom, std::int64_t{clip.frameHeight} - 1);
+        roomBelow = screenY < minY ? 0 : maxY - screenY + 1;
+    }
 
     // Takes the glyph when it needs no cutting; false leaves it to the caller.
-    bool Take(const Rect& glyph, std::int32_t atX) {
-        const std::int64_t cols = std::int64_t{glyph.right} - glyph.left + 1;
-        const std::int64_t rows = std::int64_t{glyph.bottom} - glyph.top + 1;
+    bool Take(const GlyphInk::Glyph& glyph, std::int32_t atX) {
         const std::int64_t screenX = originX + atX;
-        const std::int64_t readBack = std::max<std::int64_t>(
-            0, std::int64_t{glyph.left} + kLineGlyphWidth - picture.bmWidthBytes);
-        if (cols < 1 || cols > kLineGlyphWidth || rows < 1 || rows > kLineRows ||
-            glyph.left < readBack || glyph.top < 0 || glyph.right >= picture.bmWidth ||
-            glyph.bottom >= picture.bmHeight || screenX < minX || screenX + cols - 1 > maxX ||
-            screenY < minY || screenY + rows - 1 > maxY) {
+        if (glyph.rows > roomBelow || screenX < minX || screenX + glyph.cols - 1 > maxX) {
             return false;
         }
         if (count > 0 &&
-            (count == kGlyphs || screenX < lastX || screenX + cols - lineX > kLineWidth)) {
+            (count == kGlyphs || screenX < lineX || screenX + glyph.cols - lineX > kLineWidth)) {
             Flush();
         }
         if (count == 0) {
@@ -161,15 +156,10 @@ class LineOfGlyphs {
             lineCols = 0;
             lineRows = 0;
         }
-        lastX = screenX;
-        const std::ptrdiff_t stride = picture.bmWidthBytes;
         const auto column = static_cast<std::int32_t>(screenX - lineX);
-        glyphs[count++] = {static_cast<const std::uint8_t*>(picture.bmBits) +
-                               (picture.bmHeight - 1 - glyph.top) * stride + glyph.left,
-                           column, static_cast<std::int32_t>(cols), static_cast<std::int32_t>(rows),
-                           static_cast<std::int32_t>(readBack)};
-        lineCols = std::max(lineCols, column + static_cast<std::int32_t>(cols));
-        lineRows = std::max(lineRows, static_cast<std::int32_t>(rows));
+        glyphs[count++] = {glyph.ink, column, glyph.cols, glyph.rows};
+        lineCols = std::max(lineCols, column + glyph.cols);
+        lineRows = std::max(lineRows, glyph.rows);
         return true;
     }
 
@@ -179,22 +169,20 @@ class LineOfGlyphs {
             return;
         }
         const std::ptrdiff_t stride = widget.GetScreenWidth();
-        FillGlyphLine({widget.pixels + screenY * stride + lineX, stride, lineCols, lineRows},
-                      glyphs, count, -std::ptrdiff_t{picture.bmWidthBytes}, background, color);
+        FillInkLine({widget.pixels + screenY * stride + lineX, stride, lineCols, lineRows}, glyphs,
+                    count, color);
         count = 0;
     }
 
   private:
     static constexpr std::int32_t kGlyphs = 64;
     const HWidget& widget;
-    const BITMAP& picture;
-    std::uint8_t background;
     std::uint16_t color;
-    std::int64_t screenY, originX, minX, maxX, minY, maxY;
-    std::int64_t lineX = 0;  // where the glyphs taken start, and the last one taken
-    std::int64_t lastX = 0;
+    std::int64_t screenY, originX, minX, maxX;
+    std::int64_t roomBelow;  // the rows from screenY down inside the clip area and the frame
+    std::int64_t lineX = 0;  // where the glyphs taken start
     std::int32_t lineCols = 0, lineRows = 0;
-    LineGlyph glyphs[kGlyphs];
+    InkGlyph glyphs[kGlyphs];
     std::int32_t count = 0;
 };
 
@@ -258,12 +246,15 @@ void HWidget::DrawString(const char* text, std::int32_t atX, std::int32_t atY, s
     const std::uint16_t value = ToRgb565(color);
     // Every pixel a glyph sets takes the same colour, so the glyphs left to the cutting path
     // and those filled with the line may be drawn in either order.
-    LineOfGlyphs line(*this, *font, area, atY, value);
+    LineOfGlyphs line(*this, area, atY, value);
+    const GlyphInk* ink = font->Ink();
     for (const char* at = text; *at != '\0'; ++at) {
-        const Rect glyph = font->GlyphRect(static_cast<unsigned char>(*at));
+        const auto code = static_cast<unsigned char>(*at);
+        const Rect glyph = font->GlyphRect(code);
         const auto glyphX = static_cast<std::int32_t>(static_cast<std::uint32_t>(atX) + advance);
+        const GlyphInk::Glyph* inked = ink == nullptr ? nullptr : ink->Find(code, glyph);
         ClippedBlock block;
-        if (!line.Take(glyph, glyphX) &&
+        if ((inked == nullptr || !line.Take(*inked, glyphX)) &&
             ClipSource(area, glyph, glyphX, atY, font->info.bmWidth, font->info.bmHeight, block)) {
             FillGlyph(*this, *font, block, value);
         }

@@ -204,15 +204,16 @@ TEST(PixelPaths, GlyphFillMatchesThePlainLoopAlsoBottomUp) {
     }
 }
 
-// A line of glyphs filled at once equals its glyphs filled one by one by the plain loop.
+// A line of glyphs filled at once from their ink, by the plain loop and by every fast variant
+// the processor runs, equals its glyphs filled one by one from their bytes.
 TEST(PixelPaths, GlyphLineMatchesItsGlyphsFilledOneByOne) {
-    constexpr std::int32_t kPictureWidth = 40, kPictureRows = kLineRows;
+    constexpr std::int32_t kPictureWidth = 48, kPictureRows = kLineRows;
     constexpr std::ptrdiff_t kFrameStride = kLineWidth + 24;
     struct Glyph {
         std::int32_t column;
         std::int32_t cols;
         std::int32_t rows;
-        std::int32_t sourceColumn;  // past kPictureWidth - 16 the row is read back
+        std::int32_t sourceColumn;
     };
     struct Case {
         const char* name;
@@ -220,13 +221,17 @@ TEST(PixelPaths, GlyphLineMatchesItsGlyphsFilledOneByOne) {
         std::int32_t rows;
         std::vector<Glyph> glyphs;
     };
-    std::vector<Glyph> widths;  // 1 to 16 side by side, rows 1 to 7
-    for (std::int32_t cols = 1, column = 0; cols <= kLineGlyphWidth; column += cols++) {
-        widths.push_back({column, cols, 1 + cols % 7, cols});
+    std::vector<Glyph> narrow, wide;  // 1 to 16 and 17 to 32 side by side, rows 1 to 7
+    for (std::int32_t cols = 1, column = 0; cols <= kInkBlock; column += cols++) {
+        narrow.push_back({column, cols, 1 + cols % 7, cols});
+    }
+    for (std::int32_t cols = kInkBlock + 1, column = 0; cols <= kInkGlyphWidth; column += cols++) {
+        wide.push_back({column, cols, 1 + cols % 7, kPictureWidth - cols - cols % 5});
     }
     const Case cases[] = {
-        {"widths 1 to 16 side by side", 136, 7, widths},
-        {"across the words of the line's bits",
+        {"widths 1 to 16 side by side", 136, 7, narrow},
+        {"widths 17 to 32 side by side", 392, 7, wide},
+        {"across the blocks of the line's ink",
          kLineWidth,
          5,
          {{0, 16, 5, 0},
@@ -236,17 +241,22 @@ TEST(PixelPaths, GlyphLineMatchesItsGlyphsFilledOneByOne) {
           {127, 3, 2, 7},
           {250, 13, 5, 9},
           {447, 16, 5, 2},
+          {465, 31, 5, 17},
+          {480, 32, 5, 16},
           {496, 16, 5, 24}}},
         {"overlapping, one column shared, rows differing",
          40,
          kLineRows,
          {{0, 10, 3, 0}, {4, 12, kLineRows, 5}, {4, 2, 9, 30}, {15, 16, 1, 11}, {31, 9, 20, 2}}},
+        {"rows not a whole number of steps",
+         70,
+         61,
+         {{0, 32, 61, 16}, {30, 17, 9, 0}, {50, 20, 57, 28}, {69, 1, 8, 47}}},
+        {"in any order", 60, 12, {{40, 20, 12, 3}, {0, 18, 9, 30}, {17, 25, 11, 7}, {3, 5, 12, 0}}},
         {"a line narrower than a step", 5, 3, {{0, 2, 3, 0}, {2, 3, 2, 6}}},
         {"a step and a pixel", 17, 2, {{0, 9, 2, 4}, {9, 8, 1, 13}}},
-        {"read back from the picture row's end",
-         48,
-         4,
-         {{0, 16, 4, 24}, {16, 10, 4, 30}, {26, 1, 4, 39}, {27, 5, 3, 35}, {32, 16, 4, 24}}},
+        {"a step less a pixel", 15, 9, {{0, 15, 9, 33}}},
+        {"no glyphs", 20, 4, {}},
     };
     std::uint32_t seed = 1;
     for (const Case& c : cases) {
@@ -259,24 +269,38 @@ TEST(PixelPaths, GlyphLineMatchesItsGlyphsFilledOneByOne) {
             const std::ptrdiff_t stride = bottomUp ? -kPictureWidth : kPictureWidth;
             const std::uint8_t* rowZero =
                 picture.data() + (bottomUp ? (kPictureRows - 1) * kPictureWidth : 0);
-            std::vector<LineGlyph> glyphs;
+            std::vector<std::vector<std::uint16_t>> inks;
+            std::vector<InkGlyph> glyphs;
             for (const Glyph& g : c.glyphs) {
-                glyphs.push_back({rowZero + g.sourceColumn, g.column, g.cols, g.rows,
-                                  std::max(0, g.sourceColumn + 16 - kPictureWidth)});
+                inks.emplace_back(static_cast<std::size_t>(InkWords(g.cols, g.rows)));
+                MakeGlyphInk(rowZero + g.sourceColumn, stride, g.cols, g.rows, 1,
+                             inks.back().data());
             }
-            std::vector<std::uint16_t> plain(static_cast<std::size_t>(kFrameStride * (c.rows + 2)));
-            for (std::uint16_t& pixel : plain) {
+            for (std::size_t k = 0; k < c.glyphs.size(); ++k) {
+                const Glyph& g = c.glyphs[k];
+                glyphs.push_back({inks[k].data(), g.column, g.cols, g.rows});
+            }
+            std::vector<std::uint16_t> expected(
+                static_cast<std::size_t>(kFrameStride * (c.rows + 2)));
+            for (std::uint16_t& pixel : expected) {
                 pixel = static_cast<std::uint16_t>(random());
             }
-            std::vector<std::uint16_t> fast = plain;
-            const auto count = static_cast<std::int32_t>(glyphs.size());
-            pixel_paths::FillLinePlain(
-                {plain.data() + kFrameStride + 8, kFrameStride, c.cols, c.rows}, glyphs.data(),
-                count, stride, 1, 0xBEEF);
-            pixel_paths::FillLineFast(
-                {fast.data() + kFrameStride + 8, kFrameStride, c.cols, c.rows}, glyphs.data(),
-                count, stride, 1, 0xBEEF);
-            EXPECT_EQ(plain, fast) << c.name << (bottomUp ? ", bottom-up" : ", top-down");
+            const std::vector<std::uint16_t> before = expected;
+            for (const Glyph& g : c.glyphs) {
+                pixel_paths::FillGlyphPlain(
+                    {expected.data() + kFrameStride + 8 + g.column, kFrameStride, g.cols, g.rows},
+                    rowZero + g.sourceColumn, stride, 1, 0xBEEF);
+            }
+            std::vector<pixel_paths::FillLine*> ways = pixel_paths::LineFillVariants();
+            ways.push_back(pixel_paths::FillLinePlain);
+            ways.push_back(FillInkLine);
+            for (std::size_t way = 0; way < ways.size(); ++way) {
+                std::vector<std::uint16_t> frame = before;
+                ways[way]({frame.data() + kFrameStride + 8, kFrameStride, c.cols, c.rows},
+                          glyphs.data(), static_cast<std::int32_t>(glyphs.size()), 0xBEEF);
+                EXPECT_EQ(expected, frame)
+                    << c.name << (bottomUp ? ", bottom-up" : ", top-down") << ", way " << way;
+            }
         }
     }
 }

@@ -54,6 +54,15 @@ struct FontPicture {
         bytes[static_cast<std::size_t>((height - 1 - row) * stride + column)] = index;
     }
     void Attach(HFont& font) { font.info = {0, width, height, stride, 1, 8, bytes.data()}; }
+    std::vector<std::uint8_t> TopDown() const {
+        std::vector<std::uint8_t> rows;
+        for (std::int32_t r = 0; r < height; ++r) {
+            for (std::int32_t c = 0; c < width; ++c) {
+                rows.push_back(bytes[static_cast<std::size_t>((height - 1 - r) * stride + c)]);
+            }
+        }
+        return rows;
+    }
     std::int32_t width;
     std::int32_t height;
     std::int32_t stride;
@@ -108,6 +117,55 @@ class Drawing : public ::testing::Test {
         const std::string name = "b" + std::to_string(bitmapsAdded++) + ".bmp";
         const std::string path = folder.Write(name, BmpTrueColor(width, height, colors));
         return resources.LoadBitmap(path.c_str());
+    }
+
+    // Loads into loaded the font a hand-made font stands for: its picture, description and
+    // metrics written as a skin's files. A loaded font keeps the ink of its glyphs.
+    void LoadLike(const HFont& font, const FontPicture& picture, const std::string& name,
+                  HFont& loaded) {
+        folder.Write(name + ".bmp", BmpIndexed(picture.width, picture.height, picture.TopDown()));
+        const std::string background =
+            "backgroundColor=" + std::to_string(font.backgroundColor) + "\n";
+        if (font.fontType == FontType::Fixed) {
+            folder.Write(name + ".ini",
+                         "[GENERAL]\nfontType=fixed\nwidth=" + std::to_string(font.width) +
+                             "\nheight=" + std::to_string(font.height) + "\n" + background);
+        } else {
+            folder.Write(name + ".ini", "[GENERAL]\nfontType=floating\n" + background);
+            folder.Write(name + ".rcs", RcsFile(255, std::vector<Rect>(std::begin(font.glyphs) + 1,
+                                                                       std::end(font.glyphs))));
+        }
+        ASSERT_EQ(loaded.Load(folder.Path(name + ".ini").c_str()), 0) << name;
+        for (std::int32_t code = 0; code < 256; ++code) {
+            ASSERT_EQ(loaded.GlyphRect(code), font.GlyphRect(code)) << name << " " << code;
+        }
+        ASSERT_NE(loaded.Ink(), nullptr) << name;
+    }
+
+    // DrawString of text at (x, y) in a child cut by its parent, with or without a clip, gives
+    // the frame of its glyphs drawn one by one with DrawGlyph.
+    void ExpectTextIsItsGlyphs(const HFont& font, const char* text, std::int32_t x, std::int32_t y,
+                               bool clipped, const std::string& label) {
+        HWidget parent, line;
+        Place(parent, &root, 1, 1, 28, 9);
+        Place(line, &parent, 2, 1, 40, 8);
+        line.AddFont(&font);
+        const Rect clip{6, 2, 25, 6};
+        const Rect* given = clipped ? &clip : nullptr;
+        std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
+        line.DrawString(text, x, y, 0xFF8000, given);
+        const std::vector<std::uint16_t> asLine(Frame(), Frame() + kWidth * kHeight);
+        std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
+        std::uint32_t advance = 0;
+        for (const char* at = text; *at != '\0'; ++at) {
+            const Rect g = font.GlyphRect(static_cast<unsigned char>(*at));
+            line.DrawGlyph(&font, g.left, g.top, g.right, g.bottom,
+                           x + static_cast<std::int32_t>(advance), y, 0xFF8000, given);
+            advance += static_cast<std::uint32_t>(g.right - g.left + 1);
+        }
+        EXPECT_EQ(asLine, std::vector<std::uint16_t>(Frame(), Frame() + kWidth * kHeight))
+            << label << ": " << text << " at " << x << ", " << y << (clipped ? " clipped" : "");
+        EXPECT_FALSE(Untouched()) << label << ": " << text;
     }
 
     int bitmapsAdded = 0;
@@ -380,16 +438,21 @@ TEST_F(Drawing, TextOfEveryKindOfGlyphIsItsGlyphsDrawnOneByOne) {
         const std::int32_t left = (code - 'a') * 11;
         floating.glyphs[code] = {left, code % 2, left + code - 'a', 5};
     }
-    floating.glyphs[int{'l'}] = {20, 0, 19, 5};    // no width
-    floating.glyphs[int{'m'}] = {30, 0, 26, 5};    // going back 3 columns
-    floating.glyphs[int{'n'}] = {120, 0, 135, 5};  // past the picture's right edge
-    floating.glyphs[int{'o'}] = {-3, 0, 4, 5};     // before its left edge
-    floating.glyphs[int{'p'}] = {0, -2, 5, 3};     // above its top
-    floating.glyphs[int{'q'}] = {60, 36, 66, 41};  // below its bottom
-    floating.glyphs[int{'r'}] = {40, 0, 45, 37};   // taller than the line fill takes
-    floating.glyphs[int{'s'}] = {50, 0, 69, 5};    // wider
-    floating.glyphs[int{'t'}] = {122, 3, 127, 9};  // at a picture row's end
-    floating.glyphs[int{'u'}] = {70, 10, 70, 10};  // one pixel
+    floating.glyphs[int{'l'}] = {20, 0, 19, 5};     // no width
+    floating.glyphs[int{'m'}] = {30, 0, 26, 5};     // going back 3 columns
+    floating.glyphs[int{'n'}] = {120, 0, 135, 5};   // past the picture's right edge
+    floating.glyphs[int{'o'}] = {-3, 0, 4, 5};      // before its left edge
+    floating.glyphs[int{'p'}] = {0, -2, 5, 3};      // above its top
+    floating.glyphs[int{'q'}] = {60, 36, 66, 41};   // below its bottom
+    floating.glyphs[int{'r'}] = {40, 0, 45, 37};    // taller than the line fill takes
+    floating.glyphs[int{'s'}] = {50, 0, 69, 5};     // wider
+    floating.glyphs[int{'t'}] = {122, 3, 127, 9};   // at a picture row's end
+    floating.glyphs[int{'u'}] = {70, 10, 70, 10};   // one pixel
+    floating.glyphs[int{'w'}] = {80, 20, 112, 24};  // wider than a glyph's kept ink
+    floating.glyphs[int{'x'}] = {60, 35, 66, 40};   // a row past the picture's bottom
+    floating.glyphs[int{'y'}] = {122, 0, 128, 5};   // a column past its right edge
+    floating.glyphs[int{'z'}] = {-1, 0, 5, 5};      // a column before its left edge
+    floating.glyphs[int{'A'}] = {10, -1, 15, 4};    // a row above its top
     picture.Attach(floating);
     HFont fixed;
     fixed.fontType = FontType::Fixed;
@@ -418,32 +481,82 @@ TEST_F(Drawing, TextOfEveryKindOfGlyphIsItsGlyphsDrawnOneByOne) {
         {&floating, "alblmcntoupqrstu", 0, 0, false},
         {&floating, "alblmcntoupqrstu", -4, -3, false},
         {&floating, "tutrsqponmlkj", 1, 2, true},
+        {&floating, "awbwcw", -1, 0, false},
+        {&floating, "axbycxay", 0, 0, false},
+        {&floating, "azbAczaA", 0, 0, false},
         {&floating, "ehehehe", 0, 5, false},  // cut at the parent's bottom
         {&floating, many.c_str(), -2, 1, false},
         {&fixed, "abc012xyz", -3, 1, false},
         {&fixed, "\x01\x7F\xFFQ_ ", 2, -2, true},
     };
+    // Each font as built here, and loaded from the same files as a skin's, with its ink.
+    HFont loadedFloating, loadedFixed;
+    LoadLike(floating, picture, "floating", loadedFloating);
+    LoadLike(fixed, picture, "fixed", loadedFixed);
     for (const Case& c : cases) {
-        HWidget parent, line;
-        Place(parent, &root, 1, 1, 28, 9);
-        Place(line, &parent, 2, 1, 40, 8);
-        line.AddFont(c.font);
-        const Rect clip{6, 2, 25, 6};
-        const Rect* given = c.clipped ? &clip : nullptr;
-        std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
-        line.DrawString(c.text, c.x, c.y, 0xFF8000, given);
-        const std::vector<std::uint16_t> asLine(Frame(), Frame() + kWidth * kHeight);
-        std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
-        std::uint32_t advance = 0;
-        for (const char* at = c.text; *at != '\0'; ++at) {
-            const Rect g = c.font->GlyphRect(static_cast<unsigned char>(*at));
-            line.DrawGlyph(c.font, g.left, g.top, g.right, g.bottom,
-                           c.x + static_cast<std::int32_t>(advance), c.y, 0xFF8000, given);
-            advance += static_cast<std::uint32_t>(g.right - g.left + 1);
+        ExpectTextIsItsGlyphs(*c.font, c.text, c.x, c.y, c.clipped, "built");
+        ExpectTextIsItsGlyphs(c.font == &fixed ? loadedFixed : loadedFloating, c.text, c.x, c.y,
+                              c.clipped, "loaded");
+    }
+}
+
+TEST_F(Drawing, TextOfALoadedFontChangedAfterDrawingIsItsNewGlyphs) {
+    // Each change is made to a loaded font after it has drawn once; what it draws then is
+    // what its glyphs, as they are now, give one by one.
+    FontPicture picture(96, 16, 0), other(96, 16, 0);
+    std::mt19937 random(9);
+    for (std::int32_t r = 0; r < 16; ++r) {
+        for (std::int32_t c = 0; c < 96; ++c) {
+            picture.Set(c, r, static_cast<std::uint8_t>(random() % 3));
+            other.Set(c, r, static_cast<std::uint8_t>(random() % 3));
         }
-        EXPECT_EQ(asLine, std::vector<std::uint16_t>(Frame(), Frame() + kWidth * kHeight))
-            << c.text << " at " << c.x << ", " << c.y << (c.clipped ? " clipped" : "");
-        EXPECT_FALSE(Untouched()) << c.text;
+    }
+    HFont floating;
+    floating.fontType = FontType::Floating;
+    for (std::int32_t code = 'a'; code <= 'h'; ++code) {
+        const std::int32_t left = (code - 'a') * 12;
+        floating.glyphs[code] = {left, code % 3, left + 2 + code % 7, 6};
+    }
+    HFont fixed;
+    fixed.fontType = FontType::Fixed;
+    fixed.width = 6;
+    fixed.height = 1;  // 16 rows of cells, one row each
+    struct Case {
+        const char* name;
+        bool isFixed;
+        void (*change)(HFont& font, FontPicture& other);
+        bool inkKept;
+    };
+    const Case cases[] = {
+        {"nothing", false, [](HFont&, FontPicture&) {}, true},
+        {"a glyph moved", false, [](HFont& f, FontPicture&) { f.glyphs[int{'c'}].left += 3; },
+         true},
+        {"a glyph made wider", false, [](HFont& f, FontPicture&) { f.glyphs[int{'d'}].right += 4; },
+         true},
+        {"a glyph made shorter", false,
+         [](HFont& f, FontPicture&) { f.glyphs[int{'e'}].bottom -= 2; }, true},
+        {"the background", false, [](HFont& f, FontPicture&) { f.backgroundColor = 2; }, false},
+        {"another picture", false, [](HFont& f, FontPicture& o) { o.Attach(f); }, false},
+        {"a narrower picture", false, [](HFont& f, FontPicture&) { f.info.bmWidth = 40; }, false},
+        {"nothing", true, [](HFont&, FontPicture&) {}, true},
+        {"the cell width", true, [](HFont& f, FontPicture&) { f.width = 5; }, true},
+        {"the cell height", true, [](HFont& f, FontPicture&) { f.height = 2; }, true},
+        {"the font's type", true,
+         [](HFont& f, FontPicture&) {
+             f.fontType = FontType::Floating;
+             f.glyphs[int{'a'}] = {1, 1, 9, 7};
+         },
+         true},
+    };
+    const char* text = "hagbfcedaabh";
+    for (const Case& c : cases) {
+        HFont loaded;
+        LoadLike(c.isFixed ? fixed : floating, picture, c.isFixed ? "fixed" : "floating", loaded);
+        ExpectTextIsItsGlyphs(loaded, text, 1, 1, false, std::string(c.name) + ", before");
+        c.change(loaded, other);
+        EXPECT_EQ(loaded.Ink() != nullptr, c.inkKept) << c.name;
+        ExpectTextIsItsGlyphs(loaded, text, 1, 1, false, c.name);
+        ExpectTextIsItsGlyphs(loaded, text, -3, 2, true, std::string(c.name) + ", clipped");
     }
 }
 

@@ -1,0 +1,204 @@
+// The fast path of a line of glyphs. Filling glyph after glyph makes each glyph's first
+// frame read overlap the store that the glyph before it has just made, which the processor
+// cannot forward; here the line's ink is or-ed together first, in blocks of 16 columns
+// stored block by block, so that each step of a glyph is eight rows of one block, read and
+// written whole. The frame is then read and written once, 16 pixels a step.
+#include <cstring>
+
+#include "skin/pixel_paths.h"
+
+#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ORACULIX_MASKED_STORES 1
+#endif
+
+namespace pixel_paths {
+
+#if (defined(__GNUC__) || defined(__clang__)) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+
+namespace {
+
+static_assert(kInkBlock == 16 && kInkRowStep == 8, "a step is eight 16-bit words");
+// Block j of the line holds columns 16 j to 16 j + 15; a glyph ending at the line's last
+// column spills into the block after the last, and the last step of a row reads one more.
+constexpr std::int32_t kLineBlocks = kLineWidth / kInkBlock + 2;
+
+typedef std::uint16_t Words8 __attribute__((vector_size(16)));
+
+// The line's ink: block j, row r at blocks[j * paddedRows + r].
+struct LineInk {
+    alignas(16) std::uint16_t blocks[kLineBlocks * kLineRows];
+    std::int32_t paddedRows;
+};
+
+void OrInto(std::uint16_t* at, Words8 words) {
+    Words8 old;
+    std::memcpy(&old, at, sizeof old);
+    old |= words;
+    std::memcpy(at, &old, sizeof old);
+}
+
+// Each glyph's blocks shifted to its column: what passes a block's end goes to the next.
+void Gather(const InkGlyph* glyphs, std::int32_t count, LineInk& line) {
+    const std::int32_t lineRows = line.paddedRows;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const InkGlyph& glyph = glyphs[i];
+        const std::int32_t shift = glyph.column % kInkBlock;
+        const std::int32_t rows = InkRows(glyph.rows);
+        const std::int32_t blocks = InkBlocks(glyph.cols);
+        const std::uint16_t* ink = glyph.ink;
+        std::uint16_t* at = line.blocks + glyph.column / kInkBlock * lineRows;
+        for (std::int32_t k = 0; k < blocks; ++k, ink += rows, at += lineRows) {
+            for (std::int32_t r = 0; r < rows; r += kInkRowStep) {
+                Words8 words;
+                std::memcpy(&words, ink + r, sizeof words);
+                OrInto(at + r, words << shift);
+                // Shifted in two, so that a shift of 0 moves nothing on.
+                OrInto(at + lineRows + r, (words >> 1) >> (15 - shift));
+            }
+        }
+    }
+}
+
+// The 16 bits of row r from column at on.
+std::uint32_t InkAt(const LineInk& line, std::int32_t r, std::int32_t at) {
+    const std::uint16_t* block = line.blocks + at / kInkBlock * line.paddedRows + r;
+    const std::uint32_t pair = block[0] | std::uint32_t{block[line.paddedRows]} << 16;
+    return pair >> (at % kInkBlock) & 0xFFFF;
+}
+
+typedef std::uint16_t Pixels8 __attribute__((vector_size(16)));
+
+// 16 frame pixels: those whose bit is set take the colour, the others stay.
+inline void FillStep(std::uint16_t* row, std::uint32_t ink, Pixels8 color) {
+    const Pixels8 low = {1, 2, 4, 8, 16, 32, 64, 128};
+    const Pixels8 high = low << 8;
+    const Pixels8 spread = Pixels8{} + static_cast<std::uint16_t>(ink);
+    const Pixels8 inkLow = reinterpret_cast<Pixels8>((spread & low) != 0);
+    const Pixels8 inkHigh = reinterpret_cast<Pixels8>((spread & high) != 0);
+    Pixels8 first, second;
+    std::memcpy(&first, row, sizeof first);
+    std::memcpy(&second, row + 8, sizeof second);
+    first = (color & inkLow) | (first & ~inkLow);
+    second = (color & inkHigh) | (second & ~inkHigh);
+    std::memcpy(row, &first, sizeof first);
+    std::memcpy(row + 8, &second, sizeof second);
+}
+
+void FillRows(const FrameBlock& target, const LineInk& line, std::uint16_t color) {
+    const Pixels8 colors = Pixels8{} + color;
+    for (std::int32_t r = 0; r < target.rows; ++r) {
+        std::uint16_t* row = target.frame + r * target.stride;
+        if (target.cols < kInkBlock) {
+            const std::uint32_t ink = InkAt(line, r, 0);
+            for (std::int32_t c = 0; c < target.cols; ++c) {
+                if ((ink >> c & 1) != 0) {
+                    row[c] = color;
+                }
+            }
+            continue;
+        }
+        std::int32_t c = 0;
+        for (const std::uint16_t* block = line.blocks + r; c + kInkBlock <= target.cols;
+             c += kInkBlock, block += line.paddedRows) {
+            if (*block != 0) {
+                FillStep(row + c, *block, colors);
+            }
+        }
+        // The last step ends at the row's end, over pixels the step before it may have set:
+        // setting them again gives the same frame.
+        if (c < target.cols) {
+            FillStep(row + target.cols - kInkBlock, InkAt(line, r, target.cols - kInkBlock),
+                     colors);
+        }
+    }
+}
+
+#if defined(ORACULIX_MASKED_STORES)
+
+// Each step stores the colour into the pixels of its set bits only, so the last one is cut
+// to the row's end.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void FillRowsMasked(const FrameBlock& target,
+                                                                         const LineInk& line,
+                                                                         std::uint16_t color) {
+    const __m256i colors = _mm256_set1_epi16(static_cast<short>(color));
+    const std::int32_t steps = InkBlocks(target.cols);
+    const auto last = static_cast<__mmask16>((1u << (target.cols - (steps - 1) * kInkBlock)) - 1);
+    for (std::int32_t r = 0; r < target.rows; ++r) {
+        std::uint16_t* row = target.frame + r * target.stride;
+        const std::uint16_t* block = line.blocks + r;
+        for (std::int32_t s = 0; s + 1 < steps; ++s, block += line.paddedRows) {
+            if (*block != 0) {
+                _mm256_mask_storeu_epi16(row + s * kInkBlock, *block, colors);
+            }
+        }
+        const auto ink = static_cast<__mmask16>(*block & last);
+        if (ink != 0) {
+            _mm256_mask_storeu_epi16(row + (steps - 1) * kInkBlock, ink, colors);
+        }
+    }
+}
+
+bool HasMaskedStores() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
+}
+
+#endif
+
+using Fill = void(const FrameBlock&, const LineInk&, std::uint16_t);
+
+template <Fill fill>
+void FillLineWith(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
+                  std::uint16_t color) {
+    LineInk line;
+    line.paddedRows = InkRows(target.rows);
+    // Only the blocks the glyphs reach, and the one the last step reads after them.
+    std::memset(line.blocks, 0,
+                static_cast<std::size_t>((InkBlocks(target.cols) + 1) * line.paddedRows) *
+                    sizeof line.blocks[0]);
+    Gather(glyphs, count, line);
+    fill(target, line, color);
+}
+
+std::vector<FillLine*> Variants() {
+    std::vector<FillLine*> variants;
+#if defined(ORACULIX_MASKED_STORES)
+    if (HasMaskedStores()) {
+        variants.push_back(FillLineWith<FillRowsMasked>);
+    }
+#endif
+    variants.push_back(FillLineWith<FillRows>);
+    return variants;
+}
+
+// Chosen when the program is loaded: the widest the processor has.
+const std::vector<FillLine*> kVariants = Variants();
+FillLine* const kFill = kVariants.front();
+
+}  // namespace
+
+std::vector<FillLine*> LineFillVariants() {
+    return kVariants;
+}
+
+void FillLineFast(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
+                  std::uint16_t color) {
+    kFill(target, glyphs, count, color);
+}
+
+#else
+
+std::vector<FillLine*> LineFillVariants() {
+    return {FillLinePlain};
+}
+
+void FillLineFast(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
+                  std::uint16_t color) {
+    FillLinePlain(target, glyphs, count, color);
+}
+
+#endif
+
+}  // namespace pixel_paths
