@@ -116,33 +116,29 @@ void FillRows(const FrameBlock& target, const LineInk& line, std::uint16_t color
 
 #if defined(ORACULIX_MASKED_STORES)
 
-// Each step stores the colour into the pixels of its set bits only, so the last one is cut
-// to the row's end.
-__attribute__((target("avx512f,avx512bw,avx512vl"))) void FillRowsMasked(const FrameBlock& target,
-                                                                         const LineInk& line,
-                                                                         std::uint16_t color) {
-    const __m256i colors = _mm256_set1_epi16(static_cast<short>(color));
-    const std::int32_t steps = InkBlocks(target.cols);
-    const auto last = static_cast<__mmask16>((1u << (target.cols - (steps - 1) * kInkBlock)) - 1);
+// Each step of 32 pixels (two blocks) stores the colour into the pixels of its set bits
+// only: the last one touches nothing past the row's end, where no glyph has ink.
+__attribute__((target("avx512f,avx512bw"))) void FillRowsMasked(const FrameBlock& target,
+                                                                const LineInk& line,
+                                                                std::uint16_t color) {
+    constexpr std::int32_t kStep = 2 * kInkBlock;
+    const __m512i colors = _mm512_set1_epi16(static_cast<short>(color));
+    const std::int32_t steps = (target.cols + kStep - 1) / kStep;
+    const std::ptrdiff_t lineRows = line.paddedRows;
     for (std::int32_t r = 0; r < target.rows; ++r) {
         std::uint16_t* row = target.frame + r * target.stride;
         const std::uint16_t* block = line.blocks + r;
-        for (std::int32_t s = 0; s + 1 < steps; ++s, block += line.paddedRows) {
-            if (*block != 0) {
-                _mm256_mask_storeu_epi16(row + s * kInkBlock, *block, colors);
-            }
-        }
-        const auto ink = static_cast<__mmask16>(*block & last);
-        if (ink != 0) {
-            _mm256_mask_storeu_epi16(row + (steps - 1) * kInkBlock, ink, colors);
+        for (std::int32_t s = 0; s < steps; ++s, block += 2 * lineRows, row += kStep) {
+            const auto ink =
+                static_cast<__mmask32>(block[0] | std::uint32_t{block[lineRows]} << 16);
+            _mm512_mask_storeu_epi16(row, ink, colors);
         }
     }
 }
 
 bool HasMaskedStores() {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 }
 
 #endif
@@ -154,7 +150,9 @@ void FillLineWith(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t
                   std::uint16_t color) {
     LineInk line;
     line.paddedRows = InkRows(target.rows);
-    // Only the blocks the glyphs reach, and the one the last step reads after them.
+    // Only the blocks the glyphs reach and the one after them, into which a glyph ending at
+    // the line's last column or-s what passes its last block (nothing), and which the last
+    // step of 32 pixels reads.
     std::memset(line.blocks, 0,
                 static_cast<std::size_t>((InkBlocks(target.cols) + 1) * line.paddedRows) *
                     sizeof line.blocks[0]);

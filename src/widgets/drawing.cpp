@@ -134,18 +134,25 @@ class LineOfGlyphs {
           screenY(clip.originY + atY),
           originX(clip.originX),
           minX(std::max<std::int64_t>(clip.area.left, 0)),
-          maxX(std::min<std::int64_t>(clip.area.right, std::int64_t{clip.frameWidth} - 1)) {
-        const std::int64_t minY = std::max<std::int64_t>(clip.area.top, 0);
-        const std::int64_t maxY =
-            std::min<std::int64_t>(clip.area.bottom, std::int64_t{clip.frameHeight} - 1);
-        roomBelow = screenY < minY ? 0 : maxY - screenY + 1;
-    }
+          maxX(std::min<std::int64_t>(clip.area.right, std::int64_t{clip.frameWidth} - 1)),
+          minY(std::max<std::int64_t>(clip.area.top, 0)),
+          maxY(std::min<std::int64_t>(clip.area.bottom, std::int64_t{clip.frameHeight} - 1)),
+          roomBelow(screenY < minY ? 0 : maxY - screenY + 1) {}
 
-    // Takes the glyph when it needs no cutting; false leaves it to the caller.
-    bool Take(const GlyphInk::Glyph& glyph, std::int32_t atX) {
+    enum class Fit {
+        Taken,
+        Outside,  // nothing of it shows: ClipSource would give no block
+        Cut,      // left to the cutting path
+    };
+
+    Fit Take(const GlyphInk::Glyph& glyph, std::int32_t atX) {
         const std::int64_t screenX = originX + atX;
-        if (glyph.rows > roomBelow || screenX < minX || screenX + glyph.cols - 1 > maxX) {
-            return false;
+        const std::int64_t lastX = screenX + glyph.cols - 1;
+        if (glyph.rows > roomBelow || screenX < minX || lastX > maxX) {
+            return screenX > maxX || lastX < minX || screenY > maxY ||
+                           screenY + glyph.rows - 1 < minY
+                       ? Fit::Outside
+                       : Fit::Cut;
         }
         if (count > 0 &&
             (count == kGlyphs || screenX < lineX || screenX + glyph.cols - lineX > kLineWidth)) {
@@ -160,7 +167,7 @@ class LineOfGlyphs {
         glyphs[count++] = {glyph.ink, column, glyph.cols, glyph.rows};
         lineCols = std::max(lineCols, column + glyph.cols);
         lineRows = std::max(lineRows, glyph.rows);
-        return true;
+        return Fit::Taken;
     }
 
     // Fills the glyphs taken so far.
@@ -178,7 +185,7 @@ class LineOfGlyphs {
     static constexpr std::int32_t kGlyphs = 64;
     const HWidget& widget;
     std::uint16_t color;
-    std::int64_t screenY, originX, minX, maxX;
+    std::int64_t screenY, originX, minX, maxX, minY, maxY;
     std::int64_t roomBelow;  // the rows from screenY down inside the clip area and the frame
     std::int64_t lineX = 0;  // where the glyphs taken start
     std::int32_t lineCols = 0, lineRows = 0;
@@ -253,8 +260,10 @@ void HWidget::DrawString(const char* text, std::int32_t atX, std::int32_t atY, s
         const Rect glyph = font->GlyphRect(code);
         const auto glyphX = static_cast<std::int32_t>(static_cast<std::uint32_t>(atX) + advance);
         const GlyphInk::Glyph* inked = ink == nullptr ? nullptr : ink->Find(code, glyph);
+        const LineOfGlyphs::Fit fit =
+            inked == nullptr ? LineOfGlyphs::Fit::Cut : line.Take(*inked, glyphX);
         ClippedBlock block;
-        if ((inked == nullptr || !line.Take(*inked, glyphX)) &&
+        if (fit == LineOfGlyphs::Fit::Cut &&
             ClipSource(area, glyph, glyphX, atY, font->info.bmWidth, font->info.bmHeight, block)) {
             FillGlyph(*this, *font, block, value);
         }

@@ -478,6 +478,9 @@ TEST_F(Drawing, TextOfEveryKindOfGlyphIsItsGlyphsDrawnOneByOne) {
         {&floating, "kajbicdhgef", -5, 1, false},
         {&floating, "kajbicdhgef", 3, 1, true},
         {&floating, "kajbicdhgef", -20, 1, true},
+        {&floating, "kajbicdhgef", 1, -4, false},  // the last row of some on the first shown
+        {&floating, "kajbicdhgef", 0, 7, false},   // the first row on the last shown
+        {&floating, "kajbicdhgef", 2, 4, true},
         {&floating, "alblmcntoupqrstu", 0, 0, false},
         {&floating, "alblmcntoupqrstu", -4, -3, false},
         {&floating, "tutrsqponmlkj", 1, 2, true},
