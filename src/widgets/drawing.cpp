@@ -1,6 +1,7 @@
 // The drawing primitives of HWidget: bitmaps and bitmap-font text put straight into the
 // current frame, clipped by one shared rule, through the pixel loops of skin/.
 #include <algorithm>
+#include <cstdint>
 
 #include "skin/font.h"
 #include "skin/pixels.h"
@@ -154,12 +155,12 @@ class LineOfGlyphs {
                        ? Fit::Outside
                        : Fit::Cut;
         }
-        if (count > 0 &&
-            (count == kGlyphs || screenX < lineX || screenX + glyph.cols - lineX > kLineWidth)) {
+        // A line is started by its first glyph (lineX is past every column while there is
+        // none) and goes on while its glyphs go forward within kLineWidth columns.
+        if (screenX < lineX || lastX >= lineEnd || count == kGlyphs) {
             Flush();
-        }
-        if (count == 0) {
             lineX = screenX;
+            lineEnd = screenX + kLineWidth;
             lineCols = 0;
             lineRows = 0;
         }
@@ -179,15 +180,22 @@ class LineOfGlyphs {
         FillInkLine({widget.pixels + screenY * stride + lineX, stride, lineCols, lineRows}, glyphs,
                     count, color);
         count = 0;
+        lineX = kNoLine;
     }
+
+    // Whatever its rectangle, a glyph starting past the last column shown shows nothing:
+    // ClipSource would give no block.
+    bool StartsPastTheEnd(std::int32_t atX) const { return originX + atX > maxX; }
 
   private:
     static constexpr std::int32_t kGlyphs = 64;
+    static constexpr std::int64_t kNoLine = INT64_MAX;
     const HWidget& widget;
     std::uint16_t color;
     std::int64_t screenY, originX, minX, maxX, minY, maxY;
-    std::int64_t roomBelow;  // the rows from screenY down inside the clip area and the frame
-    std::int64_t lineX = 0;  // where the glyphs taken start
+    std::int64_t roomBelow;        // the rows from screenY down inside the clip area and the frame
+    std::int64_t lineX = kNoLine;  // where the glyphs taken start, and where they must end
+    std::int64_t lineEnd = 0;
     std::int32_t lineCols = 0, lineRows = 0;
     InkGlyph glyphs[kGlyphs];
     std::int32_t count = 0;
@@ -259,13 +267,16 @@ void HWidget::DrawString(const char* text, std::int32_t atX, std::int32_t atY, s
         const auto code = static_cast<unsigned char>(*at);
         const Rect glyph = font->GlyphRect(code);
         const auto glyphX = static_cast<std::int32_t>(static_cast<std::uint32_t>(atX) + advance);
-        const GlyphInk::Glyph* inked = ink == nullptr ? nullptr : ink->Find(code, glyph);
-        const LineOfGlyphs::Fit fit =
-            inked == nullptr ? LineOfGlyphs::Fit::Cut : line.Take(*inked, glyphX);
-        ClippedBlock block;
-        if (fit == LineOfGlyphs::Fit::Cut &&
-            ClipSource(area, glyph, glyphX, atY, font->info.bmWidth, font->info.bmHeight, block)) {
-            FillGlyph(*this, *font, block, value);
+        if (!line.StartsPastTheEnd(glyphX)) {
+            const GlyphInk::Glyph* inked = ink == nullptr ? nullptr : ink->Find(code, glyph);
+            const LineOfGlyphs::Fit fit =
+                inked == nullptr ? LineOfGlyphs::Fit::Cut : line.Take(*inked, glyphX);
+            ClippedBlock block;
+            if (fit == LineOfGlyphs::Fit::Cut &&
+                ClipSource(area, glyph, glyphX, atY, font->info.bmWidth, font->info.bmHeight,
+                           block)) {
+                FillGlyph(*this, *font, block, value);
+            }
         }
         advance +=
             static_cast<std::uint32_t>(glyph.right) - static_cast<std::uint32_t>(glyph.left) + 1;
