@@ -467,6 +467,12 @@ TEST_F(Drawing, TextOfEveryKindOfGlyphIsItsGlyphsDrawnOneByOne) {
     for (int i = 0; i < 10; ++i) {
         many += "dum";
     }
+    // Four glyphs forward and one three columns back, over and over: more glyphs at once
+    // than the line fill takes within the frame's few columns.
+    std::string dense;
+    for (int i = 0; i < 40; ++i) {
+        dense += "uuuum";
+    }
     struct Case {
         const HFont* font;
         const char* text;
@@ -489,6 +495,7 @@ TEST_F(Drawing, TextOfEveryKindOfGlyphIsItsGlyphsDrawnOneByOne) {
         {&floating, "azbAczaA", 0, 0, false},
         {&floating, "ehehehe", 0, 5, false},  // cut at the parent's bottom
         {&floating, many.c_str(), -2, 1, false},
+        {&floating, dense.c_str(), 1, 1, false},
         {&fixed, "abc012xyz", -3, 1, false},
         {&fixed, "\x01\x7F\xFFQ_ ", 2, -2, true},
     };
@@ -560,6 +567,48 @@ TEST_F(Drawing, TextOfALoadedFontChangedAfterDrawingIsItsNewGlyphs) {
         EXPECT_EQ(loaded.Ink() != nullptr, c.inkKept) << c.name;
         ExpectTextIsItsGlyphs(loaded, text, 1, 1, false, c.name);
         ExpectTextIsItsGlyphs(loaded, text, -3, 2, true, std::string(c.name) + ", clipped");
+    }
+}
+
+TEST_F(Drawing, ALineWiderThanTheLineFillTakesIsItsGlyphsDrawnOneByOne) {
+    // A frame of 1100 columns and text across it, from before its left edge to past its right
+    // one: the line fill takes at most kLineWidth columns at once.
+    FontPicture picture(64, 4, 0);
+    std::mt19937 random(3);
+    for (std::int32_t r = 0; r < 4; ++r) {
+        for (std::int32_t c = 0; c < 64; ++c) {
+            picture.Set(c, r, static_cast<std::uint8_t>(random() % 2));
+        }
+    }
+    HFont fixed;
+    fixed.fontType = FontType::Fixed;
+    fixed.width = 4;
+    fixed.height = 1;
+    HFont loaded;
+    LoadLike(fixed, picture, "wide", loaded);
+    constexpr std::int32_t kWide = 1100;
+    std::vector<std::uint16_t> frame(kWide * 3);
+    HWidget wide;
+    wide.width = kWide;
+    wide.height = 3;
+    wide.displayParams = {kWide, 3, 0, 1};
+    wide.pixels = frame.data();
+    wide.AddFont(&loaded);
+    std::string text;
+    for (std::int32_t i = 0; i < 290; ++i) {
+        text += static_cast<char>(1 + random() % 60);  // cells of the picture's four rows
+    }
+    for (std::int32_t x : {-7, 0, 3, 509}) {
+        std::fill(frame.begin(), frame.end(), kBack);
+        wide.DrawString(text.c_str(), x, 1, 0xFF8000, nullptr);
+        const std::vector<std::uint16_t> asLine = frame;
+        std::fill(frame.begin(), frame.end(), kBack);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const Rect g = loaded.GlyphRect(static_cast<unsigned char>(text[i]));
+            wide.DrawGlyph(&loaded, g.left, g.top, g.right, g.bottom,
+                           x + 4 * static_cast<std::int32_t>(i), 1, 0xFF8000, nullptr);
+        }
+        EXPECT_EQ(asLine, frame) << "at " << x;
     }
 }
 
