@@ -3,6 +3,10 @@
 // registers (one by the frame's value, one by the bitmap's), an add whose high byte is the
 // formula's result, and the packing by multiply-high. The words of the last few
 // transparencies are kept; those that failed their check are never used.
+#include <array>
+#include <cstring>
+#include <vector>
+
 #include "skin/pixel_paths.h"
 #include "skin/transparency_cache.h"
 
@@ -15,10 +19,34 @@ namespace pixel_paths {
 
 namespace {
 
+// The words as bytes for byte look-ups (AVX2): the whole parts, and the ranks turned so that a
+// signed compare bitmap > frame gives the carry: frame 256 - low byte, bitmap the low byte
+// (carry where bitmap >= frame, that is where bitmap > frame - 1), each less 128.
+struct SplitBytes {
+    alignas(32) std::array<std::uint8_t, 32> frame5Whole, frame5Rank, bitmap5Whole, bitmap5Rank;
+    alignas(32) std::array<std::uint8_t, 64> frame6Whole, frame6Rank, bitmap6Whole, bitmap6Rank;
+};
+
+template <std::size_t kValues>
+void ToBytes(const std::array<std::uint16_t, kValues>& frame,
+             const std::array<std::uint16_t, kValues>& bitmap,
+             std::array<std::uint8_t, kValues>& frameWhole,
+             std::array<std::uint8_t, kValues>& frameRank,
+             std::array<std::uint8_t, kValues>& bitmapWhole,
+             std::array<std::uint8_t, kValues>& bitmapRank) {
+    for (std::size_t v = 0; v < kValues; ++v) {
+        frameWhole[v] = static_cast<std::uint8_t>(frame[v] >> 8);
+        frameRank[v] = static_cast<std::uint8_t>((255 - (frame[v] & 0xFF)) ^ 0x80);
+        bitmapWhole[v] = static_cast<std::uint8_t>(bitmap[v] >> 8);
+        bitmapRank[v] = static_cast<std::uint8_t>((bitmap[v] & 0xFF) ^ 0x80);
+    }
+}
+
 // The split words of one transparency, if they passed their check.
 struct SplitTables {
     bool exact = false;
     SplitWords words{};
+    SplitBytes bytes{};
 };
 
 using SplitCache = TransparencyCache<SplitTables, 8>;
@@ -31,6 +59,10 @@ SplitCache& Cache() {
 const SplitTables& TablesFor(double transparency) {
     return Cache().For(transparency, [](SplitTables& tables, double t) {
         tables.exact = MakeSplitWords(t, tables.words);
+        const SplitWords& w = tables.words;
+        SplitBytes& b = tables.bytes;
+        ToBytes(w.frame5, w.bitmap5, b.frame5Whole, b.frame5Rank, b.bitmap5Whole, b.bitmap5Rank);
+        ToBytes(w.frame6, w.bitmap6, b.frame6Whole, b.frame6Rank, b.bitmap6Whole, b.bitmap6Rank);
     });
 }
 
@@ -95,24 +127,217 @@ __attribute__((target("avx512f,avx512bw"))) void BlendAvx512(const SplitWords& w
     }
 }
 
+// A byte table of 32 or 64 entries, as 16-entry quarters in both halves of a register.
+template <std::size_t kQuarters>
+struct ByteTable {
+    __m256i quarter[kQuarters];
+};
+
+template <std::size_t kValues>
+__attribute__((target("avx2"), always_inline)) inline ByteTable<kValues / 16> Load(
+    const std::array<std::uint8_t, kValues>& bytes) {
+    ByteTable<kValues / 16> table;
+    for (std::size_t q = 0; q < kValues / 16; ++q) {
+        table.quarter[q] = _mm256_broadcastsi128_si256(
+            _mm_load_si128(reinterpret_cast<const __m128i*>(bytes.data() + 16 * q)));
+    }
+    return table;
+}
+
+// The entries at 32 indices below 64; bit 4 (moved to the top of its byte) picks the
+// quarter of 16, then bit 5 the half.
+__attribute__((target("avx2"), always_inline)) inline __m256i Look(const ByteTable<2>& table,
+                                                                   __m256i index) {
+    return _mm256_blendv_epi8(_mm256_shuffle_epi8(table.quarter[0], index),
+                              _mm256_shuffle_epi8(table.quarter[1], index),
+                              _mm256_slli_epi16(index, 3));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Look(const ByteTable<4>& table,
+                                                                   __m256i index) {
+    const __m256i bit4 = _mm256_slli_epi16(index, 3);
+    const __m256i low = _mm256_blendv_epi8(_mm256_shuffle_epi8(table.quarter[0], index),
+                                           _mm256_shuffle_epi8(table.quarter[1], index), bit4);
+    const __m256i high = _mm256_blendv_epi8(_mm256_shuffle_epi8(table.quarter[2], index),
+                                            _mm256_shuffle_epi8(table.quarter[3], index), bit4);
+    return _mm256_blendv_epi8(low, high, _mm256_slli_epi16(index, 2));
+}
+
+template <std::size_t kQuarters>
+struct ByteChannel {
+    ByteTable<kQuarters> frameWhole, frameRank, bitmapWhole, bitmapRank;
+};
+
+// One channel of 32 pixels from its frame and bitmap indices: the whole parts added, plus one
+// where the bitmap's rank is above the frame's (the compare gives -1).
+template <std::size_t kQuarters>
+__attribute__((target("avx2"), always_inline)) inline __m256i Mix(
+    const ByteChannel<kQuarters>& channel, __m256i frame, __m256i bitmap) {
+    const __m256i carry =
+        _mm256_cmpgt_epi8(Look(channel.bitmapRank, bitmap), Look(channel.frameRank, frame));
+    return _mm256_sub_epi8(
+        _mm256_add_epi8(Look(channel.frameWhole, frame), Look(channel.bitmapWhole, bitmap)), carry);
+}
+
+// The channel indices of 32 pixels (two registers of 16) as bytes. The pack interleaves the
+// registers' halves; unpacking the bytes to words undoes it.
+__attribute__((target("avx2"), always_inline)) inline __m256i Indices(__m256i first, __m256i second,
+                                                                      int shift, short mask) {
+    const __m256i bits = _mm256_set1_epi16(mask);
+    return _mm256_packus_epi16(_mm256_and_si256(_mm256_srli_epi16(first, shift), bits),
+                               _mm256_and_si256(_mm256_srli_epi16(second, shift), bits));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Packed(__m256i red, __m256i green,
+                                                                     __m256i blue) {
+    const __m256i pack5 = _mm256_set1_epi16(static_cast<short>(kPack5));
+    const __m256i pack6 = _mm256_set1_epi16(static_cast<short>(kPack6));
+    return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epu16(red, pack5), 11),
+                                           _mm256_slli_epi16(_mm256_mulhi_epu16(green, pack6), 5)),
+                           _mm256_mulhi_epu16(blue, pack5));
+}
+
+struct ByteChannels {
+    ByteChannel<2> redBlue;
+    ByteChannel<4> green;
+};
+
+__attribute__((target("avx2"), always_inline)) inline __m256i Load16(const std::uint16_t* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// 32 frame pixels blended with 32 bitmap pixels into out; keyed pixels keep the frame's.
+__attribute__((target("avx2"), always_inline)) inline void BlendStep32(const ByteChannels& channels,
+                                                                       const std::uint16_t* row,
+                                                                       const std::uint16_t* pixels,
+                                                                       std::uint16_t* out,
+                                                                       __m256i keys) {
+    const __m256i d[2] = {Load16(row), Load16(row + 16)};
+    const __m256i s[2] = {Load16(pixels), Load16(pixels + 16)};
+    const __m256i red =
+        Mix(channels.redBlue, Indices(d[0], d[1], 11, 0x1F), Indices(s[0], s[1], 11, 0x1F));
+    const __m256i green =
+        Mix(channels.green, Indices(d[0], d[1], 5, 0x3F), Indices(s[0], s[1], 5, 0x3F));
+    const __m256i blue =
+        Mix(channels.redBlue, Indices(d[0], d[1], 0, 0x1F), Indices(s[0], s[1], 0, 0x1F));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i blended[2] = {
+        Packed(_mm256_unpacklo_epi8(red, zero), _mm256_unpacklo_epi8(green, zero),
+               _mm256_unpacklo_epi8(blue, zero)),
+        Packed(_mm256_unpackhi_epi8(red, zero), _mm256_unpackhi_epi8(green, zero),
+               _mm256_unpackhi_epi8(blue, zero))};
+    for (int half = 0; half < 2; ++half) {
+        const __m256i keyed = _mm256_cmpeq_epi16(s[half], keys);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 16 * half),
+                            _mm256_blendv_epi8(blended[half], d[half], keyed));
+    }
+}
+
+// Rows of 32 pixels or more: the row's last step is worked out first, from the frame as it
+// was, and stored last, so the steps before it may overlap it. Narrower rows go through a
+// 32-pixel copy.
+__attribute__((target("avx2"))) void BlendAvx2(const SplitBytes& bytes, const FrameBlock& target,
+                                               const std::uint16_t* source,
+                                               std::ptrdiff_t sourceStride, std::uint16_t key) {
+    const ByteChannels channels = {{Load(bytes.frame5Whole), Load(bytes.frame5Rank),
+                                    Load(bytes.bitmap5Whole), Load(bytes.bitmap5Rank)},
+                                   {Load(bytes.frame6Whole), Load(bytes.frame6Rank),
+                                    Load(bytes.bitmap6Whole), Load(bytes.bitmap6Rank)}};
+    const __m256i keys = _mm256_set1_epi16(static_cast<short>(key));
+    constexpr std::int32_t kStep = 32;
+    const std::int32_t last = target.cols - kStep;
+    for (std::int32_t r = 0; r < target.rows; ++r) {
+        std::uint16_t* row = target.frame + r * target.stride;
+        const std::uint16_t* pixels = source + r * sourceStride;
+        if (last < 0) {
+            const auto bytesOfRow = static_cast<std::size_t>(target.cols) * sizeof *row;
+            std::uint16_t frame[kStep] = {}, bitmap[kStep] = {};
+            std::memcpy(frame, row, bytesOfRow);
+            std::memcpy(bitmap, pixels, bytesOfRow);
+            BlendStep32(channels, frame, bitmap, frame, keys);
+            std::memcpy(row, frame, bytesOfRow);
+            continue;
+        }
+        std::uint16_t end[kStep];
+        BlendStep32(channels, row + last, pixels + last, end, keys);
+        for (std::int32_t c = 0; c < last; c += kStep) {
+            BlendStep32(channels, row + c, pixels + c, row + c, keys);
+        }
+        std::memcpy(row + last, end, sizeof end);
+    }
+}
+
 bool HasAvx512Bw() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 }
 
-// Chosen when the program is loaded.
-const bool kSplit = HasAvx512Bw();
+void Fallback(const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,
+              std::uint16_t key, double transparency);
+
+// Each variant blends by the tables of transparency where they passed, the fallback otherwise.
+void BlendSplitAvx512(const FrameBlock& target, const std::uint16_t* source,
+                      std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
+    const SplitTables& tables = TablesFor(transparency);
+    if (tables.exact) {
+        BlendAvx512(tables.words, target, source, sourceStride, key);
+    } else {
+        Fallback(target, source, sourceStride, key, transparency);
+    }
+}
+
+void BlendSplitAvx2(const FrameBlock& target, const std::uint16_t* source,
+                    std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
+    const SplitTables& tables = TablesFor(transparency);
+    if (tables.exact) {
+        BlendAvx2(tables.bytes, target, source, sourceStride, key);
+    } else {
+        Fallback(target, source, sourceStride, key, transparency);
+    }
+}
+
+std::vector<BlendKeyed*> Variants() {
+    __builtin_cpu_init();
+    std::vector<BlendKeyed*> variants;
+    if (HasAvx512Bw()) {
+        variants.push_back(BlendSplitAvx512);
+    }
+    if (__builtin_cpu_supports("avx2")) {
+        variants.push_back(BlendSplitAvx2);
+    }
+    return variants;
+}
+
+#else
+
+std::vector<BlendKeyed*> Variants() {
+    return {};
+}
 
 #endif
+
+// Where the tables failed their check, or transparency is outside 0..1.
+void Fallback(const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,
+              std::uint16_t key, double transparency) {
+    if (HasWideBlend() && transparency >= 0.0 && transparency <= 1.0) {
+        BlendKeyedWide(target, source, sourceStride, key, transparency);
+    } else {
+        BlendKeyedPlain(target, source, sourceStride, key, transparency);
+    }
+}
+
+// Chosen when the program is loaded: the widest the processor has.
+const std::vector<BlendKeyed*> kVariants = Variants();
+BlendKeyed* const kSplit = kVariants.empty() ? nullptr : kVariants.front();
 
 }  // namespace
 
 bool HasSplitBlend() {
-#ifdef ORACULIX_SPLIT_BLEND
-    return kSplit;
-#else
-    return false;
-#endif
+    return kSplit != nullptr;
+}
+
+std::vector<BlendKeyed*> SplitBlendVariants() {
+    return kVariants;
 }
 
 bool HasSplitTables(double transparency) {
@@ -125,17 +350,10 @@ bool SplitTablesExact(double transparency) {
 
 void BlendKeyedSplit(const FrameBlock& target, const std::uint16_t* source,
                      std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
-    const SplitTables& tables = TablesFor(transparency);
-#ifdef ORACULIX_SPLIT_BLEND
-    if (kSplit && tables.exact) {
-        BlendAvx512(tables.words, target, source, sourceStride, key);
-        return;
-    }
-#endif
-    if (HasWideBlend() && transparency >= 0.0 && transparency <= 1.0) {
-        BlendKeyedWide(target, source, sourceStride, key, transparency);
+    if (kSplit != nullptr) {
+        kSplit(target, source, sourceStride, key, transparency);
     } else {
-        BlendKeyedPlain(target, source, sourceStride, key, transparency);
+        Fallback(target, source, sourceStride, key, transparency);
     }
 }
 

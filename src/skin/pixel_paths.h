@@ -74,7 +74,7 @@ bool HasWideBlend();
 std::vector<BlendKeyed*> WideBlendVariants();
 
 // The blend 32 pixels a step through split tables of the transparency (a frame part, a
-// bitmap part and a carry per channel value), where the processor has AVX-512BW (x86-64
+// bitmap part and a carry per channel value), where the processor has AVX-512BW or AVX2 (x86-64
 // Linux). Making the tables takes about as long as the wide path takes for 8000 pixels, so
 // those of the last few transparencies are kept. Each transparency's tables are checked
 // against the formula for every channel pair when made; where they fail, and for
@@ -94,6 +94,9 @@ bool MakeSplitWords(double transparency, SplitWords& words);
 // The check: true when words give the formula's result for every pair of channel values.
 bool SplitWordsExact(double transparency, const SplitWords& words);
 bool HasSplitBlend();
+// Every variant of the split blend this processor can run (AVX-512BW, AVX2), the one
+// BlendKeyedSplit takes first.
+std::vector<BlendKeyed*> SplitBlendVariants();
 // True when the split tables of transparency are kept already (whether or not they passed).
 bool HasSplitTables(double transparency);
 // Makes the split tables of transparency unless they are kept; true when they passed.

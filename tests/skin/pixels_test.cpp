@@ -370,9 +370,12 @@ TEST(PixelPaths, TableWideAndSplitBlendsEqualTheFormulaForEveryChannelPair) {
             }
         }
         // Every transparency from 0 to 1 here splits; the others never do, and the split blend
-        // hands them on. (Without AVX-512BW it hands on every one.)
+        // hands them on. (Without AVX-512BW or AVX2 it hands on every one.)
         EXPECT_EQ(pixel_paths::SplitTablesExact(t), t >= 0.0 && t <= 1.0) << t;
         EXPECT_EQ(wrongPixels(pixel_paths::BlendKeyedSplit, t), 0u) << "split at " << t;
+        for (pixel_paths::BlendKeyed* split : pixel_paths::SplitBlendVariants()) {
+            EXPECT_EQ(wrongPixels(split, t), 0u) << "split variant at " << t;
+        }
     }
 }
 
@@ -484,9 +487,11 @@ TEST(PixelPaths, WideBlendsMatchThePlainLoopOnKeysWidthsAndAlignments) {
 
 TEST(PixelPaths, SplitBlendMatchesThePlainLoopOnKeysWidthsAndAlignments) {
     if (!pixel_paths::HasSplitBlend()) {
-        GTEST_SKIP() << "this processor has no AVX-512BW";
+        GTEST_SKIP() << "this processor has neither AVX-512BW nor AVX2";
     }
-    ExpectBlendMatchesThePlainLoop(pixel_paths::BlendKeyedSplit);
+    for (pixel_paths::BlendKeyed* split : pixel_paths::SplitBlendVariants()) {
+        ExpectBlendMatchesThePlainLoop(split);
+    }
 }
 
 TEST(PixelPaths, PublicBlendTakesEitherPathWithTheSameResult) {
