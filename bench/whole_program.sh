@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole program against a bare SDL program, both under a private Xvfb:
-#  - first frame: from start until the window's pixels are on the X server (median of 9
-#    starts, the program and the bare program by turns)
+#  - first frame: from start until the window's pixels are on the X server (median of 21
+#    starts, the program and the bare program by turns, with the spread and the median of
+#    each start's ratio to the bare start beside it)
 #  - resident size once the first frame is shown
 #  - tick: CPU of the main thread per reveal tick (tap the answer area, 800 ms fade), by screen
 #    and zoom, and how close each tick comes to its 41 ms period, the present's own time too;
@@ -17,6 +18,8 @@ skins=$here/../skins
 idle_seconds=${IDLE_SECONDS:-20}
 # The skins' answerEffectTime: the reveal lasts this long after the tap.
 reveal_seconds=0.8
+# Starts of the program and of the bare program for the first-frame figure.
+first_frame_runs=${FIRST_FRAME_RUNS:-21}
 probe=$build/bench/probe
 bare=$build/bench/bare_sdl
 shim=$build/bench/libpresent_log.so
@@ -59,6 +62,13 @@ stat_ticks() { awk '{print $14 + $15}' /proc/"$1"/stat; }
 rss_kb() { awk '/^VmRSS/ {print $2}' /proc/"$1"/status; }
 threads() { ls /proc/"$1"/task | wc -l; }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+# The 25th percentile, the median and the 75th percentile of numbers one a line, linearly
+# interpolated between the nearest ranks.
+quartiles() {
+  sort -g | awk '{v[NR] = $1}
+    function at(q,   r, i) { r = 1 + (NR - 1) * q; i = int(r); return v[i] + (r - i) * (v[i + 1] - v[i]) }
+    END { printf "%s %s %s\n", at(0.25), at(0.5), at(0.75) }'
+}
 
 # start_program SKIN SCREEN ZOOM LOG: starts the program, prints "PID FIRST_FRAME_MS".
 start_program() {
@@ -88,15 +98,23 @@ one_start() {
   echo "$ms $rss $count"
 }
 
-# Starts the program and the bare program by turns, so that both meet the same load; prints
-# "PROGRAM_MEDIAN_MS RSS THREADS BARE_MEDIAN_MS RSS THREADS".
+# Starts the program and the bare program by turns, each pair in the other order than the
+# one before, so that both meet the same load; writes each pair's "PROGRAM_MS BARE_MS" to
+# $work/first_frames and prints "RSS THREADS BARE_RSS BARE_THREADS".
 first_frames() {
-  local zoom=$1 runs=9 p=() b=() ms rss count prss pcount brss bcount
-  for _ in $(seq "$runs"); do
-    read -r ms prss pcount < <(one_start program "$zoom"); p+=("$ms")
-    read -r ms brss bcount < <(one_start bare "$zoom"); b+=("$ms")
+  local zoom=$1 i ms bms prss pcount brss bcount
+  : >"$work/first_frames"
+  for ((i = 0; i < first_frame_runs; i++)); do
+    if ((i % 2 == 0)); then
+      read -r ms prss pcount < <(one_start program "$zoom")
+      read -r bms brss bcount < <(one_start bare "$zoom")
+    else
+      read -r bms brss bcount < <(one_start bare "$zoom")
+      read -r ms prss pcount < <(one_start program "$zoom")
+    fi
+    echo "$ms $bms" >>"$work/first_frames"
   done
-  echo "$(printf '%s\n' "${p[@]}" | median) $prss $pcount $(printf '%s\n' "${b[@]}" | median) $brss $bcount"
+  echo "$prss $pcount $brss $bcount"
 }
 
 # --- reveal ticks ----------------------------------------------------------------------------
@@ -157,9 +175,17 @@ echo "Machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ */
 echo "Load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
 
-read -r program_ff program_rss program_threads bare_ff bare_rss bare_threads < <(first_frames 3)
+read -r program_rss program_threads bare_rss bare_threads < <(first_frames 3)
+read -r p25 p50 p75 < <(awk '{print $1}' "$work/first_frames" | quartiles)
+read -r b25 b50 b75 < <(awk '{print $2}' "$work/first_frames" | quartiles)
+read -r r25 r50 r75 < <(awk '{print $1 / $2}' "$work/first_frames" | quartiles)
 printf '%-34s %12s %12s %8s\n' "start (240x320, zoom 3)" "program" "bare SDL" "ratio"
-awk -v p="$program_ff" -v b="$bare_ff" 'BEGIN { printf "%-34s %10.1fms %10.1fms %7.2fx\n", "first frame on screen (median of 9)", p, b, p / b }'
+awk -v p="$p50" -v b="$b50" -v n="$first_frame_runs" \
+  'BEGIN { printf "%-34s %10.1fms %10.1fms %7.2fx\n", "first frame on screen (median of " n ")", p, b, p / b }'
+awk -v p25="$p25" -v p75="$p75" -v b25="$b25" -v b75="$b75" \
+  'BEGIN { printf "%-34s %5.1f-%4.1fms %5.1f-%4.1fms\n", "  25th to 75th percentile", p25, p75, b25, b75 }'
+awk -v r25="$r25" -v r50="$r50" -v r75="$r75" \
+  'BEGIN { printf "  each start to the bare start beside it: median %.2fx, 25th to 75th percentile %.2f-%.2fx\n", r50, r25, r75 }'
 awk -v p="$program_rss" -v b="$bare_rss" 'BEGIN { printf "%-34s %10.1fMB %10.1fMB %7.2fx\n", "resident size", p / 1024, b / 1024, p / b }'
 printf '%-34s %12s %12s\n' "threads" "$program_threads" "$bare_threads"
 echo

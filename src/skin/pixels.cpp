@@ -23,6 +23,19 @@ std::uint16_t ToRgb565(std::uint32_t color) {
     return static_cast<std::uint16_t>(Pack(color >> 16 & 0xFF, color >> 8 & 0xFF, color & 0xFF));
 }
 
+const Rgb565Channels& Rgb565ChannelTable() {
+    static const Rgb565Channels table = [] {
+        Rgb565Channels channels{};
+        for (std::uint32_t v = 0; v < 256; ++v) {
+            channels.red[v] = static_cast<std::uint16_t>(Pack(v, 0, 0));
+            channels.green[v] = static_cast<std::uint16_t>(Pack(0, v, 0));
+            channels.blue[v] = static_cast<std::uint16_t>(Pack(0, 0, v));
+        }
+        return channels;
+    }();
+    return table;
+}
+
 std::uint16_t BlendRgb565(std::uint16_t framePixel, std::uint16_t bitmapPixel,
                           double transparency) {
     const std::uint32_t frameRed = (framePixel >> 11 & 0x1F) * 255 / 31;

@@ -9,6 +9,15 @@
 // division truncating; bits 24 to 31 are ignored. 0xFFFFFF gives 0xFFFF, 0x808080 0x7BEF.
 std::uint16_t ToRgb565(std::uint32_t color);
 
+// ToRgb565 one channel at a time: each channel packs on its own, so the pixel of R, G, B
+// is red[R] | green[G] | blue[B], the same as ToRgb565. For converting whole pictures.
+struct Rgb565Channels {
+    std::uint16_t red[256];
+    std::uint16_t green[256];
+    std::uint16_t blue[256];
+};
+const Rgb565Channels& Rgb565ChannelTable();
+
 // Each channel of both pixels widened to 8 bits (v * 255 / 31, green v * 255 / 63), mixed
 // as frame * (1 - transparency) + bitmap * transparency in double precision, the fraction
 // dropped and the result clamped to 0..255, then packed as ToRgb565 does.

@@ -28,13 +28,15 @@ std::unique_ptr<HBitmap> ConvertToRgb565(const BITMAP& info) {
     bitmap->pixels.resize(static_cast<std::size_t>(info.bmWidth) *
                           static_cast<std::size_t>(info.bmHeight));
     const auto* stored = static_cast<const std::uint8_t*>(info.bmBits);
+    const Rgb565Channels& channels = Rgb565ChannelTable();
     for (std::int32_t i = 0; i < info.bmHeight; ++i) {
         const std::uint8_t* source = stored + static_cast<std::size_t>(i) * info.bmWidthBytes;
         std::uint16_t* target =
             &bitmap->pixels[static_cast<std::size_t>(info.bmHeight - 1 - i) * info.bmWidth];
         for (std::int32_t j = 0; j < info.bmWidth; ++j, source += bytesPerPixel) {
-            target[j] = ToRgb565(std::uint32_t{source[2]} << 16 | std::uint32_t{source[1]} << 8 |
-                                 source[0]);
+            // Stored blue, green, red: ToRgb565 of 0xRRGGBB.
+            target[j] = static_cast<std::uint16_t>(
+                channels.red[source[2]] | channels.green[source[1]] | channels.blue[source[0]]);
         }
     }
     return bitmap;

@@ -30,6 +30,21 @@ TEST(Pixels, ToRgb565TruncatesEachChannel) {
     }
 }
 
+TEST(Pixels, TheChannelTableGivesToRgb565ForEveryColour) {
+    const Rgb565Channels& channels = Rgb565ChannelTable();
+    std::uint32_t mismatches = 0;
+    std::uint32_t first = 0;
+    for (std::uint32_t color = 0; color <= 0xFFFFFF; ++color) {
+        const auto fromTable = static_cast<std::uint16_t>(channels.red[color >> 16] |
+                                                          channels.green[color >> 8 & 0xFF] |
+                                                          channels.blue[color & 0xFF]);
+        if (fromTable != ToRgb565(color) && mismatches++ == 0) {
+            first = color;
+        }
+    }
+    EXPECT_EQ(mismatches, 0u) << "first at " << std::hex << first;
+}
+
 TEST(Pixels, BlendWidensMixesAndPacksAgain) {
     struct Case {
         std::uint16_t frame;
