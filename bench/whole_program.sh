@@ -70,10 +70,15 @@ quartiles() {
     END { printf "%s %s %s\n", at(0.25), at(0.5), at(0.75) }'
 }
 
-# start_program SKIN SCREEN ZOOM LOG: starts the program, prints "PID FIRST_FRAME_MS".
+# start_program SKIN SCREEN ZOOM [LOG]: starts the program, prints "PID FIRST_FRAME_MS".
+# With LOG, the preloaded library logs its frames there; without, it runs as shipped.
 start_program() {
-  env HANDHELD_SCREEN="$2" HANDHELD_ZOOM="$3" ORACULIX_PRESENT_LOG="$4" LD_PRELOAD="$shim" \
-    "$probe" first-frame Oraculix "$work/$1/oraculix"
+  if [ $# -ge 4 ]; then
+    env HANDHELD_SCREEN="$2" HANDHELD_ZOOM="$3" ORACULIX_PRESENT_LOG="$4" LD_PRELOAD="$shim" \
+      "$probe" first-frame Oraculix "$work/$1/oraculix"
+  else
+    env HANDHELD_SCREEN="$2" HANDHELD_ZOOM="$3" "$probe" first-frame Oraculix "$work/$1/oraculix"
+  fi
 }
 start_bare() { "$probe" first-frame Oraculix "$bare" "$1" "$2" "$3"; }
 # Ends a started program and waits until it is gone (the next start must not find it).
@@ -87,7 +92,7 @@ stop() {
 one_start() {
   local kind=$1 zoom=$2 pid ms rss count
   if [ "$kind" = program ]; then
-    read -r pid ms < <(start_program default 240x320 "$zoom" /dev/null)
+    read -r pid ms < <(start_program default 240x320 "$zoom")
   else
     read -r pid ms < <(start_bare 240 320 "$zoom")
   fi
@@ -209,7 +214,7 @@ for config in "default 240x320 1" "default 240x320 2" "default 240x320 3" \
 done
 echo
 
-read -r pid _ < <(start_program default 240x320 3 /dev/null); pids+=("$pid")
+read -r pid _ < <(start_program default 240x320 3); pids+=("$pid")
 read -r bpid _ < <(start_bare 240 320 3); pids+=("$bpid")
 sleep 2
 idle "$pid" >"$work/idle.program" &
