@@ -12,49 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "pictures.h"
 #include "skin/font.h"
 #include "skin/pixels.h"
 #include "skin/resources.h"
 #include "widgets/widget.h"
 
-#ifndef ORACULIX_BENCH_LEVEL
-#define ORACULIX_BENCH_LEVEL "-O3"
-#endif
-
 namespace {
 
-constexpr std::int32_t kWidth = 240;
-constexpr std::int32_t kHeight = 320;
-constexpr std::int32_t kPixels = kWidth * kHeight;
+using bench::kHeight;
+using bench::kKey;
+using bench::kPixels;
+using bench::kWidth;
+using bench::MakePicture;
+using bench::Picture;
 constexpr std::uint32_t kKeyColour = 0xFF00FF;
-constexpr std::uint16_t kKey = 0xF81F;
-
-// --- pictures --------------------------------------------------------------------------------
-
-enum class Picture { Opaque, Noise, Shapes };
-
-// Opaque: no key at all. Noise: every pixel random, half of them the key, at random.
-// Shapes: discs and rounded plaques on the key, as skins draw widgets.
-std::vector<std::uint16_t> MakePicture(Picture kind) {
-    std::mt19937 random(7);
-    std::vector<std::uint16_t> pixels(kPixels);
-    for (std::int32_t y = 0; y < kHeight; ++y) {
-        for (std::int32_t x = 0; x < kWidth; ++x) {
-            auto colour = static_cast<std::uint16_t>(random() % 0xF81F);
-            bool key = false;
-            if (kind == Picture::Noise) {
-                key = random() % 2 == 0;
-            } else if (kind == Picture::Shapes) {
-                const int cx = x % 60 - 30, cy = y % 80 - 40;
-                const bool disc = cx * cx + cy * cy < 26 * 26;
-                const bool plaque = y % 80 > 60 && x % 60 > 3 && x % 60 < 57;
-                key = !disc && !plaque;
-            }
-            pixels[static_cast<std::size_t>(y * kWidth + x)] = key ? kKey : colour;
-        }
-    }
-    return pixels;
-}
 
 HBitmap BitmapOf(const std::vector<std::uint16_t>& pixels) {
     HBitmap bitmap;

@@ -11,46 +11,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "pictures.h"
 #include "skin/pixel_paths.h"
-
-#ifndef ORACULIX_BENCH_LEVEL
-#define ORACULIX_BENCH_LEVEL "-O3"
-#endif
 
 namespace {
 
-constexpr std::int32_t kWidth = 240;
-constexpr std::int32_t kHeight = 320;
-constexpr std::size_t kPixels = kWidth * kHeight;
-constexpr double kPixelCount = kPixels;
-constexpr std::size_t kBytes = kPixels * 2;
-constexpr std::uint16_t kKey = 0xF81F;
+using bench::kHeight;
+using bench::kKey;
+using bench::kWidth;
+using bench::Picture;
+constexpr std::size_t kBytes = std::size_t{bench::kPixels} * 2;
+constexpr double kPixelCount = bench::kPixels;
 constexpr int kTurns = 15;
 constexpr int kCopiesPerTurn = 200;
-
-// Noise: every pixel random, half of them the key. Shapes: discs and plaques on the key.
-std::vector<std::uint16_t> MakePicture(bool noise) {
-    std::mt19937 random(7);
-    std::vector<std::uint16_t> pixels(kPixels);
-    for (std::int32_t y = 0; y < kHeight; ++y) {
-        for (std::int32_t x = 0; x < kWidth; ++x) {
-            const auto colour = static_cast<std::uint16_t>(random() % 0xF81F);
-            bool key = false;
-            if (noise) {
-                key = random() % 2 == 0;
-            } else {
-                const int cx = x % 60 - 30, cy = y % 80 - 40;
-                key = cx * cx + cy * cy >= 26 * 26 && !(y % 80 > 60 && x % 60 > 3 && x % 60 < 57);
-            }
-            pixels[static_cast<std::size_t>(y * kWidth + x)] = key ? kKey : colour;
-        }
-    }
-    return pixels;
-}
 
 // A frame and a source in one page-aligned block: the frame frameOffset bytes into a page,
 // the source distance bytes further on within its page.
@@ -134,16 +110,16 @@ int main() {
     PrintLoad();
     std::printf("%-9s %-7s %6s %9s %9s %9s %6s %s\n", "variant", "picture", "frame", "distance",
                 "ours", "memcpy", "ratio", "(range)");
-    for (const bool noise : {true, false}) {
-        const std::vector<std::uint16_t> picture = MakePicture(noise);
+    for (const Picture kind : {Picture::Noise, Picture::Shapes}) {
+        const std::vector<std::uint16_t> picture = bench::MakePicture(kind);
         for (const pixel_paths::CopyVariant& variant : pixel_paths::FastCopyVariants()) {
             for (const Where& where : places) {
                 Placement at(where.frameOffset, where.distance);
                 std::memcpy(at.source, picture.data(), kBytes);
                 const Figures f = ByTurns(variant.copy, at);
                 std::printf("%-9s %-7s %6zu %9zu %9.0f %9.0f %5.2fx (%.2f-%.2f)\n", variant.name,
-                            noise ? "noise" : "shapes", where.frameOffset, where.distance, f.ours,
-                            f.memcpy, f.median, f.lowest, f.highest);
+                            kind == Picture::Noise ? "noise" : "shapes", where.frameOffset,
+                            where.distance, f.ours, f.memcpy, f.median, f.lowest, f.highest);
             }
         }
     }
