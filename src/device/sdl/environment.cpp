@@ -1,8 +1,8 @@
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 #include "device/backend.h"
 #include "device/clock.h"
@@ -50,10 +50,24 @@ std::int64_t NanosecondsUntil(std::uint32_t reading) {
 
 namespace backend {
 
-// Read from the kernel, because the device needs them before main runs.
+// Read from the kernel, because the device needs them before main runs. With plain reads:
+// a file stream would build the C++ library's locales first, a tenth of a millisecond of the
+// start.
 std::vector<std::string> ProgramArguments() {
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    const int file = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+    if (file >= 0) {
+        char block[4096];
+        for (;;) {
+            const ssize_t got = read(file, block, sizeof block);
+            if (got > 0) {
+                bytes.append(block, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                break;
+            }
+        }
+        close(file);
+    }
     std::vector<std::string> arguments;
     std::size_t start = bytes.find('\0');
     while (start != std::string::npos && start + 1 < bytes.size()) {
