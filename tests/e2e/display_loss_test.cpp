@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "e2e/session.h"
@@ -13,6 +15,19 @@ constexpr Milliseconds kLossLimit{1000};
 constexpr char kLossLine[] = "oraculix: the display server went away; ending.\n";
 
 class DisplayLoss : public Session {};
+
+// Whether the process ignores SIGPIPE, from the mask of ignored signals the kernel reports.
+bool IgnoresBrokenPipes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigIgn:", 0) == 0) {
+            const std::uint64_t ignored = std::stoull(line.substr(7), nullptr, 16);
+            return (ignored >> (SIGPIPE - 1) & 1) != 0;
+        }
+    }
+    return false;
+}
 
 TEST_F(DisplayLoss, EndsWithinASecondWithOneLineAndStatusOne) {
     struct Case {
@@ -32,6 +47,9 @@ TEST_F(DisplayLoss, EndsWithinASecondWithOneLineAndStatusOne) {
             ChildProcess program;
             ASSERT_TRUE(Start(program, folder, {{"DISPLAY", server.Name()}}));
             ASSERT_NE(server.WaitForWindow(program.Pid(), kTitle, kStartLimit), 0u);
+            // A write to the server after it went must fail and reach the handler, not end
+            // the program by the signal's default, silently.
+            EXPECT_TRUE(IgnoresBrokenPipes(program.Pid()));
             if (c.terminatedToo) {
                 kill(program.Pid(), SIGTERM);
             }

@@ -2,6 +2,7 @@
 // once. Xlib's own handler calls exit, whose clean-up would shut SDL down over the dead
 // connection and wait there for ever; this one leaves without any clean-up instead.
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include "device/sdl/window_state.h"
@@ -29,6 +30,10 @@ void EndOnDisplayLoss() {
     if (xlib == nullptr) {
         return;
     }
+    // Xlib writes with plain writes: one to a server that has gone raises SIGPIPE, whose
+    // default ends the program silently (status 141) before Xlib sees the loss. Ignored, the
+    // write fails and Xlib calls the handler.
+    signal(SIGPIPE, SIG_IGN);
     auto setHandler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
     if (setHandler != nullptr) {
         setHandler(EndAtOnce);
