@@ -110,6 +110,9 @@ TEST_F(SingleCopy, StoppedCopyDoesNotSwallowLaterStarts) {
     ChildProcess stopped;
     ASSERT_TRUE(Start(stopped, folder));
     ASSERT_NE(WaitForWindow(stopped), 0u);
+    // Only the later starts count: a stale copy of an earlier run on a display of the same
+    // name may have made the first one say so too.
+    const std::size_t before = ReadWholeFile(OutputFile(folder)).size();
     ASSERT_EQ(kill(stopped.Pid(), SIGSTOP), 0);
     // More starts than a listening socket queues callers: each must open its own window.
     constexpr int kStarts = 20;
@@ -119,7 +122,7 @@ TEST_F(SingleCopy, StoppedCopyDoesNotSwallowLaterStarts) {
         ASSERT_NE(WaitForWindow(next), 0u) << "start " << i << " showed no window";
         next.Kill();
     }
-    EXPECT_EQ(CountLines(ReadWholeFile(OutputFile(folder)),
+    EXPECT_EQ(CountLines(ReadWholeFile(OutputFile(folder)).substr(before),
                          "another copy is running but has not answered"),
               kStarts);
 }
