@@ -43,11 +43,14 @@ void Gather(const InkGlyph* glyphs, std::int32_t count, LineInk& line) {
     const std::int32_t lineRows = line.paddedRows;
     for (std::int32_t i = 0; i < count; ++i) {
         const InkGlyph& glyph = glyphs[i];
-        const std::int32_t shift = glyph.column % kInkBlock;
+        // Columns are never negative: worked out unsigned, the division is a shift.
+        const auto column = static_cast<std::uint32_t>(glyph.column);
+        const auto shift = static_cast<std::int32_t>(column % kInkBlock);
         const std::int32_t rows = InkRows(glyph.rows);
-        const std::int32_t blocks = InkBlocks(glyph.cols);
+        const auto blocks = static_cast<std::int32_t>(
+            (static_cast<std::uint32_t>(glyph.cols) + kInkBlock - 1) / kInkBlock);
         const std::uint16_t* ink = glyph.ink;
-        std::uint16_t* at = line.blocks + glyph.column / kInkBlock * lineRows;
+        std::uint16_t* at = line.blocks + column / kInkBlock * static_cast<std::uint32_t>(lineRows);
         for (std::int32_t k = 0; k < blocks; ++k, ink += rows, at += lineRows) {
             for (std::int32_t r = 0; r < rows; r += kInkRowStep) {
                 Words8 words;

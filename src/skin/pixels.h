@@ -52,11 +52,14 @@ constexpr std::int32_t kInkGlyphWidth = 32;
 constexpr std::int32_t kLineRows = 64;
 constexpr std::int32_t kLineWidth = 512;
 
+// For cols and rows of 0 or more (in bit operations: both steps are powers of two).
 constexpr std::int32_t InkBlocks(std::int32_t cols) {
+    static_assert((kInkBlock & (kInkBlock - 1)) == 0, "a power of two");
     return (cols + kInkBlock - 1) / kInkBlock;
 }
 constexpr std::int32_t InkRows(std::int32_t rows) {
-    return (rows + kInkRowStep - 1) / kInkRowStep * kInkRowStep;
+    static_assert((kInkRowStep & (kInkRowStep - 1)) == 0, "a power of two");
+    return (rows + kInkRowStep - 1) & -kInkRowStep;
 }
 // The words of the ink of a glyph of cols x rows.
 constexpr std::int32_t InkWords(std::int32_t cols, std::int32_t rows) {
