@@ -1,7 +1,8 @@
 // The exact blend of one transparency from 0 to 1 through its split words
-// (blend_split_words.cpp), 32 pixels a step with AVX-512BW: per channel two word look-ups in
-// registers (one by the frame's value, one by the bitmap's), an add whose high byte is the
-// formula's result, and the packing by multiply-high. The words of the last few
+// (blend_split_words.cpp), 32 pixels a step. With AVX-512BW: per channel two word look-ups in
+// registers (one by the frame's value, one by the bitmap's) and an add whose high byte is the
+// formula's result. With AVX2 the same from the words' bytes: byte shuffles, and the carry by
+// a compare of the ranks. Then the packing by multiply-high. The words of the last few
 // transparencies are kept; those that failed their check are never used.
 #include <array>
 #include <cstring>
@@ -86,11 +87,12 @@ static_assert(PacksExactly(kPack6, 63), "green packing");
 // Every row 32 pixels a step; a row's last step loads and stores only its own pixels, under
 // a mask, so nothing past the block is read or written. Keyed pixels are left out of the
 // store.
-__attribute__((target("avx512f,avx512bw"))) void BlendAvx512(const SplitWords& words,
+__attribute__((target("avx512f,avx512bw"))) void BlendAvx512(const SplitTables& tables,
                                                              const FrameBlock& target,
                                                              const std::uint16_t* source,
                                                              std::ptrdiff_t sourceStride,
                                                              std::uint16_t key) {
+    const SplitWords& words = tables.words;
     const __m512i frame5 = _mm512_load_si512(words.frame5.data());
     const __m512i bitmap5 = _mm512_load_si512(words.bitmap5.data());
     const __m512i frame6Low = _mm512_load_si512(words.frame6.data());
@@ -236,9 +238,10 @@ __attribute__((target("avx2"), always_inline)) inline void BlendStep32(const Byt
 // Rows of 32 pixels or more: the row's last step is worked out first, from the frame as it
 // was, and stored last, so the steps before it may overlap it. Narrower rows go through a
 // 32-pixel copy.
-__attribute__((target("avx2"))) void BlendAvx2(const SplitBytes& bytes, const FrameBlock& target,
+__attribute__((target("avx2"))) void BlendAvx2(const SplitTables& tables, const FrameBlock& target,
                                                const std::uint16_t* source,
                                                std::ptrdiff_t sourceStride, std::uint16_t key) {
+    const SplitBytes& bytes = tables.bytes;
     const ByteChannels channels = {{Load(bytes.frame5Whole), Load(bytes.frame5Rank),
                                     Load(bytes.bitmap5Whole), Load(bytes.bitmap5Rank)},
                                    {Load(bytes.frame6Whole), Load(bytes.frame6Rank),
@@ -275,22 +278,17 @@ bool HasAvx512Bw() {
 void Fallback(const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,
               std::uint16_t key, double transparency);
 
-// Each variant blends by the tables of transparency where they passed, the fallback otherwise.
-void BlendSplitAvx512(const FrameBlock& target, const std::uint16_t* source,
-                      std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
-    const SplitTables& tables = TablesFor(transparency);
-    if (tables.exact) {
-        BlendAvx512(tables.words, target, source, sourceStride, key);
-    } else {
-        Fallback(target, source, sourceStride, key, transparency);
-    }
-}
+using Kernel = void(const SplitTables& tables, const FrameBlock& target,
+                    const std::uint16_t* source, std::ptrdiff_t sourceStride, std::uint16_t key);
 
-void BlendSplitAvx2(const FrameBlock& target, const std::uint16_t* source,
-                    std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
+// A variant: the kernel with the tables of transparency where they passed their check, the
+// fallback otherwise.
+template <Kernel kernel>
+void BlendSplit(const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,
+                std::uint16_t key, double transparency) {
     const SplitTables& tables = TablesFor(transparency);
     if (tables.exact) {
-        BlendAvx2(tables.bytes, target, source, sourceStride, key);
+        kernel(tables, target, source, sourceStride, key);
     } else {
         Fallback(target, source, sourceStride, key, transparency);
     }
@@ -300,10 +298,10 @@ std::vector<BlendKeyed*> Variants() {
     __builtin_cpu_init();
     std::vector<BlendKeyed*> variants;
     if (HasAvx512Bw()) {
-        variants.push_back(BlendSplitAvx512);
+        variants.push_back(BlendSplit<BlendAvx512>);
     }
     if (__builtin_cpu_supports("avx2")) {
-        variants.push_back(BlendSplitAvx2);
+        variants.push_back(BlendSplit<BlendAvx2>);
     }
     return variants;
 }
