@@ -26,6 +26,12 @@ shim=$build/bench/libpresent_log.so
 
 work=$(mktemp -d)
 pids=()
+# Ends a started program (or the X server) and waits until it is gone (the next start must
+# not find it). Defined before the clean-up, which needs it however early the script ends.
+stop() {
+  kill "$1" 2>/dev/null || true
+  for _ in $(seq 200); do [ -e /proc/"$1" ] || return 0; sleep 0.01; done
+}
 cleanup() {
   # The programs first, then their X server.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do stop "${pids[i]}"; done
@@ -81,11 +87,6 @@ start_program() {
   fi
 }
 start_bare() { "$probe" first-frame Oraculix "$bare" "$1" "$2" "$3"; }
-# Ends a started program and waits until it is gone (the next start must not find it).
-stop() {
-  kill "$1" 2>/dev/null || true
-  for _ in $(seq 200); do [ -e /proc/"$1" ] || return 0; sleep 0.01; done
-}
 
 # --- first frame and resident size -----------------------------------------------------------
 # One start of KIND (program or bare) at ZOOM: prints "FIRST_FRAME_MS RSS_KB THREADS".
