@@ -85,6 +85,7 @@ void HFont::MakeInk() {
     for (std::int32_t code = 0; code < kCodes; ++code) {
         rects[code] = GlyphRect(code);
     }
+    inkCells = {fontType == FontType::Fixed, width, height};
     if (!ink.Make(info, backgroundColor, rects)) {
         return;
     }

@@ -69,6 +69,16 @@ class HFont {
     // holds only while the glyph's rectangle is the one it was made from (GlyphInk::Find).
     // The picture's pixels themselves belong to the font and are never written after Load.
     const GlyphInk* Ink() const { return ink.MadeFrom(info, backgroundColor) ? &ink : nullptr; }
+    // Ink(), when it is sure that every glyph's rectangle is still the one its ink was made
+    // from, so that no glyph needs GlyphInk::Find: a Fixed font whose type and cell size are
+    // those the ink was made with (a Fixed font's rectangles depend on nothing else). Every
+    // glyph with ink is then one cell, width by height. Null otherwise.
+    const GlyphInk* CellInk() const {
+        return fontType == FontType::Fixed && inkCells.fixed && width == inkCells.width &&
+                       height == inkCells.height
+                   ? Ink()
+                   : nullptr;
+    }
 
     HBITMAP bitmap = nullptr;
     BITMAP info = {};
@@ -91,6 +101,11 @@ class HFont {
     PixelShare pictureShare;  // the budget the picture holds
     GlyphInk ink;
     PixelShare inkShare;  // and its ink
+    struct {
+        bool fixed = false;
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+    } inkCells;  // the font's type and cell size when its ink was made
 };
 
 // The font's TextExtent; 0 x 0 without a font.

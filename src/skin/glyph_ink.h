@@ -41,6 +41,10 @@ class GlyphInk {
         return glyph.ink != nullptr && glyph.rect == rect ? &glyph : nullptr;
     }
 
+    // The ink of code as it was made, whatever the glyph's rectangle is now: for a caller
+    // that knows the rectangle cannot have changed since (HFont::CellInk).
+    const Glyph& At(std::int32_t code) const { return glyphs[code & (kCodes - 1)]; }
+
     // The bytes the ink takes.
     std::size_t Bytes() const { return words.size() * sizeof words[0]; }
 

@@ -201,6 +201,79 @@ class LineOfGlyphs {
     std::int32_t count = 0;
 };
 
+// A glyph through the cutting path, as DrawGlyph draws it.
+void CutGlyph(const HWidget& widget, const HFont& font, const ClipArea& area, const Rect& glyph,
+              std::int32_t atX, std::int32_t atY, std::uint16_t color) {
+    ClippedBlock block;
+    if (ClipSource(area, glyph, atX, atY, font.info.bmWidth, font.info.bmHeight, block)) {
+        FillGlyph(widget, font, block, color);
+    }
+}
+
+// The text of a font whose glyphs with ink are all one cell (HFont::CellInk): a glyph is one
+// read of the ink's table, its rows are tested once for the whole text and its columns with one
+// compare; it then goes into the line, or is skipped or cut as LineOfGlyphs would have it. The
+// line's state stays in locals, out of reach of the fill.
+void DrawCellText(const HWidget& widget, const HFont& font, const GlyphInk& ink,
+                  const ClipArea& area, const char* text, std::int32_t atX, std::int32_t atY,
+                  std::uint16_t color) {
+    const std::int64_t minX = std::max<std::int64_t>(area.area.left, 0);
+    const std::int64_t maxX =
+        std::min<std::int64_t>(area.area.right, std::int64_t{area.frameWidth} - 1);
+    const std::int64_t minY = std::max<std::int64_t>(area.area.top, 0);
+    const std::int64_t maxY =
+        std::min<std::int64_t>(area.area.bottom, std::int64_t{area.frameHeight} - 1);
+    const std::int64_t screenY = area.originY + atY;
+    const std::int64_t cols = font.width;
+    const std::int32_t rows = font.height;
+    const bool rowsOutside = screenY > maxY || screenY + rows - 1 < minY;
+    // A cell starting at screenX lies inside when screenX - minX is 0 to room.
+    const std::int64_t room = maxX - minX - (cols - 1);
+    const bool someInside = screenY >= minY && screenY + rows - 1 <= maxY && room >= 0;
+    constexpr std::int32_t kGlyphs = 64;
+    constexpr std::int64_t kNoLine = INT64_MAX;
+    InkGlyph glyphs[kGlyphs];
+    std::int32_t count = 0;
+    std::int64_t lineX = kNoLine;
+    std::int32_t lineCols = 0;
+    const std::ptrdiff_t stride = widget.GetScreenWidth();
+    const auto flush = [&] {
+        if (count != 0) {
+            FillInkLine({widget.pixels + screenY * stride + lineX, stride, lineCols, rows}, glyphs,
+                        count, color);
+        }
+        count = 0;
+        lineCols = 0;
+    };
+    std::uint32_t advance = 0;
+    for (const char* at = text; *at != '\0'; ++at) {
+        const auto code = static_cast<unsigned char>(*at);
+        const auto glyphX = static_cast<std::int32_t>(static_cast<std::uint32_t>(atX) + advance);
+        advance += static_cast<std::uint32_t>(font.width);
+        const std::int64_t screenX = area.originX + glyphX;
+        if (screenX > maxX) {
+            continue;  // nothing of it shows, whatever its rectangle
+        }
+        const GlyphInk::Glyph& glyph = ink.At(code);
+        if (glyph.ink == nullptr) {
+            CutGlyph(widget, font, area, font.GlyphRect(code), glyphX, atY, color);
+        } else if (someInside &&
+                   static_cast<std::uint64_t>(screenX - minX) <= static_cast<std::uint64_t>(room)) {
+            // A line goes on while its glyphs go forward within kLineWidth columns.
+            if (count == kGlyphs || screenX < lineX || screenX + cols > lineX + kLineWidth) {
+                flush();
+                lineX = screenX;
+            }
+            const auto column = static_cast<std::int32_t>(screenX - lineX);
+            glyphs[count++] = {glyph.ink, column, glyph.cols, glyph.rows};
+            lineCols = std::max(lineCols, column + glyph.cols);
+        } else if (!rowsOutside && screenX + cols - 1 >= minX) {
+            CutGlyph(widget, font, area, glyph.rect, glyphX, atY, color);
+        }
+    }
+    flush();
+}
+
 }  // namespace
 
 // --- bitmaps and fonts of the widget ---------------------------------------------------------
@@ -261,6 +334,10 @@ void HWidget::DrawString(const char* text, std::int32_t atX, std::int32_t atY, s
     const std::uint16_t value = ToRgb565(color);
     // Every pixel a glyph sets takes the same colour, so the glyphs left to the cutting path
     // and those filled with the line may be drawn in either order.
+    if (const GlyphInk* cells = font->CellInk(); cells != nullptr) {
+        DrawCellText(*this, *font, *cells, area, text, atX, atY, value);
+        return;
+    }
     LineOfGlyphs line(*this, area, atY, value);
     const GlyphInk* ink = font->Ink();
     for (const char* at = text; *at != '\0'; ++at) {

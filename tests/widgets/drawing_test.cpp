@@ -140,17 +140,20 @@ class Drawing : public ::testing::Test {
             ASSERT_EQ(loaded.GlyphRect(code), font.GlyphRect(code)) << name << " " << code;
         }
         ASSERT_NE(loaded.Ink(), nullptr) << name;
+        if (font.fontType == FontType::Fixed) {
+            ASSERT_NE(loaded.CellInk(), nullptr) << name;
+        }
     }
 
     // DrawString of text at (x, y) in a child cut by its parent, with or without a clip, gives
     // the frame of its glyphs drawn one by one with DrawGlyph.
     void ExpectTextIsItsGlyphs(const HFont& font, const char* text, std::int32_t x, std::int32_t y,
-                               bool clipped, const std::string& label) {
+                               bool clipped, const std::string& label,
+                               const Rect& clip = {6, 2, 25, 6}) {
         HWidget parent, line;
         Place(parent, &root, 1, 1, 28, 9);
         Place(line, &parent, 2, 1, 40, 8);
         line.AddFont(&font);
-        const Rect clip{6, 2, 25, 6};
         const Rect* given = clipped ? &clip : nullptr;
         std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
         line.DrawString(text, x, y, 0xFF8000, given);
@@ -508,6 +511,21 @@ TEST_F(Drawing, TextOfEveryKindOfGlyphIsItsGlyphsDrawnOneByOne) {
         ExpectTextIsItsGlyphs(c.font == &fixed ? loadedFixed : loadedFloating, c.text, c.x, c.y,
                               c.clipped, "loaded");
     }
+    // The loaded Fixed font draws from its cells' ink: text from each column of a cell's
+    // width before the left edges to past the right ones, its rows from the first shown to the
+    // last shown, and a clip narrower than a cell.
+    const char* cells =
+        "0123Q_\x01"
+        "abcxyz\x7F\xFF"
+        "b";
+    for (std::int32_t x = -8; x <= -4; ++x) {
+        for (const bool clipped : {false, true}) {
+            for (const std::int32_t y : {-6, -5, 0, 1, clipped ? 3 : 6, clipped ? 4 : 7}) {
+                ExpectTextIsItsGlyphs(loadedFixed, cells, x, y, clipped, "cells");
+            }
+        }
+        ExpectTextIsItsGlyphs(loadedFixed, cells, x, 1, true, "cells, narrow clip", {9, 2, 12, 6});
+    }
 }
 
 TEST_F(Drawing, TextOfALoadedFontChangedAfterDrawingIsItsNewGlyphs) {
@@ -551,6 +569,13 @@ TEST_F(Drawing, TextOfALoadedFontChangedAfterDrawingIsItsNewGlyphs) {
         {"nothing", true, [](HFont&, FontPicture&) {}, true},
         {"the cell width", true, [](HFont& f, FontPicture&) { f.width = 5; }, true},
         {"the cell height", true, [](HFont& f, FontPicture&) { f.height = 2; }, true},
+        {"a Floating font made Fixed", false,
+         [](HFont& f, FontPicture&) {
+             f.fontType = FontType::Fixed;
+             f.width = 6;
+             f.height = 1;
+         },
+         true},
         {"the font's type", true,
          [](HFont& f, FontPicture&) {
              f.fontType = FontType::Floating;
@@ -572,43 +597,46 @@ TEST_F(Drawing, TextOfALoadedFontChangedAfterDrawingIsItsNewGlyphs) {
 
 TEST_F(Drawing, ALineWiderThanTheLineFillTakesIsItsGlyphsDrawnOneByOne) {
     // A frame of 1100 columns and text across it, from before its left edge to past its right
-    // one: the line fill takes at most kLineWidth columns at once.
-    FontPicture picture(64, 4, 0);
+    // one: the line fill takes at most kLineWidth columns and 64 glyphs at once, so cells of 4
+    // columns fill it with glyphs first, of 9 and 32 with columns first.
+    FontPicture picture(512, 4, 0);
     std::mt19937 random(3);
     for (std::int32_t r = 0; r < 4; ++r) {
-        for (std::int32_t c = 0; c < 64; ++c) {
+        for (std::int32_t c = 0; c < 512; ++c) {
             picture.Set(c, r, static_cast<std::uint8_t>(random() % 2));
         }
     }
-    HFont fixed;
-    fixed.fontType = FontType::Fixed;
-    fixed.width = 4;
-    fixed.height = 1;
-    HFont loaded;
-    LoadLike(fixed, picture, "wide", loaded);
     constexpr std::int32_t kWide = 1100;
     std::vector<std::uint16_t> frame(kWide * 3);
-    HWidget wide;
-    wide.width = kWide;
-    wide.height = 3;
-    wide.displayParams = {kWide, 3, 0, 1};
-    wide.pixels = frame.data();
-    wide.AddFont(&loaded);
     std::string text;
     for (std::int32_t i = 0; i < 290; ++i) {
         text += static_cast<char>(1 + random() % 60);  // cells of the picture's four rows
     }
-    for (std::int32_t x : {-7, 0, 3, 509}) {
-        std::fill(frame.begin(), frame.end(), kBack);
-        wide.DrawString(text.c_str(), x, 1, 0xFF8000, nullptr);
-        const std::vector<std::uint16_t> asLine = frame;
-        std::fill(frame.begin(), frame.end(), kBack);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const Rect g = loaded.GlyphRect(static_cast<unsigned char>(text[i]));
-            wide.DrawGlyph(&loaded, g.left, g.top, g.right, g.bottom,
-                           x + 4 * static_cast<std::int32_t>(i), 1, 0xFF8000, nullptr);
+    for (const std::int32_t cellWidth : {4, 9, 32}) {
+        HFont fixed;
+        fixed.fontType = FontType::Fixed;
+        fixed.width = cellWidth;
+        fixed.height = 1;
+        HFont loaded;
+        LoadLike(fixed, picture, "wide" + std::to_string(cellWidth), loaded);
+        HWidget wide;
+        wide.width = kWide;
+        wide.height = 3;
+        wide.displayParams = {kWide, 3, 0, 1};
+        wide.pixels = frame.data();
+        wide.AddFont(&loaded);
+        for (std::int32_t x : {-7, 0, 3, 509}) {
+            std::fill(frame.begin(), frame.end(), kBack);
+            wide.DrawString(text.c_str(), x, 1, 0xFF8000, nullptr);
+            const std::vector<std::uint16_t> asLine = frame;
+            std::fill(frame.begin(), frame.end(), kBack);
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                const Rect g = loaded.GlyphRect(static_cast<unsigned char>(text[i]));
+                wide.DrawGlyph(&loaded, g.left, g.top, g.right, g.bottom,
+                               x + cellWidth * static_cast<std::int32_t>(i), 1, 0xFF8000, nullptr);
+            }
+            EXPECT_EQ(asLine, frame) << cellWidth << " columns at " << x;
         }
-        EXPECT_EQ(asLine, frame) << "at " << x;
     }
 }
 
