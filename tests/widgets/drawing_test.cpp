@@ -512,19 +512,19 @@ TEST_F(Drawing, TextOfEveryKindOfGlyphIsItsGlyphsDrawnOneByOne) {
                               c.clipped, "loaded");
     }
     // The loaded Fixed font draws from its cells' ink: text from each column of a cell's
-    // width before the left edges to past the right ones, its rows from the first shown to the
-    // last shown, and a clip narrower than a cell.
+    // width before the left edges to past the right ones, at every row from its last on the
+    // first shown to its first on the last shown, and under a clip narrower than a cell.
     const char* cells =
         "0123Q_\x01"
         "abcxyz\x7F\xFF"
         "b";
     for (std::int32_t x = -8; x <= -4; ++x) {
         for (const bool clipped : {false, true}) {
-            for (const std::int32_t y : {-6, -5, 0, 1, clipped ? 3 : 6, clipped ? 4 : 7}) {
+            for (std::int32_t y = -6; y <= (clipped ? 4 : 7); ++y) {
                 ExpectTextIsItsGlyphs(loadedFixed, cells, x, y, clipped, "cells");
             }
         }
-        ExpectTextIsItsGlyphs(loadedFixed, cells, x, 1, true, "cells, narrow clip", {9, 2, 12, 6});
+        ExpectTextIsItsGlyphs(loadedFixed, cells, x, 0, true, "cells, narrow clip", {9, 0, 12, 11});
     }
 }
 
@@ -593,12 +593,21 @@ TEST_F(Drawing, TextOfALoadedFontChangedAfterDrawingIsItsNewGlyphs) {
         ExpectTextIsItsGlyphs(loaded, text, 1, 1, false, c.name);
         ExpectTextIsItsGlyphs(loaded, text, -3, 2, true, std::string(c.name) + ", clipped");
     }
+    // Loaded Fixed and then Floating, a font keeps its cell size; made Fixed again, it has
+    // no cells' ink: its ink was made from its Floating glyphs.
+    HFont reloaded;
+    LoadLike(fixed, picture, "fixed", reloaded);
+    LoadLike(floating, picture, "floating", reloaded);
+    reloaded.fontType = FontType::Fixed;
+    EXPECT_EQ(reloaded.CellInk(), nullptr);
+    ExpectTextIsItsGlyphs(reloaded, text, 1, 1, false, "reloaded Floating, made Fixed");
 }
 
 TEST_F(Drawing, ALineWiderThanTheLineFillTakesIsItsGlyphsDrawnOneByOne) {
     // A frame of 1100 columns and text across it, from before its left edge to past its right
     // one: the line fill takes at most kLineWidth columns and 64 glyphs at once, so cells of 4
-    // columns fill it with glyphs first, of 9 and 32 with columns first.
+    // columns fill it with glyphs first, of 9, 11 and 32 with columns first. Cells of 11 from
+    // 50 end with a line of 33 columns, one past the fill's steps.
     FontPicture picture(512, 4, 0);
     std::mt19937 random(3);
     for (std::int32_t r = 0; r < 4; ++r) {
@@ -612,7 +621,7 @@ TEST_F(Drawing, ALineWiderThanTheLineFillTakesIsItsGlyphsDrawnOneByOne) {
     for (std::int32_t i = 0; i < 290; ++i) {
         text += static_cast<char>(1 + random() % 60);  // cells of the picture's four rows
     }
-    for (const std::int32_t cellWidth : {4, 9, 32}) {
+    for (const std::int32_t cellWidth : {4, 9, 11, 32}) {
         HFont fixed;
         fixed.fontType = FontType::Fixed;
         fixed.width = cellWidth;
@@ -625,7 +634,7 @@ TEST_F(Drawing, ALineWiderThanTheLineFillTakesIsItsGlyphsDrawnOneByOne) {
         wide.displayParams = {kWide, 3, 0, 1};
         wide.pixels = frame.data();
         wide.AddFont(&loaded);
-        for (std::int32_t x : {-7, 0, 3, 509}) {
+        for (std::int32_t x : {-7, 0, 3, 50, 509}) {
             std::fill(frame.begin(), frame.end(), kBack);
             wide.DrawString(text.c_str(), x, 1, 0xFF8000, nullptr);
             const std::vector<std::uint16_t> asLine = frame;
