@@ -122,85 +122,6 @@ void FillGlyph(const HWidget& widget, const HFont& font, const ClippedBlock& blo
     FillGlyphPixels(TargetOf(widget, block), source, -stride, font.backgroundColor, color);
 }
 
-// The glyphs of one line whose ink the font keeps and that need no cutting (wholly inside
-// the clip area and the frame; a glyph with ink lies inside its picture), gathered to be
-// filled together across the line. What ClipSource would give such a glyph is its whole
-// rectangle at its own place.
-class LineOfGlyphs {
-  public:
-    LineOfGlyphs(const HWidget& owner, const ClipArea& clip, std::int32_t atY,
-                 std::uint16_t textColor)
-        : widget(owner),
-          color(textColor),
-          screenY(clip.originY + atY),
-          originX(clip.originX),
-          minX(std::max<std::int64_t>(clip.area.left, 0)),
-          maxX(std::min<std::int64_t>(clip.area.right, std::int64_t{clip.frameWidth} - 1)),
-          minY(std::max<std::int64_t>(clip.area.top, 0)),
-          maxY(std::min<std::int64_t>(clip.area.bottom, std::int64_t{clip.frameHeight} - 1)),
-          roomBelow(screenY < minY ? 0 : maxY - screenY + 1) {}
-
-    enum class Fit {
-        Taken,
-        Outside,  // nothing of it shows: ClipSource would give no block
-        Cut,      // left to the cutting path
-    };
-
-    Fit Take(const GlyphInk::Glyph& glyph, std::int32_t atX) {
-        const std::int64_t screenX = originX + atX;
-        const std::int64_t lastX = screenX + glyph.cols - 1;
-        if (glyph.rows > roomBelow || screenX < minX || lastX > maxX) {
-            return screenX > maxX || lastX < minX || screenY > maxY ||
-                           screenY + glyph.rows - 1 < minY
-                       ? Fit::Outside
-                       : Fit::Cut;
-        }
-        // A line is started by its first glyph (lineX is past every column while there is
-        // none) and goes on while its glyphs go forward within kLineWidth columns.
-        if (screenX < lineX || lastX >= lineEnd || count == kGlyphs) {
-            Flush();
-            lineX = screenX;
-            lineEnd = screenX + kLineWidth;
-            lineCols = 0;
-            lineRows = 0;
-        }
-        const auto column = static_cast<std::int32_t>(screenX - lineX);
-        glyphs[count++] = {glyph.ink, column, glyph.cols, glyph.rows};
-        lineCols = std::max(lineCols, column + glyph.cols);
-        lineRows = std::max(lineRows, glyph.rows);
-        return Fit::Taken;
-    }
-
-    // Fills the glyphs taken so far.
-    void Flush() {
-        if (count == 0) {
-            return;
-        }
-        const std::ptrdiff_t stride = widget.GetScreenWidth();
-        FillInkLine({widget.pixels + screenY * stride + lineX, stride, lineCols, lineRows}, glyphs,
-                    count, color);
-        count = 0;
-        lineX = kNoLine;
-    }
-
-    // Whatever its rectangle, a glyph starting past the last column shown shows nothing:
-    // ClipSource would give no block.
-    bool StartsPastTheEnd(std::int32_t atX) const { return originX + atX > maxX; }
-
-  private:
-    static constexpr std::int32_t kGlyphs = 64;
-    static constexpr std::int64_t kNoLine = INT64_MAX;
-    const HWidget& widget;
-    std::uint16_t color;
-    std::int64_t screenY, originX, minX, maxX, minY, maxY;
-    std::int64_t roomBelow;        // the rows from screenY down inside the clip area and the frame
-    std::int64_t lineX = kNoLine;  // where the glyphs taken start, and where they must end
-    std::int64_t lineEnd = 0;
-    std::int32_t lineCols = 0, lineRows = 0;
-    InkGlyph glyphs[kGlyphs];
-    std::int32_t count = 0;
-};
-
 // A glyph through the cutting path, as DrawGlyph draws it.
 void CutGlyph(const HWidget& widget, const HFont& font, const ClipArea& area, const Rect& glyph,
               std::int32_t atX, std::int32_t atY, std::uint16_t color) {
@@ -210,13 +131,65 @@ void CutGlyph(const HWidget& widget, const HFont& font, const ClipArea& area, co
     }
 }
 
-// The text of a font whose glyphs with ink are all one cell (HFont::CellInk): a glyph is one
-// read of the ink's table, its rows are tested once for the whole text and its columns with one
-// compare; it then goes into the line, or is skipped or cut as LineOfGlyphs would have it. The
-// line's state stays in locals, out of reach of the fill.
-void DrawCellText(const HWidget& widget, const HFont& font, const GlyphInk& ink,
-                  const ClipArea& area, const char* text, std::int32_t atX, std::int32_t atY,
-                  std::uint16_t color) {
+// The glyphs of one line, gathered to be filled together: they go forward within kLineWidth
+// columns, kGlyphs at most. The line lives in the drawing loop and only its glyphs reach the
+// fill, so its state can stay in registers.
+class InkLine {
+  public:
+    static constexpr std::int32_t kGlyphs = 64;
+
+    InkLine(const HWidget& owner, std::int64_t atScreenY, std::uint16_t textColor, InkGlyph* store)
+        : widget(owner), screenY(atScreenY), color(textColor), glyphs(store) {}
+
+    // A glyph wholly inside the frame, starting at screenX, on the line's row.
+    void Add(const std::uint16_t* ink, std::int64_t screenX, std::int32_t cols, std::int32_t rows) {
+        if (count == kGlyphs || screenX < lineX || screenX + cols > lineX + kLineWidth) {
+            Flush();
+            lineX = screenX;
+        }
+        const auto column = static_cast<std::int32_t>(screenX - lineX);
+        glyphs[count++] = {ink, column, cols, rows};
+        lineCols = std::max(lineCols, column + cols);
+        lineRows = std::max(lineRows, rows);
+    }
+
+    // Fills the glyphs added so far.
+    void Flush() {
+        if (count != 0) {
+            const std::ptrdiff_t stride = widget.GetScreenWidth();
+            FillInkLine({widget.pixels + screenY * stride + lineX, stride, lineCols, lineRows},
+                        glyphs, count, color);
+        }
+        count = 0;
+        lineCols = 0;
+        lineRows = 0;
+    }
+
+  private:
+    const HWidget& widget;
+    std::int64_t screenY;
+    std::uint16_t color;
+    InkGlyph* glyphs;
+    std::int32_t count = 0;
+    std::int64_t lineX = INT64_MAX;  // past every column while there is no line
+    std::int32_t lineCols = 0;
+    std::int32_t lineRows = 0;
+};
+
+// The text of a font with ink. A glyph with ink (made from its rectangle as it is now) that
+// lies wholly inside the clip area and the frame goes into the line, to be filled with the
+// others; what ClipSource would give it is its whole rectangle at its own place. A glyph that
+// shows nothing is skipped; every other glyph goes through the cutting path. Every pixel a
+// glyph sets takes the same colour, so the line and the cut glyphs may be drawn in either
+// order.
+//
+// kCells: the font's ink is its cells' ink (HFont::CellInk), so every glyph's rectangle is the
+// one its ink was made from and every glyph with ink is one cell: a glyph is one read of the
+// ink's table, with no rectangle worked out or compared.
+template <bool kCells>
+void DrawInkText(const HWidget& widget, const HFont& font, const GlyphInk& ink,
+                 const ClipArea& area, const char* text, std::int32_t atX, std::int32_t atY,
+                 std::uint16_t color) {
     const std::int64_t minX = std::max<std::int64_t>(area.area.left, 0);
     const std::int64_t maxX =
         std::min<std::int64_t>(area.area.right, std::int64_t{area.frameWidth} - 1);
@@ -224,54 +197,44 @@ void DrawCellText(const HWidget& widget, const HFont& font, const GlyphInk& ink,
     const std::int64_t maxY =
         std::min<std::int64_t>(area.area.bottom, std::int64_t{area.frameHeight} - 1);
     const std::int64_t screenY = area.originY + atY;
-    const std::int64_t cols = font.width;
-    const std::int32_t rows = font.height;
-    const bool rowsOutside = screenY > maxY || screenY + rows - 1 < minY;
-    // A cell starting at screenX lies inside when screenX - minX is 0 to room.
-    const std::int64_t room = maxX - minX - (cols - 1);
-    const bool someInside = screenY >= minY && screenY + rows - 1 <= maxY && room >= 0;
-    constexpr std::int32_t kGlyphs = 64;
-    constexpr std::int64_t kNoLine = INT64_MAX;
-    InkGlyph glyphs[kGlyphs];
-    std::int32_t count = 0;
-    std::int64_t lineX = kNoLine;
-    std::int32_t lineCols = 0;
-    const std::ptrdiff_t stride = widget.GetScreenWidth();
-    const auto flush = [&] {
-        if (count != 0) {
-            FillInkLine({widget.pixels + screenY * stride + lineX, stride, lineCols, rows}, glyphs,
-                        count, color);
-        }
-        count = 0;
-        lineCols = 0;
-    };
+    // The rows from screenY down inside the clip area and the frame.
+    const std::int64_t roomBelow = screenY < minY ? 0 : maxY - screenY + 1;
+    InkGlyph glyphs[InkLine::kGlyphs];
+    InkLine line(widget, screenY, color, glyphs);
     std::uint32_t advance = 0;
     for (const char* at = text; *at != '\0'; ++at) {
         const auto code = static_cast<unsigned char>(*at);
         const auto glyphX = static_cast<std::int32_t>(static_cast<std::uint32_t>(atX) + advance);
-        advance += static_cast<std::uint32_t>(font.width);
+        const GlyphInk::Glyph* inked = nullptr;
+        Rect rect = {};
+        if constexpr (kCells) {
+            advance += static_cast<std::uint32_t>(font.width);
+            inked = &ink.At(code);
+        } else {
+            rect = font.GlyphRect(code);
+            advance +=
+                static_cast<std::uint32_t>(rect.right) - static_cast<std::uint32_t>(rect.left) + 1;
+            inked = ink.Find(code, rect);
+        }
         const std::int64_t screenX = area.originX + glyphX;
         if (screenX > maxX) {
             continue;  // nothing of it shows, whatever its rectangle
         }
-        const GlyphInk::Glyph& glyph = ink.At(code);
-        if (glyph.ink == nullptr) {
-            CutGlyph(widget, font, area, font.GlyphRect(code), glyphX, atY, color);
-        } else if (someInside &&
-                   static_cast<std::uint64_t>(screenX - minX) <= static_cast<std::uint64_t>(room)) {
-            // A line goes on while its glyphs go forward within kLineWidth columns.
-            if (count == kGlyphs || screenX < lineX || screenX + cols > lineX + kLineWidth) {
-                flush();
-                lineX = screenX;
-            }
-            const auto column = static_cast<std::int32_t>(screenX - lineX);
-            glyphs[count++] = {glyph.ink, column, glyph.cols, glyph.rows};
-            lineCols = std::max(lineCols, column + glyph.cols);
-        } else if (!rowsOutside && screenX + cols - 1 >= minX) {
-            CutGlyph(widget, font, area, glyph.rect, glyphX, atY, color);
+        if (inked == nullptr || inked->ink == nullptr) {
+            CutGlyph(widget, font, area, kCells ? font.GlyphRect(code) : rect, glyphX, atY, color);
+            continue;
+        }
+        // A cell's size is the font's: what depends on it alone is worked out once.
+        const std::int32_t cols = kCells ? font.width : inked->cols;
+        const std::int32_t rows = kCells ? font.height : inked->rows;
+        const std::int64_t lastX = screenX + cols - 1;
+        if (rows <= roomBelow && screenX >= minX && lastX <= maxX) {
+            line.Add(inked->ink, screenX, cols, rows);
+        } else if (lastX >= minX && screenY <= maxY && screenY + rows - 1 >= minY) {
+            CutGlyph(widget, font, area, inked->rect, glyphX, atY, color);
         }
     }
-    flush();
+    line.Flush();
 }
 
 }  // namespace
@@ -325,40 +288,27 @@ void HWidget::DrawString(const char* text, std::int32_t atX, std::int32_t atY, s
     if (font == nullptr || text == nullptr) {
         return;
     }
-    std::uint32_t advance = 0;
     // Each glyph as DrawGlyph draws it, with what all of them share worked out once.
     ClipArea area;
     if (!IsGlyphPicture(font->info) || !ClipAreaOf(*this, clip, area)) {
         return;
     }
     const std::uint16_t value = ToRgb565(color);
-    // Every pixel a glyph sets takes the same colour, so the glyphs left to the cutting path
-    // and those filled with the line may be drawn in either order.
     if (const GlyphInk* cells = font->CellInk(); cells != nullptr) {
-        DrawCellText(*this, *font, *cells, area, text, atX, atY, value);
-        return;
-    }
-    LineOfGlyphs line(*this, area, atY, value);
-    const GlyphInk* ink = font->Ink();
-    for (const char* at = text; *at != '\0'; ++at) {
-        const auto code = static_cast<unsigned char>(*at);
-        const Rect glyph = font->GlyphRect(code);
-        const auto glyphX = static_cast<std::int32_t>(static_cast<std::uint32_t>(atX) + advance);
-        if (!line.StartsPastTheEnd(glyphX)) {
-            const GlyphInk::Glyph* inked = ink == nullptr ? nullptr : ink->Find(code, glyph);
-            const LineOfGlyphs::Fit fit =
-                inked == nullptr ? LineOfGlyphs::Fit::Cut : line.Take(*inked, glyphX);
-            ClippedBlock block;
-            if (fit == LineOfGlyphs::Fit::Cut &&
-                ClipSource(area, glyph, glyphX, atY, font->info.bmWidth, font->info.bmHeight,
-                           block)) {
-                FillGlyph(*this, *font, block, value);
-            }
+        DrawInkText<true>(*this, *font, *cells, area, text, atX, atY, value);
+    } else if (const GlyphInk* ink = font->Ink(); ink != nullptr) {
+        DrawInkText<false>(*this, *font, *ink, area, text, atX, atY, value);
+    } else {
+        std::uint32_t advance = 0;
+        for (const char* at = text; *at != '\0'; ++at) {
+            const Rect glyph = font->GlyphRect(static_cast<unsigned char>(*at));
+            CutGlyph(*this, *font, area, glyph,
+                     static_cast<std::int32_t>(static_cast<std::uint32_t>(atX) + advance), atY,
+                     value);
+            advance += static_cast<std::uint32_t>(glyph.right) -
+                       static_cast<std::uint32_t>(glyph.left) + 1;
         }
-        advance +=
-            static_cast<std::uint32_t>(glyph.right) - static_cast<std::uint32_t>(glyph.left) + 1;
     }
-    line.Flush();
 }
 
 void HWidget::BlitBitmap(const HBitmap* bitmap, std::int32_t left, std::int32_t top,

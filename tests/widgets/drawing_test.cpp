@@ -493,6 +493,7 @@ TEST_F(Drawing, TextOfEveryKindOfGlyphIsItsGlyphsDrawnOneByOne) {
         {&floating, "alblmcntoupqrstu", 0, 0, false},
         {&floating, "alblmcntoupqrstu", -4, -3, false},
         {&floating, "tutrsqponmlkj", 1, 2, true},
+        {&floating, "bmcmdme", 2, 1, false},  // c one column before the line's first glyph
         {&floating, "awbwcw", -1, 0, false},
         {&floating, "axbycxay", 0, 0, false},
         {&floating, "azbAczaA", 0, 0, false},
