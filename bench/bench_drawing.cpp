@@ -292,14 +292,8 @@ void PrintTable(const Collector& collector) {
     for (const auto& [name, at] : collector.placements) {
         std::printf(" %s %.0f/%.0f;", name.c_str(), at.first, at.second);
     }
-    double load[3] = {-1, -1, -1};
-    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(file, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) {
-            load[0] = -1;
-        }
-        std::fclose(file);
-    }
-    std::printf("\nLoad average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::printf("\n");
+    bench::PrintLoadAverage();
 }
 
 // Five runs of a fifth of a second each; the table takes the best.

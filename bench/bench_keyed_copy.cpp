@@ -83,17 +83,6 @@ Figures ByTurns(pixel_paths::CopyKeyed* copy, const Placement& at) {
             ratios.front(), ratios.back()};
 }
 
-void PrintLoad() {
-    double load[3] = {};
-    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
-        if (std::fscanf(file, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) {
-            load[0] = load[1] = load[2] = -1;
-        }
-        std::fclose(file);
-    }
-    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
-}
-
 }  // namespace
 
 int main() {
@@ -107,7 +96,7 @@ int main() {
         "\nKeyed copy of a 240x320 frame by turns with memcpy, built with %s: the best of %d "
         "turns of %d copies each; ratio: the median of the turns' ratios (lowest-highest)\n",
         ORACULIX_BENCH_LEVEL, kTurns, kCopiesPerTurn);
-    PrintLoad();
+    bench::PrintLoadAverage();
     std::printf("%-9s %-7s %6s %9s %9s %9s %6s %s\n", "variant", "picture", "frame", "distance",
                 "ours", "memcpy", "ratio", "(range)");
     for (const Picture kind : {Picture::Noise, Picture::Shapes}) {
@@ -123,6 +112,6 @@ int main() {
             }
         }
     }
-    PrintLoad();
+    bench::PrintLoadAverage();
     return 0;
 }

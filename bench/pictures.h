@@ -1,9 +1,10 @@
-// The pictures the drawing benchmarks copy onto a 240 x 320 frame, and the build level they
-// report.
+// The pictures the drawing benchmarks copy onto a 240 x 320 frame, the build level they
+// report, and the load average they print beside their figures.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <vector>
 
@@ -41,6 +42,18 @@ inline std::vector<std::uint16_t> MakePicture(Picture kind) {
         }
     }
     return pixels;
+}
+
+// The machine's load average, as one line: figures taken under load are not comparable.
+inline void PrintLoadAverage() {
+    double load[3] = {-1, -1, -1};
+    if (FILE* file = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(file, "%lf %lf %lf", &load[0], &load[1], &load[2]) != 3) {
+            load[0] = load[1] = load[2] = -1;
+        }
+        std::fclose(file);
+    }
+    std::printf("Load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
 }
 
 }  // namespace bench

@@ -16,8 +16,7 @@ bool HasInk(const Rect& rect, const BITMAP& picture) {
 
 bool GlyphInk::Make(const BITMAP& picture, std::uint8_t background, const Rect (&rects)[kCodes]) {
     Clear();
-    if (picture.bmBits == nullptr || picture.bmBitsPixel != 8 ||
-        picture.bmWidthBytes < picture.bmWidth) {
+    if (!IsGlyphPicture(picture)) {
         return true;
     }
     std::size_t offsets[kCodes] = {};
@@ -53,12 +52,10 @@ bool GlyphInk::Make(const BITMAP& picture, std::uint8_t background, const Rect (
     }
     source = picture;
     sourceBackground = background;
-    made = true;
     return true;
 }
 
 void GlyphInk::Clear() {
-    made = false;
     source = {};
     words.clear();
     words.shrink_to_fit();

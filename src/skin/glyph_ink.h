@@ -10,6 +10,13 @@
 #include "device/rect.h"
 #include "skin/pixels.h"
 
+// A font picture glyphs can be read from: 8 bits per pixel, rows at least as long as the
+// picture.
+inline bool IsGlyphPicture(const BITMAP& picture) {
+    return picture.bmBits != nullptr && picture.bmBitsPixel == 8 &&
+           picture.bmWidthBytes >= picture.bmWidth;
+}
+
 class GlyphInk {
   public:
     static constexpr std::int32_t kCodes = 256;
@@ -21,6 +28,11 @@ class GlyphInk {
         std::int32_t rows = 0;
     };
 
+    GlyphInk() = default;
+    // The glyphs point into the words: a copy's would point into the original's.
+    GlyphInk(const GlyphInk&) = delete;
+    GlyphInk& operator=(const GlyphInk&) = delete;
+
     // Makes the ink of every code whose rectangle lies inside the picture (8 bits per pixel,
     // rows bottom-up) and is 1 to kInkGlyphWidth columns by 1 to kLineRows rows; the others
     // get none. False, with no ink kept, when the memory for it cannot be had.
@@ -30,8 +42,9 @@ class GlyphInk {
     // True when the ink was made from exactly this picture and background: a font whose
     // picture was replaced or given another background has to go without.
     bool MadeFrom(const BITMAP& picture, std::uint8_t background) const {
-        return made && picture.bmBits == source.bmBits && picture.bmWidth == source.bmWidth &&
-               picture.bmHeight == source.bmHeight && picture.bmWidthBytes == source.bmWidthBytes &&
+        return source.bmBits != nullptr && picture.bmBits == source.bmBits &&
+               picture.bmWidth == source.bmWidth && picture.bmHeight == source.bmHeight &&
+               picture.bmWidthBytes == source.bmWidthBytes &&
                picture.bmBitsPixel == source.bmBitsPixel && background == sourceBackground;
     }
 
@@ -49,9 +62,8 @@ class GlyphInk {
     std::size_t Bytes() const { return words.size() * sizeof words[0]; }
 
   private:
-    BITMAP source = {};
+    BITMAP source = {};  // the picture the ink was made from; no bits while there is none
     std::uint8_t sourceBackground = 0;
-    bool made = false;
     std::vector<std::uint16_t> words;
     Glyph glyphs[kCodes];
 };

@@ -15,7 +15,6 @@ namespace {
 constexpr std::int32_t kLanes = 8;
 typedef std::uint16_t Pixels8 __attribute__((vector_size(16)));
 typedef std::uint8_t Bytes8 __attribute__((vector_size(8)));
-typedef std::uint64_t Halves __attribute__((vector_size(16)));
 // Half steps, for glyphs 4 to 7 pixels wide.
 constexpr std::int32_t kHalfLanes = 4;
 typedef std::uint16_t Pixels4 __attribute__((vector_size(8)));

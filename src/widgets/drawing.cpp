@@ -100,12 +100,6 @@ bool ClipToParent(const HWidget& widget, const Rect& source, std::int32_t x, std
            ClipSource(area, source, x, y, pictureWidth, pictureHeight, block);
 }
 
-// A font picture DrawGlyph can read: 8 bits per pixel, rows at least as long as the picture.
-bool IsGlyphPicture(const BITMAP& picture) {
-    return picture.bmBits != nullptr && picture.bmBitsPixel == 8 &&
-           picture.bmWidthBytes >= picture.bmWidth;
-}
-
 FrameBlock TargetOf(const HWidget& widget, const ClippedBlock& block) {
     const std::ptrdiff_t stride = widget.GetScreenWidth();
     return {widget.pixels + block.screenY * stride + block.screenX, stride, block.cols, block.rows};
@@ -176,12 +170,12 @@ class InkLine {
     std::int32_t lineRows = 0;
 };
 
-// The text of a font with ink. A glyph with ink (made from its rectangle as it is now) that
-// lies wholly inside the clip area and the frame goes into the line, to be filled with the
-// others; what ClipSource would give it is its whole rectangle at its own place. A glyph that
-// shows nothing is skipped; every other glyph goes through the cutting path. Every pixel a
-// glyph sets takes the same colour, so the line and the cut glyphs may be drawn in either
-// order.
+// The text of a font, with the ink it has (none for a font without). A glyph with ink (made from
+// its rectangle as it is now) that lies wholly inside the clip area and the frame goes into the
+// line, to be filled with the others; what ClipSource would give it is its whole rectangle at its
+// own place. A glyph that shows nothing is skipped; every other glyph goes through the cutting
+// path. Every pixel a glyph sets takes the same colour, so the line and the cut glyphs may be drawn
+// in either order.
 //
 // kCells: the font's ink is its cells' ink (HFont::CellInk), so every glyph's rectangle is the
 // one its ink was made from and every glyph with ink is one cell: a glyph is one read of the
@@ -296,19 +290,12 @@ void HWidget::DrawString(const char* text, std::int32_t atX, std::int32_t atY, s
     const std::uint16_t value = ToRgb565(color);
     if (const GlyphInk* cells = font->CellInk(); cells != nullptr) {
         DrawInkText<true>(*this, *font, *cells, area, text, atX, atY, value);
-    } else if (const GlyphInk* ink = font->Ink(); ink != nullptr) {
-        DrawInkText<false>(*this, *font, *ink, area, text, atX, atY, value);
-    } else {
-        std::uint32_t advance = 0;
-        for (const char* at = text; *at != '\0'; ++at) {
-            const Rect glyph = font->GlyphRect(static_cast<unsigned char>(*at));
-            CutGlyph(*this, *font, area, glyph,
-                     static_cast<std::int32_t>(static_cast<std::uint32_t>(atX) + advance), atY,
-                     value);
-            advance += static_cast<std::uint32_t>(glyph.right) -
-                       static_cast<std::uint32_t>(glyph.left) + 1;
-        }
+        return;
     }
+    // A font without ink: no glyph has any, so every glyph that shows goes the cutting path.
+    static const GlyphInk kNoInk{};
+    const GlyphInk* ink = font->Ink();
+    DrawInkText<false>(*this, *font, ink != nullptr ? *ink : kNoInk, area, text, atX, atY, value);
 }
 
 void HWidget::BlitBitmap(const HBitmap* bitmap, std::int32_t left, std::int32_t top,

@@ -135,7 +135,10 @@ TEST_F(Program, CloseOnAnyWidgetEndsTheProgramWithZero) {
 // Starts a 41 ms timer when pressed, as the answer area does, and closes at its second run.
 class TimerOnPress : public RecordingForm {
   public:
-    void OnPointerDown(std::int32_t, std::int32_t) override { AddTimer(this, 41); }
+    void OnPointerDown(std::int32_t, std::int32_t) override {
+        pressedAt = GetTimeMs();
+        AddTimer(this, 41);
+    }
     void OnTimer(std::int32_t id) override {
         runs.push_back({GetTimeMs(), headless::LastWakeTime()});
         if (runs.size() == 2) {
@@ -143,6 +146,7 @@ class TimerOnPress : public RecordingForm {
             Close();
         }
     }
+    std::uint32_t pressedAt = 0;
     std::vector<std::pair<std::uint32_t, std::optional<std::uint32_t>>> runs;
 };
 
@@ -154,7 +158,7 @@ TEST(MainLoop, TheSleepBeforeATimerStartedByInputEndsWhenItIsDue) {
     EXPECT_EQ(RunApplication(application, form, nullptr), 0);
     ASSERT_EQ(form.runs.size(), 2u);
     // Each run came at its due time, and the sleep just before it had been told that time.
-    const std::uint32_t pressed = form.runs[0].first - 41;
+    const std::uint32_t pressed = form.pressedAt;
     EXPECT_GE(pressed, 1000u);
     EXPECT_EQ(form.runs[0], (std::pair{pressed + 41, std::optional{pressed + 41}}));
     EXPECT_EQ(form.runs[1], (std::pair{pressed + 82, std::optional{pressed + 82}}));

@@ -645,6 +645,9 @@ TEST_F(Drawing, ALineWiderThanTheLineFillTakesIsItsGlyphsDrawnOneByOne) {
                 wide.DrawGlyph(&loaded, g.left, g.top, g.right, g.bottom,
                                x + cellWidth * static_cast<std::int32_t>(i), 1, 0xFF8000, nullptr);
             }
+            EXPECT_NE(std::count(frame.begin(), frame.end(), kBack),
+                      static_cast<std::ptrdiff_t>(frame.size()))
+                << "no ink drawn: " << cellWidth << " columns at " << x;
             EXPECT_EQ(asLine, frame) << cellWidth << " columns at " << x;
         }
     }
