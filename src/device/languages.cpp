@@ -12,6 +12,7 @@
 
 #include "device/host_file.h"
 #include "device/host_names.h"
+#include "device/host_output.h"
 #include "device/system.h"
 #include "device/utf.h"
 
@@ -123,22 +124,6 @@ bool MakeFolders(const std::string& folder) {
     }
 }
 
-// Writes bytes as folder/name in one step: readers see the old file or the whole new one.
-bool ReplaceFile(const std::string& folder, const std::string& name, const std::string& bytes) {
-    std::string temporary = folder + "/." + name + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return false;
-    }
-    bool written = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    written = close(fd) == 0 && written;
-    if (!written || rename(temporary.c_str(), (folder + "/" + name).c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 const device::LanguageEntry* FindByName(const std::vector<device::LanguageEntry>& languages,
                                         const std::string& name) {
     for (const device::LanguageEntry& language : languages) {
@@ -241,10 +226,18 @@ int ChooseLanguage(const ProgramFolder& folder, const std::string& name, std::FI
         return RemoveChoice(folder, out, err);
     }
     const std::optional<std::string> bytes = ReadSmallFile(chosen->hostPath);
-    if (!bytes || !MakeFolders(folder.userFolder) ||
-        !ReplaceFile(folder.userFolder, "current.mui", *bytes)) {
-        std::fprintf(err, "oraculix: cannot write %s/current.mui (%s)\n", folder.userFolder.c_str(),
-                     std::strerror(errno));
+    const std::string own = folder.userFolder + "/current.mui";
+    OutputFailure failure{own, "", false};
+    if (!bytes) {
+        failure.reason = "cannot read " + chosen->hostPath;
+    } else if (!MakeFolders(folder.userFolder)) {
+        failure.reason = std::strerror(errno);
+    } else {
+        WriteHostFile(own, *bytes, false, failure);
+    }
+    if (!failure.reason.empty()) {
+        std::fprintf(err, "oraculix: cannot write %s (%s)\n", failure.file.c_str(),
+                     failure.reason.c_str());
         return 1;
     }
     SayInUse(folder, out);
