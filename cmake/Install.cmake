@@ -58,11 +58,14 @@ install(CODE "set(ORACULIX_FOLDERS \"${oraculix_folders}\")
   set(ORACULIX_FOLDER_RECORD \"${PROJECT_BINARY_DIR}/install_folders.txt\")")
 install(SCRIPT cmake/RecordFolders.cmake)
 
-install(TARGETS oraculix RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The programs made for installing: those of the build folder know the source tree's skins.
+if(TARGET oraculix_installed)
+  install(TARGETS oraculix_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 # The skin kit is installed beside the program wherever in the tree its target is made.
 function(oraculix_install_skin_kit)
-  if(TARGET oraculix-skin)
-    install(TARGETS oraculix-skin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(TARGET oraculix-skin_installed)
+    install(TARGETS oraculix-skin_installed RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endfunction()
 cmake_language(DEFER CALL oraculix_install_skin_kit)
@@ -82,7 +85,7 @@ endif()
 install(FILES LICENSE data/licenses/DejaVu-fonts.txt data/debian/copyright
   ${oraculix_data}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-if(ORACULIX_TESTS)
+if(ORACULIX_TESTS AND NOT CMAKE_CROSSCOMPILING)
   enable_testing()
   add_test(NAME desktop_entry_is_valid
     COMMAND desktop-file-validate ${oraculix_data}/${ORACULIX_APP_ID}.desktop)

@@ -8,10 +8,6 @@
 #include "device/languages.h"
 #include "device/paths.h"
 
-#ifndef ORACULIX_VERSION
-#define ORACULIX_VERSION "0.4"
-#endif
-
 namespace {
 
 std::optional<device::CommandLine>& Cached() {

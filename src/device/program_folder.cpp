@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "device/build_tree.h"
 #include "device/command_line.h"
 #include "device/host_names.h"
 
@@ -79,13 +80,6 @@ std::string Layered(const device::ProgramFolder& folder, std::string_view relati
         }
     }
     return device::FindIgnoringCase(folder.skinFolder, relative);
-}
-
-[[maybe_unused]] bool SameFolder(const std::string& a, const std::string& b) {
-    char realA[4096];
-    char realB[4096];
-    return realpath(a.c_str(), realA) != nullptr && realpath(b.c_str(), realB) != nullptr &&
-           std::strcmp(realA, realB) == 0;
 }
 
 bool IsLetter(char c) {
@@ -176,11 +170,9 @@ std::string LanguageFile(std::string_view code) {
 }
 
 std::vector<std::string> InstalledSkinFolders(const std::string& executableFolder) {
-#ifdef ORACULIX_BUILD_FOLDER
-    if (SameFolder(executableFolder, ORACULIX_BUILD_FOLDER)) {
-        return {ORACULIX_SOURCE_SKINS};
+    if (std::optional<std::string> source = SourceTreeSkins(executableFolder)) {
+        return {*source};
     }
-#endif
     return {executableFolder + "/" + kRelativeSkins, kInstalledSkins};
 }
 

@@ -2,10 +2,6 @@
 
 #include "skintool/commands.h"
 
-#ifndef ORACULIX_VERSION
-#define ORACULIX_VERSION "0.4"
-#endif
-
 namespace skintool {
 namespace {
 
