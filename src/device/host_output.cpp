@@ -227,6 +227,13 @@ bool HostOutput::Write(int handle, const void* bytes, std::size_t count) {
     return true;
 }
 
+std::string HostOutput::StagedPath(int handle) const {
+    if (handle < 0 || static_cast<std::size_t>(handle) >= entries_.size()) {
+        return {};
+    }
+    return entries_[static_cast<std::size_t>(handle)]->temporary;
+}
+
 bool HostOutput::Add(const std::string& hostPath, std::string_view bytes) {
     const int handle = Begin(hostPath);
     return handle >= 0 && Write(handle, bytes.data(), bytes.size());

@@ -44,6 +44,9 @@ class HostOutput {
     // Appends bytes to the begun file; false (and every later Write of it false) once the
     // system refused any of them.
     bool Write(int handle, const void* bytes, std::size_t count);
+    // The host path of the begun file until Commit, for reading back what was written;
+    // empty for a handle that is not one.
+    std::string StagedPath(int handle) const;
     // Begin and Write in one.
     bool Add(const std::string& hostPath, std::string_view bytes);
 

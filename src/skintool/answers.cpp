@@ -1,13 +1,12 @@
 // oraculix-skin answers IN.txt OUT.mui --name NAME [--fit DIR]: a language file from UTF-8
 // text, one answer a line, in the code page the program reads.
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "device/paths.h"
 #include "device/utf.h"
 #include "skintool/commands.h"
 #include "skintool/cp1252.h"
+#include "skintool/input_file.h"
 #include "skintool/output_file.h"
 #include "skintool/text_fit.h"
 
@@ -15,7 +14,7 @@ namespace skintool {
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: oraculix-skin answers IN.txt OUT.mui --name NAME [--fit DIR]\n"
+    "Usage: oraculix-skin answers IN.txt OUT.mui --name NAME [--fit DIR] [--force]\n"
     "\n"
     "Writes a language file from UTF-8 text, one answer a line; \\n or & in an answer\n"
     "breaks its line on the screen. NAME follows the version number in the version label.\n"
@@ -25,15 +24,16 @@ constexpr char kHelp[] =
     "  --name NAME  the language's name (required)\n"
     "  --fit DIR    every answer must fit the answer area of the skin in DIR, in the font\n"
     "               the program shows answers in\n"
+    "  --force      replace OUT.mui even when it is read-only\n"
     "  --help       show this help\n";
 
 // The reader takes at most 254 bytes of a line.
 constexpr std::size_t kLongestLine = 254;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+// The program reads at most 4 MiB of a language file; no character of its code page takes
+// more than 3 bytes in UTF-8, so a larger text cannot become a file the program reads whole.
+constexpr std::int64_t kLargestLanguageFile = 4 * 1024 * 1024;
+constexpr std::int64_t kLargestText = 3 * kLargestLanguageFile + 3;
 
 // The column (counted in characters) of the first character of utf8 that the code page
 // lacks; 0 when there is none.
@@ -157,7 +157,8 @@ bool CheckFit(const std::string& in, const std::string& skin, const std::vector<
 
 int RunAnswers(const Args& args, const Io& io) {
     Arguments parsed;
-    if (const int status = parsed.ParseCommand(args, {"--name", "--fit"}, {}, "answers", kHelp, io);
+    if (const int status =
+            parsed.ParseCommand(args, {"--name", "--fit"}, {"--force"}, "answers", kHelp, io);
         status != kGoOn) {
         return status;
     }
@@ -174,8 +175,10 @@ int RunAnswers(const Args& args, const Io& io) {
         return UsageError(io, "answers",
                           "--name must be Windows-1252 characters without # or a line break");
     }
-    if (!IsReadableFile(in)) {
-        io.err << "oraculix-skin answers: " << in << ": not a file that can be read\n";
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!ReadInputFile(in, kLargestText, "a language file holds", bytes, why)) {
+        io.err << "oraculix-skin answers: " << in << ": " << why << "\n";
         return kUsage;
     }
     if (parsed.Has("--fit") && !IsReadableFolder(parsed.Value("--fit"))) {
@@ -184,7 +187,7 @@ int RunAnswers(const Args& args, const Io& io) {
         return kUsage;
     }
     std::vector<Answer> answers;
-    const bool readable = ReadAnswers(in, ReadAll(in), io, answers);
+    const bool readable = ReadAnswers(in, std::string(bytes.begin(), bytes.end()), io, answers);
     if (!readable || !CheckLengths(in, answers, io) ||
         (parsed.Has("--fit") && !CheckFit(in, parsed.Value("--fit"), answers, io))) {
         return kFailed;
@@ -193,11 +196,16 @@ int RunAnswers(const Args& args, const Io& io) {
         io.err << "oraculix-skin answers: " << in << ": no answers (one a line)\n";
         return kFailed;
     }
-    std::string error;
-    if (!WriteWhole(parsed.positional[1], LanguageFile(name, answers), error)) {
-        io.err << "oraculix-skin answers: cannot write " << parsed.positional[1] << ": " << error
-               << "\n";
+    const std::string file = LanguageFile(name, answers);
+    if (static_cast<std::int64_t>(file.size()) > kLargestLanguageFile) {
+        io.err << "oraculix-skin answers: " << in << ": the language file would be "
+               << SizeText(static_cast<std::int64_t>(file.size())) << "; the program reads "
+               << SizeText(kLargestLanguageFile) << " of it\n";
         return kFailed;
+    }
+    device::OutputFailure failure;
+    if (!WriteWhole(parsed.positional[1], file, parsed.Has("--force"), failure)) {
+        return SayCannotWrite(io, "answers", failure);
     }
     return kClean;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "device/host_output.h"
+
 namespace skintool {
 
 void ByteWriter::U16(std::uint16_t value) {
@@ -25,22 +27,17 @@ void ByteWriter::Bytes(const std::vector<std::uint8_t>& more) {
 }
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-        std::fprintf(stderr, "writing %s failed\n", path.c_str());
-        return false;
-    }
-    return true;
+    return WriteFile(path,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 bool WriteFile(const std::string& path, std::string_view text) {
-    return WriteFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+    device::OutputFailure failure;
+    if (!device::WriteHostFile(path, text, true, failure)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", failure.file.c_str(), failure.reason.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace skintool

@@ -1,12 +1,19 @@
 // oraculix-skin new DIR [--vga]: a new skin folder, a copy of a shipped skin.
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "device/host_file.h"
+#include "device/host_output.h"
 #include "device/program_folder.h"
 #include "skintool/commands.h"
+#include "skintool/output_file.h"
 
 namespace skintool {
 namespace {
@@ -42,6 +49,52 @@ std::string ShippedSkin(const std::string& name) {
     return "";
 }
 
+// No file of a shipped skin comes near this.
+constexpr std::size_t kLargestSkinFile = 64 * 1024 * 1024;
+
+// Copies the regular files and folders of from into the new folder to, which nobody else
+// can reach until it is moved into place.
+bool CopyTree(const std::string& from, const std::string& to, device::OutputFailure& failure) {
+    DIR* folder = opendir(from.c_str());
+    if (folder == nullptr) {
+        failure = {from, std::strerror(errno), false};
+        return false;
+    }
+    bool copied = true;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        const std::string source = from + "/" + name;
+        const std::string target = to + "/" + name;
+        std::vector<std::uint8_t> bytes;
+        struct stat status {};
+        if (stat(source.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+            if (mkdir(target.c_str(), 0777) != 0) {
+                failure = {target, std::strerror(errno), false};
+                copied = false;
+            } else {
+                copied = CopyTree(source, target, failure);
+            }
+        } else if (device::ReadWholeHostFile(source, kLargestSkinFile, bytes)) {
+            copied = device::CreateHostFile(
+                target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                device::NewFileMode(), failure);
+        }
+        if (!copied) {
+            break;
+        }
+    }
+    closedir(folder);
+    return copied;
+}
+
+// The name of a file of the new skin as the user knows it, not the staged one.
+std::string AsNamed(const std::string& path, const std::string& staged, const std::string& target) {
+    return path.compare(0, staged.size(), staged) == 0 ? target + path.substr(staged.size()) : path;
+}
+
 }  // namespace
 
 int RunNew(const Args& args, const Io& io) {
@@ -68,14 +121,18 @@ int RunNew(const Args& args, const Io& io) {
                << " skin is not installed beside this program\n";
         return kFailed;
     }
-    fs::create_directories(target, error);
-    if (!error) {
-        fs::copy(source, target, fs::copy_options::recursive, error);
+    device::HostOutput output;
+    const std::string staged = output.BeginFolder(target.string());
+    device::OutputFailure failure;
+    if (staged.empty()) {
+        return SayCannotWrite(io, "new", output.Failure());
     }
-    if (error) {
-        io.err << "oraculix-skin new: cannot make " << target.string() << ": " << error.message()
-               << "\n";
-        return kFailed;
+    if (!CopyTree(source, staged, failure)) {
+        failure.file = AsNamed(failure.file, staged, target.string());
+        return SayCannotWrite(io, "new", failure);
+    }
+    if (!output.Commit()) {
+        return SayCannotWrite(io, "new", output.Failure());
     }
     io.out << "made " << target.string() << " from the " << name
            << " skin; check it with: oraculix-skin check " << target.string() << "\n";

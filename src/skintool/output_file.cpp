@@ -1,55 +1,28 @@
 #include "skintool/output_file.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include "skintool/png_file.h"
+#include "device/host_file.h"
+#include "device/host_names.h"
 
 namespace skintool {
-namespace {
 
-bool WriteBytes(const std::string& path, const void* data, std::size_t size, std::string& error) {
-    const std::string temporary = path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    const int savedErrno = errno;
-    if (std::fclose(file) != 0 || !written) {
-        error = std::strerror(written ? errno : savedErrno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return ReplaceFile(temporary, path, error);
+bool WriteWhole(const std::string& path, std::string_view bytes, bool force,
+                device::OutputFailure& failure) {
+    return device::WriteHostFile(path, bytes, force, failure);
 }
 
-}  // namespace
-
-bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                std::string& error) {
-    return WriteBytes(path, bytes.data(), bytes.size(), error);
-}
-
-bool WriteWhole(const std::string& path, const std::string& bytes, std::string& error) {
-    return WriteBytes(path, bytes.data(), bytes.size(), error);
+int SayCannotWrite(const Io& io, const std::string& command, const device::OutputFailure& failure) {
+    io.err << "oraculix-skin " << command << ": cannot write " << failure.file << ": "
+           << failure.reason << (failure.readOnly ? " (--force replaces it)" : "") << "\n";
+    return kFailed;
 }
 
 bool IsReadableFile(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+    return device::HostFile(path).IsOpen();
+}
+
+bool HasExtension(const std::string& name, const std::string& extension) {
+    return name.size() > extension.size() &&
+           device::SameNameIgnoringCase(name.substr(name.size() - extension.size()), extension);
 }
 
 }  // namespace skintool

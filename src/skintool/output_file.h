@@ -1,19 +1,33 @@
-// Files the kit writes: whole, or not at all. Each is written to a temporary file beside its
-// place and moved there when complete, so a failed write never leaves a partial file.
+// The files the kit writes, all through the device's one output routine (device/host_output.h):
+// whole or not at all, the old file untouched until the new one is complete, a read-only
+// file replaced only with --force, and one line naming the file and the system's reason
+// when a write fails.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <vector>
+#include <string_view>
+
+#include "device/host_output.h"
+#include "skintool/cli.h"
 
 namespace skintool {
 
-// False, with error set to why, when the file cannot be written.
-bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                std::string& error);
-bool WriteWhole(const std::string& path, const std::string& bytes, std::string& error);
+// The largest output a command makes in memory or on disk; a picture that would be larger
+// is refused before anything is made.
+inline constexpr long long kLargestOutput = 512LL * 1024 * 1024;
+inline constexpr char kLargestOutputText[] = "512 MiB";
+
+// Writes bytes as path in one step; force replaces a read-only file.
+bool WriteWhole(const std::string& path, std::string_view bytes, bool force,
+                device::OutputFailure& failure);
+
+// "oraculix-skin COMMAND: cannot write FILE: REASON" on io.err; returns kFailed.
+int SayCannotWrite(const Io& io, const std::string& command, const device::OutputFailure& failure);
 
 // True when path names a regular file that can be opened for reading.
 bool IsReadableFile(const std::string& path);
+
+// True when name ends in extension (".png"), whatever the case.
+bool HasExtension(const std::string& name, const std::string& extension);
 
 }  // namespace skintool

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
+#include "device/host_file.h"
 #include "device/little_endian.h"
 
 namespace skintool {
@@ -38,12 +38,17 @@ std::uint32_t BigEndian(const std::uint8_t* b, int bytes) {
     return value;
 }
 
+// Segments before the frame header are a few (application data, tables); a file that has
+// not reached it after this many is not one to measure.
+constexpr int kMostJpegSegments = 256;
+constexpr std::uint32_t kOs2InfoSize = 12;
+
 // The frame header of a JPEG: the first SOFn marker's height and width.
-void JpegSize(std::ifstream& file, PictureFormat& format) {
-    file.clear();
-    file.seekg(2);
+void JpegSize(const device::HostFile& file, PictureFormat& format) {
+    std::int64_t at = 2;
     std::uint8_t marker[9];
-    while (file.read(reinterpret_cast<char*>(marker), 4)) {
+    for (int segment = 0; segment < kMostJpegSegments && file.ReadExactly(at, marker, 4);
+         ++segment) {
         if (marker[0] != 0xFF) {
             return;
         }
@@ -52,7 +57,7 @@ void JpegSize(std::ifstream& file, PictureFormat& format) {
         const bool frame =
             kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC;
         if (frame) {
-            if (file.read(reinterpret_cast<char*>(marker + 4), 5)) {
+            if (file.ReadExactly(at + 4, marker + 4, 5)) {
                 format.height = BigEndian(marker + 5, 2);
                 format.width = BigEndian(marker + 7, 2);
             }
@@ -61,23 +66,45 @@ void JpegSize(std::ifstream& file, PictureFormat& format) {
         if (length < 2) {
             return;
         }
-        file.seekg(length - 2, std::ios::cur);
+        at += 2 + length;
     }
+}
+
+// The headers of a .bmp: the Windows one, or the OS/2 1.x one of 12 bytes with 16-bit sizes.
+void BmpFormat(const std::uint8_t* head, PictureFormat& format) {
+    format.isBmp = true;
+    std::int32_t height = 0;
+    std::string kind;
+    if (device::ReadU32(head + 14) == kOs2InfoSize) {
+        format.width = device::ReadU16(head + 18);
+        height = device::ReadU16(head + 20);
+        format.bitsPerPixel = device::ReadU16(head + 24);
+        format.compression = 0;
+        kind = "OS/2 ";
+    } else {
+        format.width = static_cast<std::int32_t>(device::ReadU32(head + 18));
+        height = static_cast<std::int32_t>(device::ReadU32(head + 22));
+        format.bitsPerPixel = device::ReadU16(head + 28);
+        format.compression = static_cast<int>(device::ReadU32(head + 30));
+    }
+    format.height = height < 0 ? -static_cast<long long>(height) : height;
+    format.description = "a " + std::to_string(format.bitsPerPixel) + "-bit " + kind + ".bmp " +
+                         CompressionName(static_cast<std::uint32_t>(format.compression)) +
+                         (height < 0 ? ", stored top-down" : "");
 }
 
 }  // namespace
 
 PictureFormat DescribePicture(const std::string& hostPath) {
     PictureFormat format;
-    std::ifstream file(hostPath, std::ios::binary);
-    if (!file) {
+    const device::HostFile file(hostPath);
+    std::uint8_t head[54] = {};
+    const std::int64_t got = file.ReadAt(0, head, sizeof head);
+    if (got < 0) {
         format.description = "a file that cannot be read";
         return format;
     }
     format.readable = true;
-    std::uint8_t head[54] = {};
-    file.read(reinterpret_cast<char*>(head), sizeof head);
-    const std::streamsize got = file.gcount();
     if (got == 0) {
         format.empty = true;
         format.description = "an empty file";
@@ -95,15 +122,7 @@ PictureFormat DescribePicture(const std::string& hostPath) {
         format.width = head[6] | head[7] << 8;
         format.height = head[8] | head[9] << 8;
     } else if (got >= 30 && head[0] == 'B' && head[1] == 'M') {
-        format.isBmp = true;
-        format.bitsPerPixel = device::ReadU16(head + 28);
-        format.compression = static_cast<int>(device::ReadU32(head + 30));
-        const std::int32_t height = static_cast<std::int32_t>(device::ReadU32(head + 22));
-        format.width = static_cast<std::int32_t>(device::ReadU32(head + 18));
-        format.height = height < 0 ? -static_cast<long long>(height) : height;
-        format.description = "a " + std::to_string(format.bitsPerPixel) + "-bit .bmp " +
-                             CompressionName(static_cast<std::uint32_t>(format.compression)) +
-                             (height < 0 ? ", stored top-down" : "");
+        BmpFormat(head, format);
     } else {
         format.description = "not a picture the program knows";
     }

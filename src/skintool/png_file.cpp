@@ -2,59 +2,56 @@
 
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 namespace skintool {
 
+void WidenPixel(std::uint16_t pixel, std::uint8_t* rgb) {
+    const unsigned red = pixel >> 11;
+    const unsigned green = (pixel >> 5) & 0x3F;
+    const unsigned blue = pixel & 0x1F;
+    rgb[0] = static_cast<std::uint8_t>(red << 3 | red >> 2);
+    rgb[1] = static_cast<std::uint8_t>(green << 2 | green >> 4);
+    rgb[2] = static_cast<std::uint8_t>(blue << 3 | blue >> 2);
+}
+
 RgbImage FromFrame(const std::vector<std::uint16_t>& frame, int width, int height) {
     RgbImage image{width, height, {}};
-    image.rgb.reserve(frame.size() * 3);
-    for (std::uint16_t pixel : frame) {
-        const unsigned red = pixel >> 11;
-        const unsigned green = (pixel >> 5) & 0x3F;
-        const unsigned blue = pixel & 0x1F;
-        image.rgb.push_back(static_cast<std::uint8_t>(red << 3 | red >> 2));
-        image.rgb.push_back(static_cast<std::uint8_t>(green << 2 | green >> 4));
-        image.rgb.push_back(static_cast<std::uint8_t>(blue << 3 | blue >> 2));
+    image.rgb.resize(frame.size() * 3);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        WidenPixel(frame[i], &image.rgb[i * 3]);
     }
     return image;
 }
 
-RgbImage Zoomed(const RgbImage& image, int zoom) {
-    RgbImage out{image.width * zoom, image.height * zoom, {}};
-    out.rgb.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 3);
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
-            const std::size_t from =
-                (static_cast<std::size_t>(y / zoom) * static_cast<std::size_t>(image.width) +
-                 static_cast<std::size_t>(x / zoom)) *
-                3;
-            const std::size_t to =
-                (static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
-                 static_cast<std::size_t>(x)) *
-                3;
-            std::memcpy(&out.rgb[to], &image.rgb[from], 3);
-        }
-    }
-    return out;
-}
-
-bool ReplaceFile(const std::string& temporary, const std::string& path, std::string& error) {
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 namespace {
 
-// libpng reports errors by longjmp; nothing with a destructor lives across it.
-bool Encode(std::FILE* file, const RgbImage& image) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// Where libpng's output goes: the staged file of the kit's output.
+struct PngSink {
+    device::HostOutput* output;
+    int handle;
+};
+
+// libpng reports errors by calling these; its own lines never reach the user, who gets the
+// kit's line naming the file and the system's reason instead.
+[[noreturn]] void OnPngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void OnPngWarning(png_structp, png_const_charp) {}
+
+void WriteToSink(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (!sink->output->Write(sink->handle, data, length)) {
+        png_error(png, "write");
+    }
+}
+void FlushSink(png_structp) {}
+
+// libpng reports errors by longjmp; nothing with a destructor lives across it, and the row
+// source does not throw.
+bool Encode(PngSink& sink, int width, int height, const RowSource& rows, std::uint8_t* row) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnPngError, OnPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
         png_destroy_write_struct(&png, &info);
@@ -64,15 +61,14 @@ bool Encode(std::FILE* file, const RgbImage& image) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_write_fn(png, &sink, WriteToSink, FlushSink);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y) {
-        png_write_row(
-            png,
-            &image.rgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 3]);
+    for (int y = 0; y < height; ++y) {
+        rows(y, row);
+        png_write_row(png, row);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -81,21 +77,29 @@ bool Encode(std::FILE* file, const RgbImage& image) {
 
 }  // namespace
 
-bool WritePng(const std::string& path, const RgbImage& image, std::string& error) {
-    const std::string temporary = path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
+bool WritePngRows(const std::string& path, int width, int height, const RowSource& rows, bool force,
+                  device::OutputFailure& failure) {
+    device::HostOutput output(force);
+    PngSink sink{&output, output.Begin(path)};
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    const bool written =
+        sink.handle >= 0 && Encode(sink, width, height, rows, row.data()) && output.Commit();
+    failure = output.Failure();
+    if (!written && failure.reason.empty()) {
+        failure = {path, "the picture could not be encoded", false};
     }
-    const bool encoded = Encode(file, image);
-    const bool closed = std::fclose(file) == 0;
-    if (!encoded || !closed) {
-        error = "the picture could not be written";
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return ReplaceFile(temporary, path, error);
+    return written;
+}
+
+bool WritePng(const std::string& path, const RgbImage& image, bool force,
+              device::OutputFailure& failure) {
+    return WritePngRows(
+        path, image.width, image.height,
+        [&image](int y, std::uint8_t* rgb) {
+            const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
+            std::memcpy(rgb, &image.rgb[static_cast<std::size_t>(y) * stride], stride);
+        },
+        force, failure);
 }
 
 }  // namespace skintool

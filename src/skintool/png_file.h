@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "device/host_output.h"
 
 namespace skintool {
 
@@ -17,14 +20,18 @@ struct RgbImage {
 };
 
 RgbImage FromFrame(const std::vector<std::uint16_t>& frame, int width, int height);
-// Each pixel becomes a square of zoom x zoom pixels.
-RgbImage Zoomed(const RgbImage& image, int zoom);
+// One RGB565 pixel as 8-bit red, green and blue at rgb.
+void WidenPixel(std::uint16_t pixel, std::uint8_t* rgb);
 
-// Writes the picture to path through a temporary file beside it, so that a failed write
-// leaves no partial file. False, with error set, when it cannot.
-bool WritePng(const std::string& path, const RgbImage& image, std::string& error);
+// Fills row y (0 is the top) of the picture, width * 3 bytes of RGB. It must not throw.
+using RowSource = std::function<void(int y, std::uint8_t* rgb)>;
 
-// Moves the finished temporary file onto path; removes it on failure.
-bool ReplaceFile(const std::string& temporary, const std::string& path, std::string& error);
+// Writes a width x height PNG to path through the kit's output (output_file.h), one row at a
+// time, so that no more than a row is held. False, with failure set (libpng's own complaint
+// never printed), when it cannot.
+bool WritePngRows(const std::string& path, int width, int height, const RowSource& rows, bool force,
+                  device::OutputFailure& failure);
+bool WritePng(const std::string& path, const RgbImage& image, bool force,
+              device::OutputFailure& failure);
 
 }  // namespace skintool

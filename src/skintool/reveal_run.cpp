@@ -51,10 +51,16 @@ std::uint32_t RevealLength(SkinSession& session, const std::string* answer) {
     return kMostTicks * interval;
 }
 
-std::vector<RevealFrame> RevealFrames(SkinSession& session, const std::string* answer) {
+std::vector<RevealFrame> RevealFrames(SkinSession& session, const std::string* answer,
+                                      std::size_t most, bool& cut) {
     const auto interval = static_cast<std::uint32_t>(session.Form().answerLabel->interval);
     std::vector<RevealFrame> frames;
+    cut = false;
     for (std::uint32_t tick = 1; tick <= kMostTicks; ++tick) {
+        if (frames.size() == most) {
+            cut = true;
+            return frames;
+        }
         std::vector<std::uint16_t> pixels = FrameAt(session, tick * interval, answer);
         if (pixels.empty()) {
             return {};

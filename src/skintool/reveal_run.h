@@ -26,7 +26,9 @@ std::vector<std::uint16_t> FrameAt(SkinSession& session, std::uint32_t ms,
                                    const std::string* answer);
 // The milliseconds from the tap to the frame that ends the reveal.
 std::uint32_t RevealLength(SkinSession& session, const std::string* answer);
-// Every frame of the reveal, tick 1 to the end.
-std::vector<RevealFrame> RevealFrames(SkinSession& session, const std::string* answer);
+// Every frame of the reveal, tick 1 to the end; no more than most of them, cut telling
+// whether the reveal had more.
+std::vector<RevealFrame> RevealFrames(SkinSession& session, const std::string* answer,
+                                      std::size_t most, bool& cut);
 
 }  // namespace skintool

@@ -2,8 +2,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "oracle/main_form.h"
 #include "skin/font.h"
@@ -12,6 +14,7 @@
 #include "skin_fixture.h"
 #include "skintool/png_file.h"
 #include "skintool/skin_session.h"
+#include "support/output_targets.h"
 
 namespace skintool_test {
 namespace {
@@ -57,6 +60,46 @@ std::string Rle8Bmp() {
     return file;
 }
 
+// The six colours in an OS/2 1.x .bmp: a 12-byte header with 16-bit sizes, 24-bit rows.
+std::string Os2Bmp() {
+    std::string rows;
+    for (int row : {1, 0}) {
+        for (int i = row * 3; i < row * 3 + 3; ++i) {
+            const std::uint32_t c = kColours[static_cast<std::size_t>(i)];
+            rows += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8 & 0xFF),
+                     static_cast<char>(c >> 16 & 0xFF)};
+        }
+        rows += std::string(3, '\0');  // each row padded to 12 bytes
+    }
+    std::string file = "BM" + std::string(12, '\0') + std::string(12, '\0') + rows;
+    testing_support::PutU32(file, 2, static_cast<std::uint32_t>(file.size()));
+    testing_support::PutU32(file, 10, 26);
+    testing_support::PutU32(file, 14, 12);
+    testing_support::PutU16(file, 18, 3);
+    testing_support::PutU16(file, 20, 2);
+    testing_support::PutU16(file, 22, 1);
+    testing_support::PutU16(file, 24, 24);
+    return file;
+}
+
+// The six colours as 32-bit pixels of 10 bits a channel, with the masks after the header.
+std::string TenBitFieldsBmp() {
+    std::string file = testing_support::BmpFile(3, 2, 32, 0, "");
+    testing_support::PutU32(file, 30, 3);
+    file += testing_support::U32(0x3FF00000) + testing_support::U32(0x000FFC00) +
+            testing_support::U32(0x000003FF);
+    testing_support::PutU32(file, 10, static_cast<std::uint32_t>(file.size()));
+    for (int row : {1, 0}) {
+        for (int i = row * 3; i < row * 3 + 3; ++i) {
+            const std::uint32_t c = kColours[static_cast<std::size_t>(i)];
+            const auto ten = [](std::uint32_t v) { return (v & 0xFF) * 1023 / 255; };
+            file += testing_support::U32(ten(c >> 16) << 20 | ten(c >> 8) << 10 | ten(c));
+        }
+    }
+    testing_support::PutU32(file, 2, static_cast<std::uint32_t>(file.size()));
+    return file;
+}
+
 TEST(Picture, EveryFormatLoadsInTheProgramPixelForPixel) {
     TempFolder folder;
     struct Case {
@@ -78,6 +121,12 @@ TEST(Picture, EveryFormatLoadsInTheProgramPixelForPixel) {
          }},
         {"rle8.bmp",
          [&](const std::string& path) { std::ofstream(path, std::ios::binary) << Rle8Bmp(); }},
+        {"os2.bmp",
+         [&](const std::string& path) { std::ofstream(path, std::ios::binary) << Os2Bmp(); }},
+        {"ten-bit-fields.bmp",
+         [&](const std::string& path) {
+             std::ofstream(path, std::ios::binary) << TenBitFieldsBmp();
+         }},
         {"top-down.bmp",
          [](const std::string& path) {
              // The writer stores the rows bottom-up; a negative height reads them top-down.
@@ -104,6 +153,40 @@ TEST(Picture, EveryFormatLoadsInTheProgramPixelForPixel) {
             EXPECT_EQ(bitmap->pixels[i], ToRgb565(expected)) << c.name << " pixel " << i;
         }
     }
+}
+
+// Transparent pixels are named; with --key those less than half opaque become the key.
+TEST(Picture, TransparentPixelsAreNamedAndTurnIntoTheKeyWhenAsked) {
+    TempFolder folder;
+    SDL_Surface* s = Surface(SDL_PIXELFORMAT_RGBA32);
+    static_cast<std::uint8_t*>(s->pixels)[1 * 4 + 3] = 0;    // (1,0) clear
+    static_cast<std::uint8_t*>(s->pixels)[2 * 4 + 3] = 200;  // (2,0) mostly opaque
+    const std::string in = folder.Host() + "/in.png";
+    ASSERT_EQ(IMG_SavePNG(s, in.c_str()), 0);
+    SDL_FreeSurface(s);
+    const std::string out = folder.Host() + "/out.bmp";
+    Result result = Kit({"picture", in, out});
+    ASSERT_EQ(result.status, 0);
+    EXPECT_NE(result.err.find("warning: 2 pixels of " + in +
+                              " are transparent or partly so (the first at 1,0; 1 less than "
+                              "half opaque); the .bmp keeps their own colours"),
+              std::string::npos)
+        << result.err;
+    result = Kit({"picture", in, out, "--key", "0xFF00FF"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_NE(result.out.find("1 pixels of " + in +
+                              " less than half opaque are now the colour "
+                              "key 0xFF00FF"),
+              std::string::npos)
+        << result.out;
+    HResources resources;
+    const HBitmap* bitmap =
+        resources.GetBitmap(resources.LoadBitmap(folder.Path("out.bmp").c_str()));
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->pixels[0], ToRgb565(kColours[0]));
+    EXPECT_EQ(bitmap->pixels[1], ToRgb565(0xFF00FF));
+    EXPECT_EQ(bitmap->pixels[2], ToRgb565(kColours[2]));
 }
 
 TEST(Picture, AJpegLoadsAtItsSize) {
@@ -150,6 +233,63 @@ TEST(Font, BothKindsLoadInTheProgramAndDrawEveryCharacter) {
             EXPECT_TRUE(ink) << kind << " code " << code;
         }
     }
+}
+
+// A bitmap face (BDF, which FreeType reads) of 8x12 cells with a glyph for each character.
+std::string BdfFace(const std::vector<char32_t>& characters) {
+    std::string face =
+        "STARTFONT 2.1\nFONT -test-t-medium-r-normal--12-120-75-75-c-80-iso10646-1\n"
+        "SIZE 12 75 75\nFONTBOUNDINGBOX 8 12 0 -2\nSTARTPROPERTIES 4\nPIXEL_SIZE 12\n"
+        "FONT_ASCENT 10\nFONT_DESCENT 2\nCHARSET_REGISTRY \"ISO10646\"\nENDPROPERTIES\nCHARS " +
+        std::to_string(characters.size()) + "\n";
+    for (char32_t c : characters) {
+        face += "STARTCHAR c" + std::to_string(c) + "\nENCODING " + std::to_string(c) +
+                "\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 12 0 -2\nBITMAP\n";
+        for (int row = 0; row < 12; ++row) {
+            face += "3C\n";
+        }
+        face += "ENDCHAR\n";
+    }
+    return face + "ENDFONT\n";
+}
+
+// What a face lacks is one line: a warning when the skin's texts do not need it, else an
+// error, with nothing written.
+TEST(Font, AFaceWithoutTheSkinsLettersIsOneErrorAndNothingWritten) {
+    TempFolder folder;
+    std::vector<char32_t> latin;
+    for (char32_t c = 0x20; c < 0x7F; ++c) {
+        latin.push_back(c);
+    }
+    folder.Write("greek.bdf", BdfFace({U'\u03B1', U'\u03B2'}));
+    folder.Write("latin.bdf", BdfFace(latin));
+    const std::string h = folder.Host();
+    Result result =
+        Kit({"font", h + "/greek.bdf", h + "/font_main.ini", "--size", "12", "--floating"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "oraculix-skin font: " + h +
+                              "/greek.bdf has no glyph for 62 characters the skin's texts use (0 "
+                              "1 2 3 4 5 6 7 ...), so the font cannot show them; nothing was "
+                              "written: choose a face with these letters\n");
+    EXPECT_EQ(testing_support::NamesIn(h), (std::set<std::string>{"greek.bdf", "latin.bdf"}));
+
+    // The name may be given with .ini; a skin's language file needs its own letters.
+    result = Kit({"font", h + "/latin.bdf", h + "/font_main.ini", "--size", "12", "--floating"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_NE(result.err.find("no glyph for 123 printable Windows-1252 characters"),
+              std::string::npos)
+        << result.err;
+    EXPECT_TRUE(fs::is_regular_file(h + "/font_main.ini"));
+    EXPECT_FALSE(fs::exists(h + "/font_main.ini.ini"));
+    folder.Write("languages/fr.mui",
+                 "[MAIN]\nName=Fran\xE7"
+                 "ais\n[ANSWERS]\na1=Oui\n");
+    result = Kit({"font", h + "/latin.bdf", h + "/font_main", "--size", "12", "--floating"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("no glyph for 1 characters the skin's texts use (U+00E7)"),
+              std::string::npos)
+        << result.err;
 }
 
 TEST(Answers, RoundTripThroughTheMainForm) {

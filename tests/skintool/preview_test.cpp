@@ -96,8 +96,13 @@ TEST(Reveal, HoldsEveryTickToTheEnd) {
     WriteSkin(folder);
     skintool::SkinSession session(folder.Host(), {40, 60});
     const std::string answer = "Yes";
-    const std::vector<skintool::RevealFrame> frames = skintool::RevealFrames(session, &answer);
+    bool cut = true;
+    const std::vector<skintool::RevealFrame> frames =
+        skintool::RevealFrames(session, &answer, 10, cut);
     ASSERT_EQ(frames.size(), 10u);  // 41 ms ticks; the tenth reaches 400 ms
+    EXPECT_FALSE(cut);
+    skintool::RevealFrames(session, &answer, 9, cut);
+    EXPECT_TRUE(cut);
     EXPECT_EQ(frames.front().at, 41u);
     EXPECT_EQ(frames.back().at, 410u);
     EXPECT_EQ(frames.back().pixels[24 * 40 + 17], ToRgb565(0xFFE7A6));

@@ -1,0 +1,24 @@
+// The files a command of the kit reads for itself (a picture, a face, a text of answers): only
+// regular files, and none larger than the command can use, told in one line before anything
+// is read or allocated.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace skintool {
+
+// The whole file at path when it is a regular file of at most largest bytes. False, with
+// why set ("not a file that can be read", "is 2048 MiB, more than ..."), otherwise.
+bool ReadInputFile(const std::string& path, std::int64_t largest, const std::string& use,
+                   std::vector<std::uint8_t>& bytes, std::string& why);
+
+// Whether the file at path can be read and is at most largest bytes, without reading it.
+bool CheckInputFile(const std::string& path, std::int64_t largest, const std::string& use,
+                    std::string& why);
+
+// "3 MiB", "12 KiB", "100 bytes".
+std::string SizeText(std::int64_t bytes);
+
+}  // namespace skintool

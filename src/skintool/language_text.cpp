@@ -1,0 +1,73 @@
+#include "skintool/language_text.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+
+#include "device/host_file.h"
+#include "device/host_names.h"
+#include "skintool/output_file.h"
+
+namespace skintool {
+namespace {
+
+constexpr std::size_t kLargestRead = 4 * 1024 * 1024;
+
+}  // namespace
+
+std::vector<std::string> LanguageFilesOf(const std::string& folder) {
+    std::vector<std::string> files;
+    const std::string current = device::FindIgnoringCase(folder, "current.mui");
+    if (device::IsReadableFile(current)) {
+        files.push_back(current);
+    }
+    const std::string languages = device::FindIgnoringCase(folder, "languages");
+    if (DIR* directory = opendir(languages.c_str())) {
+        while (const dirent* entry = readdir(directory)) {
+            const std::string path = languages + "/" + entry->d_name;
+            if (HasExtension(entry->d_name, ".mui") && device::IsReadableFile(path)) {
+                files.push_back(path);
+            }
+        }
+        closedir(directory);
+    }
+    std::sort(files.begin() + (files.empty() ? 0 : 1), files.end());
+    return files;
+}
+
+std::vector<std::uint8_t> TextCharactersOf(const std::string& hostPath) {
+    std::vector<std::uint8_t> bytes;
+    if (!device::ReadWholeHostFile(hostPath, kLargestRead, bytes)) {
+        return {};
+    }
+    std::vector<bool> seen(256, false);
+    enum class State { kKey, kValue, kSkipped } state = State::kKey;
+    bool lineStart = true;
+    for (std::uint8_t byte : bytes) {
+        if (byte == '\n') {
+            state = State::kKey;
+            lineStart = true;
+            continue;
+        }
+        if (lineStart && byte != ' ' && byte != '\t') {
+            lineStart = false;
+            state = byte == '#' || byte == '[' ? State::kSkipped : state;
+        }
+        if (state == State::kKey && byte == '=') {
+            state = State::kValue;
+        } else if (state == State::kValue && byte == '#') {
+            state = State::kSkipped;
+        } else if (state == State::kValue && byte >= 0x20 && byte != '&') {
+            seen[byte] = true;
+        }
+    }
+    std::vector<std::uint8_t> characters;
+    for (int code = 0x20; code < 256; ++code) {
+        if (seen[static_cast<std::size_t>(code)]) {
+            characters.push_back(static_cast<std::uint8_t>(code));
+        }
+    }
+    return characters;
+}
+
+}  // namespace skintool

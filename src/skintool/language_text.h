@@ -1,0 +1,19 @@
+// The texts of a skin's language files, for the commands that must know which characters the
+// skin shows. The files are read as the program reads them: regular files only, names found
+// without regard to case, no more than the program's 4 MiB of each.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace skintool {
+
+// The host paths of folder's current.mui and of every .mui file of its languages folder.
+std::vector<std::string> LanguageFilesOf(const std::string& folder);
+
+// The bytes (Windows-1252 characters) of the values of a language file: what follows the
+// '=' of each key line up to a comment. Empty when the file does not read.
+std::vector<std::uint8_t> TextCharactersOf(const std::string& hostPath);
+
+}  // namespace skintool

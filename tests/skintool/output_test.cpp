@@ -1,0 +1,169 @@
+// Every writer of the kit against what it may meet where it writes: a link planted beside
+// its output, a link at its output, a read-only output, a folder in its place, a missing
+// folder, a full disk. A refused write is one line and leaves every old file byte for byte
+// and nothing of its own; a write never goes through a link to another file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "skin_fixture.h"
+#include "support/output_targets.h"
+
+namespace skintool_test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::kTargetCases;
+using testing_support::PlantedTarget;
+using testing_support::Target;
+
+constexpr char kFace[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Writer {
+    const char* name;
+    std::set<std::string> made;  // the files it makes in its output folder
+    // The command line writing into folder, with the skin (and its inputs) in skin.
+    std::function<std::vector<std::string>(const std::string& skin, const std::string& folder)>
+        args;
+};
+
+const Writer kWriters[] = {
+    {"answers",
+     {"x.mui"},
+     [](const std::string& skin, const std::string& folder) {
+         return std::vector<std::string>{"answers", skin + "/answers.txt", folder + "/x.mui",
+                                         "--name", "Test"};
+     }},
+    {"picture",
+     {"p.bmp"},
+     [](const std::string& skin, const std::string& folder) {
+         return std::vector<std::string>{"picture", skin + "/background.bmp", folder + "/p.bmp"};
+     }},
+    {"preview",
+     {"p.png"},
+     [](const std::string& skin, const std::string& folder) {
+         return std::vector<std::string>{"preview", skin, folder + "/p.png"};
+     }},
+    {"reveal",
+     {"r.png"},
+     [](const std::string& skin, const std::string& folder) {
+         return std::vector<std::string>{"reveal", skin, folder + "/r.png", "--answer", "Yes"};
+     }},
+    {"font",
+     {"f.bmp", "f.ini", "f.rcs"},
+     [](const std::string&, const std::string& folder) {
+         return std::vector<std::string>{"font",   kFace, folder + "/f",
+                                         "--size", "12",  "--floating"};
+     }},
+};
+
+int LineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(Output, EveryWriterAgainstEveryPlaceItMeets) {
+    TempFolder skin;
+    WriteSkin(skin);
+    skin.Write("answers.txt", "Yes\nNo\n");
+    for (const Writer& writer : kWriters) {
+        for (const auto& test : kTargetCases) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + test.name);
+            TempFolder temp;
+            PlantedTarget target(test.target, temp.Host(), writer.made);
+            if (!target.Ready()) {
+                std::printf("[  SKIPPED ] %s, %s: %s\n", writer.name, test.name,
+                            target.Why().c_str());
+                continue;
+            }
+            const std::set<std::string> before = target.Names();
+            const Result result = Kit(writer.args(skin.Host(), target.Folder()));
+            EXPECT_TRUE(target.OldFilesKept(!test.writes));
+            if (test.writes) {
+                EXPECT_EQ(result.status, 0) << result.err;
+                for (const std::string& name : writer.made) {
+                    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target.Path(name)))) << name;
+                }
+                continue;
+            }
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(LineCount(result.err), 1) << result.err;
+            EXPECT_EQ(result.err.rfind("oraculix-skin " + std::string(writer.name) +
+                                           ": cannot write " + target.Folder() + "/",
+                                       0),
+                      0u)
+                << result.err;
+            EXPECT_EQ(target.Names(), before);
+            if (test.target == Target::kReadOnly) {
+                std::vector<std::string> forced = writer.args(skin.Host(), target.Folder());
+                forced.push_back("--force");
+                EXPECT_EQ(Kit(forced).status, 0);
+                struct stat status {};
+                stat(target.Path(*writer.made.begin()).c_str(), &status);
+                EXPECT_EQ(status.st_mode & 0777, 0444u);
+            }
+        }
+    }
+}
+
+// A new skin is copied into a folder of its own and moved into place whole: a disk that fills
+// up half way leaves nothing, and a second new finds the place free.
+TEST(Output, NewLeavesNoHalfCopiedSkin) {
+    TempFolder temp;
+    testing_support::SmallDisk disk(temp.HostPath("disk"));
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << disk.Why();
+    }
+    const std::string tool = ORACULIX_SKIN_TOOL;
+    const std::string command = tool + " new " + disk.Folder() + "/mine 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    char line[512] = {};
+    const bool said = std::fgets(line, sizeof line, pipe) != nullptr;
+    EXPECT_NE(pclose(pipe), 0);
+    EXPECT_TRUE(said);
+    EXPECT_NE(std::string(line).find("No space left on device"), std::string::npos) << line;
+    EXPECT_EQ(testing_support::NamesIn(disk.Folder()), std::set<std::string>{});
+}
+
+// Nothing is read or made past what the command can use: each refusal is one line, at once.
+TEST(Output, SizesPastWhatACommandUsesAreRefusedBeforeAnything) {
+    TempFolder folder;
+    WriteSkin(folder);
+    const std::string h = folder.Host();
+    for (const char* name : {"huge.txt", "huge.png"}) {
+        const int fd = open((h + "/" + name).c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_EQ(ftruncate(fd, off_t{2} * 1024 * 1024 * 1024), 0);
+        close(fd);
+    }
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"answers", h + "/huge.txt", h + "/out.mui", "--name", "X"},
+         2,
+         "is 2048 MiB, more than a language file holds"},
+        {{"picture", h + "/huge.png", h + "/out.bmp"}, 2, "is 2048 MiB, more than a picture"},
+        {{"preview", h, h + "/out.png", "--screen", "4096x4096", "--zoom", "16"},
+         1,
+         "65536x65536 pixels (12288 MiB), more than the 512 MiB the kit makes"},
+    };
+    for (const Case& c : cases) {
+        const Result result = Kit(c.args);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(LineCount(result.err), 1) << result.err;
+    }
+    for (const char* left : {"out.mui", "out.bmp", "out.png"}) {
+        EXPECT_FALSE(fs::exists(h + "/" + left)) << left;
+    }
+}
+
+}  // namespace
+}  // namespace skintool_test
