@@ -16,9 +16,6 @@ namespace crt {
 
 namespace {
 
-// No skin file read through here comes near this; a longer file reads as its first bytes,
-// so that a huge or endless one cannot fill the memory or hold the start up.
-constexpr std::int64_t kLargestRead = 4 * 1024 * 1024;
 constexpr std::size_t kChunk = 16 * 1024;
 
 }  // namespace
@@ -76,7 +73,7 @@ FILE* OpenRegularFile(const std::string& hostPath, OpenMode mode) {
 // Fills the buffer with the next stored bytes; false at the end of the file, at a read error
 // or past the bound.
 bool Refill(FILE* file) {
-    const std::int64_t room = kLargestRead - file->position;
+    const std::int64_t room = static_cast<std::int64_t>(kLargestRead) - file->position;
     const std::size_t wanted = room < static_cast<std::int64_t>(kChunk)
                                    ? static_cast<std::size_t>(room > 0 ? room : 0)
                                    : kChunk;

@@ -9,10 +9,15 @@ namespace crt {
 
 struct FILE;
 
+// The most of a file that is read. No skin file comes near it; a longer one reads as its
+// first kLargestRead bytes, so that a huge or endless one cannot fill the memory or hold the
+// start up.
+inline constexpr std::size_t kLargestRead = 4 * 1024 * 1024;
+
 // Opens a file for reading. Mode "r" or "rt" reads in text mode, where each CR LF pair
 // reads as one LF (a CR not followed by LF stays); "rb" reads the bytes as stored. Any
 // other mode, a missing file or a path that is not a regular file gives null; opening
-// never waits. A file longer than 4 MiB reads as its first 4 MiB.
+// never waits. A file longer than kLargestRead reads as its first kLargestRead bytes.
 FILE* fopen(const char* path, const char* mode);
 FILE* _wfopen(const char16_t* path, const char16_t* mode);
 

@@ -1,9 +1,9 @@
 // Texts as the program shows them: encodings of the files, answers that do not fit the
 // answer area, and characters that a font draws as nothing.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
+#include "device/files.h"
+#include "device/host_file.h"
 #include "device/little_endian.h"
 #include "device/paths.h"
 #include "device/system.h"
@@ -14,9 +14,16 @@
 namespace skintool {
 namespace {
 
+// The bytes of a skin file as the program reads them: a regular file, its first
+// crt::kLargestRead bytes at most.
 std::string ReadBytes(const std::string& hostPath) {
-    std::ifstream file(hostPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const device::HostFile file(hostPath);
+    std::string bytes(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(file.Size(), 0, crt::kLargestRead)),
+        '\0');
+    bytes.resize(static_cast<std::size_t>(
+        std::max<std::int64_t>(0, file.ReadAt(0, bytes.data(), bytes.size()))));
+    return bytes;
 }
 
 bool IsUtf8(const std::string& bytes) {
