@@ -89,7 +89,7 @@ FUZZ_SECONDS ?= 60
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DORACULIX_FUZZ=ON -DORACULIX_SANITIZE=ON -DORACULIX_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_ini fuzz_bitmap fuzz_font fuzz_wave fuzz_form
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # 100 000 asks on the headless device in simulated time; the resident size and the timer

@@ -9,7 +9,12 @@ build=$1
 seconds=$2
 shift 2
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(ini bitmap font wave form)
+if [ ${#targets[@]} -eq 0 ]; then
+  # Every target built: tests/fuzz/fuzz_NAME.
+  for program in "$build"/tests/fuzz/fuzz_*; do
+    [ -x "$program" ] && targets+=("${program##*/fuzz_}")
+  done
+fi
 source_corpus="$(cd "$(dirname "$0")/.." && pwd)/tests/fuzz/corpus"
 
 fork=${FUZZ_FORK:-0}
@@ -18,7 +23,7 @@ fork=${FUZZ_FORK:-0}
 max_len() {
   case $1 in
     font) echo 16384 ;;
-    form) echo 65536 ;;
+    form | check | picture) echo 65536 ;;
     *) echo 32768 ;;
   esac
 }

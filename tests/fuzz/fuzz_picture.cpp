@@ -1,0 +1,20 @@
+// The kit's picture import: the fuzzed bytes as a picture file (named .png, so that SDL_image
+// tells the format from the bytes), described as check describes it and converted by
+// `picture` as an author would, colour key included: the format detection, the device's own
+// .bmp loader, SDL_image for the rest, and the .bmp written and read back.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_files.h"
+#include "fuzz/fuzz_kit.h"
+#include "skintool/picture_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::WriteFile("in.png", std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string in = fuzz::Folder() + "/in.png";
+    const skintool::PictureFormat format = skintool::DescribePicture(in);
+    const int status =
+        fuzz::RunKitQuietly({"picture", in, fuzz::Folder() + "/out.bmp", "--key", "0xFF00FF"});
+    return format.width < 0 || status < 0 ? 1 : 0;
+}
