@@ -19,6 +19,9 @@ skin_files=(
   languages/es.mui answer.wav
 )
 
+# Every skin is made even when the answers of one do not all fit, so that one run names every
+# answer that does not.
+unfit=()
 for skin in default vga; do
   out="$root/skins/$skin"
   mkdir -p "$out/languages"
@@ -28,11 +31,16 @@ for skin in default vga; do
   "$bin/make_fonts" "$out" "$skin" "$faces"
   "$bin/make_bitmaps" "$out" "$skin"
   "$bin/make_sound" "$out"
-  "$bin/make_languages" "$out" "$skin"
+  "$bin/make_languages" "$out" "$skin" || { unfit+=("$skin"); continue; }
   for file in "${skin_files[@]}"; do
     [ -f "$out/$file" ] || { echo "make-skins: $skin/$file was not made" >&2; exit 1; }
   done
 done
+
+if [ ${#unfit[@]} -gt 0 ]; then
+  echo "make-skins: answers above do not fit the ball of: ${unfit[*]}" >&2
+  exit 1
+fi
 
 for size in 256 128 64 48 32 16; do
   rm -f "$root/data/icons/hicolor/${size}x${size}/apps/oraculix.png"

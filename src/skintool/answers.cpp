@@ -22,8 +22,9 @@ constexpr char kHelp[] =
     "is not is an error naming its line and column. Empty lines are left out.\n"
     "\n"
     "  --name NAME  the language's name (required)\n"
-    "  --fit DIR    every answer must fit the answer area of the skin in DIR, in the font\n"
-    "               the program shows answers in\n"
+    "  --fit DIR    every answer must fit the ball of the skin in DIR (the middle of its\n"
+    "               answer area, 75/88 of its width and 2/3 of its height), in the font\n"
+    "               the program shows answers in, as the shipped skins' answers do\n"
     "  --force      replace OUT.mui even when it is read-only\n"
     "  --help       show this help\n";
 
@@ -34,6 +35,14 @@ constexpr std::size_t kLongestLine = 254;
 // more than 3 bytes in UTF-8, so a larger text cannot become a file the program reads whole.
 constexpr std::int64_t kLargestLanguageFile = 4 * 1024 * 1024;
 constexpr std::int64_t kLargestText = 3 * kLargestLanguageFile + 3;
+
+// The author's text, no more of it than kLargestText bytes; empty when it does not read.
+std::string ReadAll(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    ReadInputFile(path, kLargestText, "a language file holds", bytes, why);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // The column (counted in characters) of the first character of utf8 that the code page
 // lacks; 0 when there is none.
@@ -145,7 +154,7 @@ bool CheckFit(const std::string& in, const std::string& skin, const std::vector<
         for (char& c : shown) {
             c = c == '&' ? '\n' : c;
         }
-        for (const std::string& problem : FitProblems(session, shown)) {
+        for (const std::string& problem : BallFitProblems(session, shown)) {
             io.err << in << ":" << answer.line << ": error: the answer " << problem << "\n";
             clean = false;
         }
@@ -175,9 +184,8 @@ int RunAnswers(const Args& args, const Io& io) {
         return UsageError(io, "answers",
                           "--name must be Windows-1252 characters without # or a line break");
     }
-    std::vector<std::uint8_t> bytes;
     std::string why;
-    if (!ReadInputFile(in, kLargestText, "a language file holds", bytes, why)) {
+    if (!CheckInputFile(in, kLargestText, "a language file holds", why)) {
         io.err << "oraculix-skin answers: " << in << ": " << why << "\n";
         return kUsage;
     }
@@ -187,7 +195,7 @@ int RunAnswers(const Args& args, const Io& io) {
         return kUsage;
     }
     std::vector<Answer> answers;
-    const bool readable = ReadAnswers(in, std::string(bytes.begin(), bytes.end()), io, answers);
+    const bool readable = ReadAnswers(in, ReadAll(in), io, answers);
     if (!readable || !CheckLengths(in, answers, io) ||
         (parsed.Has("--fit") && !CheckFit(in, parsed.Value("--fit"), answers, io))) {
         return kFailed;

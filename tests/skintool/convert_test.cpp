@@ -311,6 +311,34 @@ TEST(Answers, RoundTripThroughTheMainForm) {
     EXPECT_STREQ(session.Form().versionText, "v.0.4 Espa\xF1ol");
 }
 
+// --fit holds an answer to the ball, as the shipped skins' generator does: a line that fits
+// the VGA answer area (352 pixels) but not its ball (300) is refused.
+TEST(Answers, FitMeansTheBallAsForTheShippedSkins) {
+    const char* source = std::getenv("ORACULIX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string vga = std::string(source) + "/skins/vga";
+    std::string line;
+    {
+        skintool::SkinSession session(vga, {480, 640});
+        const HFont* font = session.Form().answerLabel->GetFont();
+        ASSERT_NE(font, nullptr);
+        while (TextExtentOf(font, (line + "M").c_str()).width <= 300) {
+            line += "M";
+        }
+        line += "M";
+        ASSERT_LE(TextExtentOf(font, line.c_str()).width, 352);
+    }
+    TempFolder folder;
+    folder.Write("answers.txt", "Yes\n" + line + "\n");
+    const Result result = Kit({"answers", folder.Host() + "/answers.txt",
+                               folder.Host() + "/out.mui", "--name", "X", "--fit", vga});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(":2: error: the answer is "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("the ball 300x144 inside the answer area 352x216"), std::string::npos)
+        << result.err;
+    EXPECT_FALSE(fs::exists(folder.Host() + "/out.mui"));
+}
+
 TEST(Answers, ACharacterOutsideTheCodePageNamesLineAndColumn) {
     TempFolder folder;
     folder.Write("answers.txt", "Yes\nNo \xE2\x98\x83 way\n");

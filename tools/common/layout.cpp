@@ -20,8 +20,6 @@ SkinLayout LayoutForScale(int scale) {
     layout.ballCentreY = 146.0 * scale;
     layout.ballRadius = 88.0 * scale;
     layout.messageRect = Scaled(Box{32, 92, 207, 199}, scale);
-    layout.answerMaxWidth = 150 * scale;
-    layout.answerMaxHeight = 72 * scale;
     layout.versionLabel = Scaled(Box{52, 6, 187, 25}, scale);
     layout.cancelButton = Scaled(Box{72, 280, 167, 307}, scale);
     layout.buttonCornerRadius = 7 * scale;

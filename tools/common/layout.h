@@ -34,11 +34,9 @@ struct SkinLayout {
     double ballCentreX;
     double ballCentreY;
     double ballRadius;
+    // Every answer must fit the ball inside it (skintool::BallOf), stricter than the
+    // message rectangle so that no text touches the rim of the ball.
     Box messageRect;
-    // Every line of every answer must fit this box (centred in the ball), stricter than
-    // the message rectangle so that no text touches the rim of the ball.
-    int answerMaxWidth;
-    int answerMaxHeight;
 
     Box versionLabel;
     Box cancelButton;

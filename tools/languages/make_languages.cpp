@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,23 +17,12 @@
 #include "skin/font.h"
 #include "skintool/bytes.h"
 #include "skintool/cp1252.h"
+#include "skintool/text_fit.h"
 
 namespace {
 
 const char* const kVersionPrefix = "v." ORACULIX_VERSION " ";
 constexpr int kPlaqueOrnamentWidth = 8;  // design pixels at each end of the version plaque
-
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '&') {
-            lines.emplace_back();
-        } else {
-            lines.back().push_back(c);
-        }
-    }
-    return lines;
-}
 
 bool BreaksIniGrammar(const std::string& text) {
     if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.size() > 200) {
@@ -46,25 +36,19 @@ bool BreaksIniGrammar(const std::string& text) {
     return false;
 }
 
-// Names the first line that is too wide, or the block when it is too tall.
+// The kit's own rule (`oraculix-skin answers --fit`): every way the answer does not fit the
+// ball, each in why.
 bool AnswerFits(const HFont& font, const tools::SkinLayout& layout, const std::string& text,
                 std::string& why) {
-    int height = 0;
-    for (const std::string& line : SplitLines(text)) {
-        const TextSize size = font.TextExtent(line.c_str());
-        if (size.width > layout.answerMaxWidth) {
-            why = "a line is " + std::to_string(size.width) + " pixels wide, the ball holds " +
-                  std::to_string(layout.answerMaxWidth);
-            return false;
-        }
-        height += size.height;
+    std::string shown = text;
+    std::replace(shown.begin(), shown.end(), '&', '\n');
+    const std::vector<std::string> problems = skintool::BallFitProblems(
+        &font, shown, layout.messageRect.Width(), layout.messageRect.Height());
+    why.clear();
+    for (const std::string& problem : problems) {
+        why += (why.empty() ? "it " : "; it ") + problem;
     }
-    if (height > layout.answerMaxHeight) {
-        why = "the lines are " + std::to_string(height) + " pixels high, the ball holds " +
-              std::to_string(layout.answerMaxHeight);
-        return false;
-    }
-    return true;
+    return problems.empty();
 }
 
 bool NameFits(const tools::SkinLayout& layout, const std::string& name) {
