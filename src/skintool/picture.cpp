@@ -1,7 +1,7 @@
 // oraculix-skin picture IN OUT.bmp: any picture (PNG, JPEG, every kind of .bmp, GIF, TGA ...)
 // as an uncompressed bottom-up 24-bit .bmp, the format the program loads. A .bmp is read by
-// the device's own loader where it can, so it reads as the program reads it, and by SDL_image
-// otherwise, as every other picture.
+// the device's own loader where it can, so it reads as the program reads it, a PNG by
+// libpng, and every other picture by SDL_image.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -15,6 +15,7 @@
 #include "skintool/input_file.h"
 #include "skintool/output_file.h"
 #include "skintool/picture_format.h"
+#include "skintool/png_file.h"
 
 namespace skintool {
 namespace {
@@ -95,6 +96,43 @@ Picture24 FromDevice(const device::Picture& bmp) {
     return picture;
 }
 
+// The picture and its alpha from 8-bit RGBA rows.
+void FromRgba(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t pitch,
+              Decoded& decoded) {
+    decoded.picture = MakePicture24(width, height, Rgb8{0, 0, 0});
+    decoded.alpha.assign(decoded.picture.pixels.size(), 255);
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
+            decoded.picture.At(x, y) = Rgb8{p[0], p[1], p[2]};
+            decoded.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                          static_cast<std::size_t>(x)] = p[3];
+            opaque = opaque && p[3] == 255;
+        }
+    }
+    if (opaque) {
+        decoded.alpha.clear();
+    }
+}
+
+// A PNG through libpng, whose complaints come back as the reason instead of being printed.
+int DecodeWithLibpng(const std::string& in, const Io& io, Decoded& decoded) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    RgbaImage image;
+    if (!ReadInputFile(in, kLargestPictureFile, "a picture the program loads takes", bytes, why) ||
+        !DecodePng(bytes, kMostPixels, image, why)) {
+        io.err << "oraculix-skin picture: " << in << ": not a picture that can be read (" << why
+               << ")\n";
+        return kFailed;
+    }
+    FromRgba(image.rgba.data(), image.width, image.height,
+             static_cast<std::ptrdiff_t>(image.width) * 4, decoded);
+    return kGoOn;
+}
+
 // Through SDL_image as 8-bit RGBA; kGoOn when it could, else kFailed after saying why.
 int DecodeWithSdl(const std::string& in, const Io& io, Decoded& decoded) {
     Surface loaded{IMG_Load(in.c_str())};
@@ -115,24 +153,8 @@ int DecodeWithSdl(const std::string& in, const Io& io, Decoded& decoded) {
                << ")\n";
         return kFailed;
     }
-    const int width = rgba.surface->w;
-    decoded.picture = MakePicture24(width, rgba.surface->h, Rgb8{0, 0, 0});
-    decoded.alpha.assign(decoded.picture.pixels.size(), 255);
-    bool opaque = true;
-    for (int y = 0; y < rgba.surface->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba.surface->pixels) +
-                          static_cast<std::ptrdiff_t>(y) * rgba.surface->pitch;
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * 4;
-            decoded.picture.At(x, y) = Rgb8{p[0], p[1], p[2]};
-            decoded.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                          static_cast<std::size_t>(x)] = p[3];
-            opaque = opaque && p[3] == 255;
-        }
-    }
-    if (opaque) {
-        decoded.alpha.clear();
-    }
+    FromRgba(static_cast<const std::uint8_t*>(rgba.surface->pixels), rgba.surface->w,
+             rgba.surface->h, rgba.surface->pitch, decoded);
     return kGoOn;
 }
 
@@ -154,6 +176,9 @@ int Decode(const std::string& in, const Io& io, Decoded& decoded) {
             decoded.picture = FromDevice(*bmp);
             return kGoOn;
         }
+    }
+    if (format.isPng) {
+        return DecodeWithLibpng(in, io, decoded);
     }
     return DecodeWithSdl(in, io, decoded);
 }

@@ -112,6 +112,7 @@ PictureFormat DescribePicture(const std::string& hostPath) {
     }
     if (got >= 8 && std::memcmp(head, "\x89PNG\r\n\x1A\n", 8) == 0) {
         format.description = "a PNG picture";
+        format.isPng = true;
         format.width = got >= 24 ? BigEndian(head + 16, 4) : 0;
         format.height = got >= 24 ? BigEndian(head + 20, 4) : 0;
     } else if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {

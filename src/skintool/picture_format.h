@@ -10,6 +10,7 @@ struct PictureFormat {
     bool readable = false;  // the file could be opened
     bool empty = false;
     bool isBmp = false;
+    bool isPng = false;
     int bitsPerPixel = 0;     // .bmp only
     int compression = 0;      // .bmp only
     std::string description;  // "a PNG picture", "a 32-bit .bmp with bit-field masks", ...

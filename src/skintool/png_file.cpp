@@ -102,4 +102,31 @@ bool WritePng(const std::string& path, const RgbImage& image, bool force,
         force, failure);
 }
 
+bool DecodePng(const std::vector<std::uint8_t>& bytes, long long mostPixels, RgbaImage& image,
+               std::string& why) {
+    // The simplified interface of libpng keeps its warnings and errors in the image record.
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()) == 0) {
+        why = png.message;
+        return false;
+    }
+    if (static_cast<long long>(png.width) * png.height > mostPixels) {
+        png_image_free(&png);
+        why = std::to_string(png.width) + "x" + std::to_string(png.height) +
+              " is larger than the program loads (16 Mi pixels)";
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgba.resize(PNG_IMAGE_SIZE(png));
+    if (png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr) == 0) {
+        why = png.message;
+        png_image_free(&png);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace skintool

@@ -34,4 +34,16 @@ bool WritePngRows(const std::string& path, int width, int height, const RowSourc
 bool WritePng(const std::string& path, const RgbImage& image, bool force,
               device::OutputFailure& failure);
 
+// 8-bit RGBA pixels, top row first.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4
+};
+
+// Decodes the PNG file held in bytes, of at most mostPixels pixels. False, with why set to
+// libpng's reason (never printed by libpng itself), when it cannot.
+bool DecodePng(const std::vector<std::uint8_t>& bytes, long long mostPixels, RgbaImage& image,
+               std::string& why);
+
 }  // namespace skintool

@@ -1,10 +1,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "oracle/main_form.h"
@@ -187,6 +190,65 @@ TEST(Picture, TransparentPixelsAreNamedAndTurnIntoTheKeyWhenAsked) {
     EXPECT_EQ(bitmap->pixels[0], ToRgb565(kColours[0]));
     EXPECT_EQ(bitmap->pixels[1], ToRgb565(0xFF00FF));
     EXPECT_EQ(bitmap->pixels[2], ToRgb565(kColours[2]));
+}
+
+// What the kit prints on standard error, the binary run as a user runs it.
+std::string StandardError(const std::string& arguments) {
+    const std::string command = std::string(ORACULIX_SKIN_TOOL) + " " + arguments + " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string said;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        said += buffer;
+    }
+    pclose(pipe);
+    return said;
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+    std::string chunk(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        chunk[static_cast<std::size_t>(i)] = static_cast<char>(data.size() >> (24 - 8 * i));
+    }
+    const std::string body = type + data;
+    const auto crc =
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    chunk += body;
+    for (int i = 0; i < 4; ++i) {
+        chunk += static_cast<char>(crc >> (24 - 8 * i));
+    }
+    return chunk;
+}
+
+// libpng's own complaints never reach the user: a PNG it warns about converts silently, one
+// it cannot read is the kit's one line with libpng's reason in it.
+TEST(Picture, LibpngsOwnLinesStayOffStandardError) {
+    TempFolder folder;
+    SDL_Surface* s = Surface(SDL_PIXELFORMAT_RGBA32);
+    const std::string made = folder.Host() + "/made.png";
+    ASSERT_EQ(IMG_SavePNG(s, made.c_str()), 0);
+    SDL_FreeSurface(s);
+    std::ifstream file(made, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t afterHeader = 8 + 25;  // the signature, then IHDR with its length and CRC
+    const std::string warned = png.substr(0, afterHeader) +
+                               PngChunk("iCCP", std::string("bogus\0\0x", 8)) +
+                               png.substr(afterHeader);
+    folder.Write("warned.png", warned);
+    std::string broken = png;
+    broken[broken.size() - 20] = static_cast<char>(broken[broken.size() - 20] ^ 0x55);
+    folder.Write("broken.png", broken);
+    const std::string h = folder.Host();
+    EXPECT_EQ(StandardError("picture " + h + "/warned.png " + h + "/out.bmp"), "");
+    EXPECT_TRUE(fs::is_regular_file(h + "/out.bmp"));
+    const std::string said = StandardError("picture " + h + "/broken.png " + h + "/out2.bmp");
+    EXPECT_EQ(said.rfind("oraculix-skin picture: " + h +
+                             "/broken.png: not a picture that can be "
+                             "read (",
+                         0),
+              0u)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST(Picture, AJpegLoadsAtItsSize) {
