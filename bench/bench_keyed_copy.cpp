@@ -1,11 +1,11 @@
 // The colour-keyed copy of a 240 x 320 frame against memcpy of the same frame, measured by
 // turns so that both see the same state of the machine: on a shared machine the speed of
 // both drifts by up to 2x within seconds, and a ratio of figures taken seconds apart says
-// more about the drift than about the copy. Every variant this processor can run, on noise
+// more about the drift than about the copy. Every kernel this processor can run, on noise
 // and on shapes, with the frame and the source placed at chosen distances within their
 // 4 KiB pages (a load whose address matches an earlier store's in its low 12 bits waits for
 // it on many processors), and the frame's rows at an odd pixel as well as at 64 bytes. The
-// first variant listed is the one the program takes.
+// first kernel listed is the one the program takes.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "pictures.h"
-#include "skin/pixel_paths.h"
+#include "skin/pixel_kernels.h"
 
 namespace {
 
@@ -65,13 +65,13 @@ struct Figures {
     double highest;  // turn ratio
 };
 
-Figures ByTurns(pixel_paths::CopyKeyed* copy, const Placement& at) {
+Figures ByTurns(const pixel_kernels::CopyKeyedKernel& kernel, const Placement& at) {
     const FrameBlock target{at.frame, kWidth, kWidth, kHeight};
     std::vector<double> ratios;
     double ours = 1e9, reference = 1e9;
     for (int turn = 0; turn < kTurns; ++turn) {
         const double mine =
-            SecondsPerCopy([&] { copy(target, at.source, kWidth, kKey); }, at.frame);
+            SecondsPerCopy([&] { kernel.run(target, at.source, kWidth, kKey); }, at.frame);
         const double theirs =
             SecondsPerCopy([&] { std::memcpy(at.frame, at.source, kBytes); }, at.frame);
         ours = std::min(ours, mine);
@@ -97,16 +97,19 @@ int main() {
         "turns of %d copies each; ratio: the median of the turns' ratios (lowest-highest)\n",
         ORACULIX_BENCH_LEVEL, kTurns, kCopiesPerTurn);
     bench::PrintLoadAverage();
-    std::printf("%-9s %-7s %6s %9s %9s %9s %6s %s\n", "variant", "picture", "frame", "distance",
+    std::printf("%-9s %-7s %6s %9s %9s %9s %6s %s\n", "kernel", "picture", "frame", "distance",
                 "ours", "memcpy", "ratio", "(range)");
     for (const Picture kind : {Picture::Noise, Picture::Shapes}) {
         const std::vector<std::uint16_t> picture = bench::MakePicture(kind);
-        for (const pixel_paths::CopyVariant& variant : pixel_paths::FastCopyVariants()) {
+        for (const pixel_kernels::CopyKeyedKernel& kernel : pixel_kernels::CopyKeyedKernels()) {
+            if (kernel.needs > DetectedCpuLevel()) {
+                continue;
+            }
             for (const Where& where : places) {
                 Placement at(where.frameOffset, where.distance);
                 std::memcpy(at.source, picture.data(), kBytes);
-                const Figures f = ByTurns(variant.copy, at);
-                std::printf("%-9s %-7s %6zu %9zu %9.0f %9.0f %5.2fx (%.2f-%.2f)\n", variant.name,
+                const Figures f = ByTurns(kernel, at);
+                std::printf("%-9s %-7s %6zu %9zu %9.0f %9.0f %5.2fx (%.2f-%.2f)\n", kernel.name,
                             kind == Picture::Noise ? "noise" : "shapes", where.frameOffset,
                             where.distance, f.ours, f.memcpy, f.median, f.lowest, f.highest);
             }

@@ -6,17 +6,15 @@
 // transparencies are kept; those that failed their check are never used.
 #include <array>
 #include <cstring>
-#include <vector>
 
-#include "skin/pixel_paths.h"
+#include "skin/pixel_kernels.h"
 #include "skin/transparency_cache.h"
 
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
-#define ORACULIX_SPLIT_BLEND 1
+#if defined(ORACULIX_X86_KERNELS)
 #include <immintrin.h>
 #endif
 
-namespace pixel_paths {
+namespace pixel_kernels {
 
 namespace {
 
@@ -67,11 +65,11 @@ const SplitTables& TablesFor(double transparency) {
     });
 }
 
-#ifdef ORACULIX_SPLIT_BLEND
+#if defined(ORACULIX_X86_KERNELS)
 
 // x * 31 / 255 and x * 63 / 255 as the high word of x * factor.
-constexpr std::uint32_t kPack5 = 7968;
-constexpr std::uint32_t kPack6 = 16192;
+constexpr std::uint32_t kPack5High = 7968;
+constexpr std::uint32_t kPack6High = 16192;
 
 constexpr bool PacksExactly(std::uint32_t factor, std::uint32_t times) {
     for (std::uint32_t x = 0; x < 256; ++x) {
@@ -81,17 +79,15 @@ constexpr bool PacksExactly(std::uint32_t factor, std::uint32_t times) {
     }
     return true;
 }
-static_assert(PacksExactly(kPack5, 31), "red and blue packing");
-static_assert(PacksExactly(kPack6, 63), "green packing");
+static_assert(PacksExactly(kPack5High, 31), "red and blue packing");
+static_assert(PacksExactly(kPack6High, 63), "green packing");
 
 // Every row 32 pixels a step; a row's last step loads and stores only its own pixels, under
 // a mask, so nothing past the block is read or written. Keyed pixels are left out of the
 // store.
-__attribute__((target("avx512f,avx512bw"))) void BlendAvx512(const SplitTables& tables,
-                                                             const FrameBlock& target,
-                                                             const std::uint16_t* source,
-                                                             std::ptrdiff_t sourceStride,
-                                                             std::uint16_t key) {
+ORACULIX_TARGET_AVX512 void SplitAvx512(const SplitTables& tables, const FrameBlock& target,
+                                        const std::uint16_t* source, std::ptrdiff_t sourceStride,
+                                        std::uint16_t key) {
     const SplitWords& words = tables.words;
     const __m512i frame5 = _mm512_load_si512(words.frame5.data());
     const __m512i bitmap5 = _mm512_load_si512(words.bitmap5.data());
@@ -100,8 +96,8 @@ __attribute__((target("avx512f,avx512bw"))) void BlendAvx512(const SplitTables& 
     const __m512i bitmap6Low = _mm512_load_si512(words.bitmap6.data());
     const __m512i bitmap6High = _mm512_load_si512(words.bitmap6.data() + 32);
     const __m512i keys = _mm512_set1_epi16(static_cast<short>(key));
-    const __m512i pack5 = _mm512_set1_epi16(static_cast<short>(kPack5));
-    const __m512i pack6 = _mm512_set1_epi16(static_cast<short>(kPack6));
+    const __m512i pack5 = _mm512_set1_epi16(static_cast<short>(kPack5High));
+    const __m512i pack6 = _mm512_set1_epi16(static_cast<short>(kPack6High));
     for (std::int32_t r = 0; r < target.rows; ++r) {
         std::uint16_t* row = target.frame + r * target.stride;
         const std::uint16_t* pixels = source + r * sourceStride;
@@ -192,8 +188,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Indices(__m256i fi
 
 __attribute__((target("avx2"), always_inline)) inline __m256i Packed(__m256i red, __m256i green,
                                                                      __m256i blue) {
-    const __m256i pack5 = _mm256_set1_epi16(static_cast<short>(kPack5));
-    const __m256i pack6 = _mm256_set1_epi16(static_cast<short>(kPack6));
+    const __m256i pack5 = _mm256_set1_epi16(static_cast<short>(kPack5High));
+    const __m256i pack6 = _mm256_set1_epi16(static_cast<short>(kPack6High));
     return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_mulhi_epu16(red, pack5), 11),
                                            _mm256_slli_epi16(_mm256_mulhi_epu16(green, pack6), 5)),
                            _mm256_mulhi_epu16(blue, pack5));
@@ -238,9 +234,9 @@ __attribute__((target("avx2"), always_inline)) inline void BlendStep32(const Byt
 // Rows of 32 pixels or more: the row's last step is worked out first, from the frame as it
 // was, and stored last, so the steps before it may overlap it. Narrower rows go through a
 // 32-pixel copy.
-__attribute__((target("avx2"))) void BlendAvx2(const SplitTables& tables, const FrameBlock& target,
-                                               const std::uint16_t* source,
-                                               std::ptrdiff_t sourceStride, std::uint16_t key) {
+ORACULIX_TARGET_AVX2 void SplitAvx2(const SplitTables& tables, const FrameBlock& target,
+                                    const std::uint16_t* source, std::ptrdiff_t sourceStride,
+                                    std::uint16_t key) {
     const SplitBytes& bytes = tables.bytes;
     const ByteChannels channels = {{Load(bytes.frame5Whole), Load(bytes.frame5Rank),
                                     Load(bytes.bitmap5Whole), Load(bytes.bitmap5Rank)},
@@ -270,89 +266,51 @@ __attribute__((target("avx2"))) void BlendAvx2(const SplitTables& tables, const 
     }
 }
 
-bool HasAvx512Bw() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-}
+using Split = void(const SplitTables& tables, const FrameBlock& target, const std::uint16_t* source,
+                   std::ptrdiff_t sourceStride, std::uint16_t key);
 
-void Fallback(const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,
-              std::uint16_t key, double transparency);
+// Below this many pixels a transparency whose words are not kept is left to the wide blend:
+// making them costs about as long as the wide blend takes for this many.
+constexpr std::int64_t kPixelsWorthWords = 8192;
 
-using Kernel = void(const SplitTables& tables, const FrameBlock& target,
-                    const std::uint16_t* source, std::ptrdiff_t sourceStride, std::uint16_t key);
-
-// A variant: the kernel with the tables of transparency where they passed their check, the
-// fallback otherwise.
-template <Kernel kernel>
-void BlendSplit(const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,
+template <Split split>
+bool BlendSplit(const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,
                 std::uint16_t key, double transparency) {
+    if (!(transparency >= 0.0 && transparency <= 1.0)) {
+        return false;
+    }
+    if (std::int64_t{target.cols} * target.rows < kPixelsWorthWords &&
+        Cache().Find(transparency) == nullptr) {
+        return false;
+    }
     const SplitTables& tables = TablesFor(transparency);
-    if (tables.exact) {
-        kernel(tables, target, source, sourceStride, key);
-    } else {
-        Fallback(target, source, sourceStride, key, transparency);
+    if (!tables.exact) {
+        return false;
     }
-}
-
-std::vector<BlendKeyed*> Variants() {
-    __builtin_cpu_init();
-    std::vector<BlendKeyed*> variants;
-    if (HasAvx512Bw()) {
-        variants.push_back(BlendSplit<BlendAvx512>);
-    }
-    if (__builtin_cpu_supports("avx2")) {
-        variants.push_back(BlendSplit<BlendAvx2>);
-    }
-    return variants;
-}
-
-#else
-
-std::vector<BlendKeyed*> Variants() {
-    return {};
+    split(tables, target, source, sourceStride, key);
+    return true;
 }
 
 #endif
 
-// Where the tables failed their check, or transparency is outside 0..1.
-void Fallback(const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,
-              std::uint16_t key, double transparency) {
-    if (HasWideBlend() && transparency >= 0.0 && transparency <= 1.0) {
-        BlendKeyedWide(target, source, sourceStride, key, transparency);
-    } else {
-        BlendKeyedPlain(target, source, sourceStride, key, transparency);
-    }
-}
-
-// Chosen when the program is loaded: the widest the processor has.
-const std::vector<BlendKeyed*> kVariants = Variants();
-BlendKeyed* const kSplit = kVariants.empty() ? nullptr : kVariants.front();
-
 }  // namespace
 
-bool HasSplitBlend() {
-    return kSplit != nullptr;
+#if defined(ORACULIX_X86_KERNELS)
+
+bool BlendSplitAvx512(const FrameBlock& target, const std::uint16_t* source,
+                      std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
+    return BlendSplit<SplitAvx512>(target, source, sourceStride, key, transparency);
 }
 
-std::vector<BlendKeyed*> SplitBlendVariants() {
-    return kVariants;
+bool BlendSplitAvx2(const FrameBlock& target, const std::uint16_t* source,
+                    std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
+    return BlendSplit<SplitAvx2>(target, source, sourceStride, key, transparency);
 }
 
-bool HasSplitTables(double transparency) {
-    return Cache().Find(transparency) != nullptr;
-}
+#endif
 
-bool SplitTablesExact(double transparency) {
+bool SplitWordsKept(double transparency) {
     return TablesFor(transparency).exact;
 }
 
-void BlendKeyedSplit(const FrameBlock& target, const std::uint16_t* source,
-                     std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
-    if (kSplit != nullptr) {
-        kSplit(target, source, sourceStride, key, transparency);
-    } else {
-        Fallback(target, source, sourceStride, key, transparency);
-    }
-}
-
-}  // namespace pixel_paths
+}  // namespace pixel_kernels

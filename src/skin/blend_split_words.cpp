@@ -14,9 +14,9 @@
 #include <algorithm>
 #include <array>
 
-#include "skin/pixel_paths.h"
+#include "skin/pixel_kernels.h"
 
-namespace pixel_paths {
+namespace pixel_kernels {
 
 namespace {
 
@@ -210,4 +210,4 @@ bool SplitWordsExact(double transparency, const SplitWords& words) {
            ChannelExact<64>(transparency, words.frame6, words.bitmap6);
 }
 
-}  // namespace pixel_paths
+}  // namespace pixel_kernels

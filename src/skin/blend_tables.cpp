@@ -4,28 +4,28 @@
 // what the formula gives.
 #include <array>
 
-#include "skin/pixel_paths.h"
+#include "skin/pixel_kernels.h"
 #include "skin/transparency_cache.h"
 
-namespace pixel_paths {
+namespace pixel_kernels {
 
 namespace {
 
-struct BlendTables {
+struct Tables {
     // Each result already in place in the packed pixel.
     std::array<std::uint16_t, 32 * 32> red{};    // [frame << 5 | bitmap]
     std::array<std::uint16_t, 64 * 64> green{};  // [frame << 6 | bitmap]
     std::array<std::uint16_t, 32 * 32> blue{};   // [frame << 5 | bitmap]
 };
 
-using TableCache = TransparencyCache<BlendTables, 4>;
+using TableCache = TransparencyCache<Tables, 4>;
 
 TableCache& Cache() {
     static TableCache cache;
     return cache;
 }
 
-void Make(BlendTables& tables, double transparency) {
+void Make(Tables& tables, double transparency) {
     for (std::uint32_t frame = 0; frame < 32; ++frame) {
         for (std::uint32_t bitmap = 0; bitmap < 32; ++bitmap) {
             const std::uint32_t mixed =
@@ -44,15 +44,19 @@ void Make(BlendTables& tables, double transparency) {
     }
 }
 
-const BlendTables& TablesFor(double transparency) {
+const Tables& TablesFor(double transparency) {
     return Cache().For(transparency, Make);
 }
 
-std::uint16_t Blend(const BlendTables& tables, std::uint32_t frame, std::uint32_t bitmap) {
+std::uint16_t Blend(const Tables& tables, std::uint32_t frame, std::uint32_t bitmap) {
     return static_cast<std::uint16_t>(tables.red[(frame >> 6 & 0x3E0) | bitmap >> 11] |
                                       tables.green[(frame << 1 & 0xFC0) | (bitmap >> 5 & 0x3F)] |
                                       tables.blue[(frame << 5 & 0x3E0) | (bitmap & 0x1F)]);
 }
+
+// Below this many pixels a transparency whose tables are not kept is left to the plain
+// loop: making the tables would cost more than they save.
+constexpr std::int64_t kPixelsWorthTables = 2048;
 
 }  // namespace
 
@@ -60,9 +64,13 @@ bool HasBlendTables(double transparency) {
     return Cache().Find(transparency) != nullptr;
 }
 
-void BlendKeyedTables(const FrameBlock& target, const std::uint16_t* source,
-                      std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
-    const BlendTables& tables = TablesFor(transparency);
+bool BlendTables(const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,
+                 std::uint16_t key, double transparency) {
+    if (std::int64_t{target.cols} * target.rows < kPixelsWorthTables &&
+        !HasBlendTables(transparency)) {
+        return false;
+    }
+    const Tables& tables = TablesFor(transparency);
     for (std::int32_t r = 0; r < target.rows; ++r) {
         std::uint16_t* row = target.frame + r * target.stride;
         const std::uint16_t* pixels = source + r * sourceStride;
@@ -72,6 +80,7 @@ void BlendKeyedTables(const FrameBlock& target, const std::uint16_t* source,
             row[c] = pixel != key ? blended : row[c];
         }
     }
+    return true;
 }
 
-}  // namespace pixel_paths
+}  // namespace pixel_kernels

@@ -2,16 +2,14 @@
 // (frame * (1 - t) + bitmap * t, each product and the sum rounded to double, no fused
 // multiply-add, the fraction dropped), eight doubles per vector with AVX-512 and four with
 // AVX2. The 5- and 6-bit channels are widened and packed again by exact integer
-// multiply-shifts. The processor's variant is chosen once; without either, or for a
-// transparency outside 0..1, the table and plain paths remain.
+// multiply-shifts.
 #include <cstring>
-#include <vector>
 
-#include "skin/pixel_paths.h"
+#include "skin/pixel_kernels.h"
 
-namespace pixel_paths {
+namespace pixel_kernels {
 
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(ORACULIX_X86_KERNELS)
 
 namespace {
 
@@ -20,10 +18,10 @@ struct MulShift {
     std::uint32_t factor;
     std::uint32_t shift;
 };
-constexpr MulShift kWiden5{1053, 7};
-constexpr MulShift kWiden6{4145, 10};
-constexpr MulShift kPack5{249, 11};
-constexpr MulShift kPack6{253, 10};
+constexpr MulShift kWiden5Shift{1053, 7};
+constexpr MulShift kWiden6Shift{4145, 10};
+constexpr MulShift kPack5Shift{249, 11};
+constexpr MulShift kPack6Shift{253, 10};
 
 constexpr bool Divides(MulShift form, std::uint32_t count, std::uint32_t times,
                        std::uint32_t divisor) {
@@ -34,10 +32,10 @@ constexpr bool Divides(MulShift form, std::uint32_t count, std::uint32_t times,
     }
     return true;
 }
-static_assert(Divides(kWiden5, 32, 255, 31), "red and blue widening");
-static_assert(Divides(kWiden6, 64, 255, 63), "green widening");
-static_assert(Divides(kPack5, 256, 31, 255), "red and blue packing");
-static_assert(Divides(kPack6, 256, 63, 255), "green packing");
+static_assert(Divides(kWiden5Shift, 32, 255, 31), "red and blue widening");
+static_assert(Divides(kWiden6Shift, 64, 255, 63), "green widening");
+static_assert(Divides(kPack5Shift, 256, 31, 255), "red and blue packing");
+static_assert(Divides(kPack6Shift, 256, 63, 255), "green packing");
 
 constexpr std::int32_t kStep = 16;
 typedef std::uint16_t Pixels16 __attribute__((vector_size(2 * kStep)));
@@ -61,20 +59,21 @@ __attribute__((always_inline)) inline void BlendStep(const std::uint16_t* row,
     std::memcpy(&bitmap, pixels, sizeof bitmap);
     const Ints16 d = __builtin_convertvector(frame, Ints16);
     const Ints16 s = __builtin_convertvector(bitmap, Ints16);
-    const Ints16 frame8[3] = {ORACULIX_TIMES(d >> 11, kWiden5),
-                              ORACULIX_TIMES(d >> 5 & 0x3F, kWiden6),
-                              ORACULIX_TIMES(d & 0x1F, kWiden5)};
-    const Ints16 bitmap8[3] = {ORACULIX_TIMES(s >> 11, kWiden5),
-                               ORACULIX_TIMES(s >> 5 & 0x3F, kWiden6),
-                               ORACULIX_TIMES(s & 0x1F, kWiden5)};
+    const Ints16 frame8[3] = {ORACULIX_TIMES(d >> 11, kWiden5Shift),
+                              ORACULIX_TIMES(d >> 5 & 0x3F, kWiden6Shift),
+                              ORACULIX_TIMES(d & 0x1F, kWiden5Shift)};
+    const Ints16 bitmap8[3] = {ORACULIX_TIMES(s >> 11, kWiden5Shift),
+                               ORACULIX_TIMES(s >> 5 & 0x3F, kWiden6Shift),
+                               ORACULIX_TIMES(s & 0x1F, kWiden5Shift)};
     Ints16 mixed[3];
     for (int channel = 0; channel < 3; ++channel) {
         const Doubles16 value = __builtin_convertvector(frame8[channel], Doubles16) * keep +
                                 __builtin_convertvector(bitmap8[channel], Doubles16) * take;
         mixed[channel] = __builtin_convertvector(value, Ints16);
     }
-    const Ints16 packed = ORACULIX_TIMES(mixed[0], kPack5) << 11 |
-                          ORACULIX_TIMES(mixed[1], kPack6) << 5 | ORACULIX_TIMES(mixed[2], kPack5);
+    const Ints16 packed = ORACULIX_TIMES(mixed[0], kPack5Shift) << 11 |
+                          ORACULIX_TIMES(mixed[1], kPack6Shift) << 5 |
+                          ORACULIX_TIMES(mixed[2], kPack5Shift);
     const Pixels16 blended = __builtin_convertvector(packed, Pixels16);
     const Pixels16 opaque = reinterpret_cast<Pixels16>(bitmap != (Pixels16{} + key));
     const Pixels16 result = (blended & opaque) | (frame & ~opaque);
@@ -113,70 +112,33 @@ __attribute__((always_inline)) inline void BlendRows(const FrameBlock& target,
     }
 }
 
-__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))) void BlendAvx512(
-    const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,
-    std::uint16_t key, double transparency) {
-    BlendRows(target, source, sourceStride, key, transparency);
+// For t in 0..1 only: neither product is then negative nor the sum past 255.
+bool Blends(double transparency) {
+    return transparency >= 0.0 && transparency <= 1.0;
 }
-
-__attribute__((target("avx2"))) void BlendAvx2(const FrameBlock& target,
-                                               const std::uint16_t* source,
-                                               std::ptrdiff_t sourceStride, std::uint16_t key,
-                                               double transparency) {
-    BlendRows(target, source, sourceStride, key, transparency);
-}
-
-bool HasAvx512() {
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
-}
-
-std::vector<BlendKeyed*> Variants() {
-    __builtin_cpu_init();
-    std::vector<BlendKeyed*> variants;
-    if (HasAvx512()) {
-        variants.push_back(BlendAvx512);
-    }
-    if (__builtin_cpu_supports("avx2")) {
-        variants.push_back(BlendAvx2);
-    }
-    return variants;
-}
-
-// Chosen when the program is loaded: the widest the processor has.
-const std::vector<BlendKeyed*> kVariants = Variants();
-BlendKeyed* const kWide = kVariants.empty() ? nullptr : kVariants.front();
 
 }  // namespace
 
-bool HasWideBlend() {
-    return kWide != nullptr;
+ORACULIX_TARGET_AVX512 bool BlendWideAvx512(const FrameBlock& target, const std::uint16_t* source,
+                                            std::ptrdiff_t sourceStride, std::uint16_t key,
+                                            double transparency) {
+    if (!Blends(transparency)) {
+        return false;
+    }
+    BlendRows(target, source, sourceStride, key, transparency);
+    return true;
 }
 
-std::vector<BlendKeyed*> WideBlendVariants() {
-    return kVariants;
-}
-
-void BlendKeyedWide(const FrameBlock& target, const std::uint16_t* source,
-                    std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
-    kWide(target, source, sourceStride, key, transparency);
-}
-
-#else
-
-bool HasWideBlend() {
-    return false;
-}
-
-std::vector<BlendKeyed*> WideBlendVariants() {
-    return {};
-}
-
-void BlendKeyedWide(const FrameBlock& target, const std::uint16_t* source,
-                    std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
-    BlendKeyedPlain(target, source, sourceStride, key, transparency);
+ORACULIX_TARGET_AVX2 bool BlendWideAvx2(const FrameBlock& target, const std::uint16_t* source,
+                                        std::ptrdiff_t sourceStride, std::uint16_t key,
+                                        double transparency) {
+    if (!Blends(transparency)) {
+        return false;
+    }
+    BlendRows(target, source, sourceStride, key, transparency);
+    return true;
 }
 
 #endif
 
-}  // namespace pixel_paths
+}  // namespace pixel_kernels

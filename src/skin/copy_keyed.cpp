@@ -1,25 +1,17 @@
-// The colour-keyed copy in the widest steps the processor has, chosen once when the program
-// is loaded: 16 pixels a step with AVX2, 8 with the architecture's baseline (SSE2 on x86-64),
-// each step selecting between the source and the frame. A row's first and last steps lie at
-// its ends; the steps between are placed on the frame's vector boundaries, so that no store
-// straddles two cache lines. (On processors with AVX-512 a masked store of 32 pixels that
-// never reads the frame was tried: it ran as fast where the frame and the source lay apart
-// in their pages, but lost a quarter to a half where a source load's place in its page came
-// just after a frame store's; these 32-byte steps did not.) Each variant takes any block;
-// the tests hold every one this processor can run against the plain loop.
+// The colour-keyed copy, each step selecting between the source and the frame. A row's
+// first and last steps lie at its ends; the steps between are placed on the frame's vector
+// boundaries, so that no store straddles two cache lines. (On processors with AVX-512 a
+// masked store of 32 pixels that never reads the frame was tried: it ran as fast where the
+// frame and the source lay apart in their pages, but lost a quarter to a half where a source
+// load's place in its page came just after a frame store's; these 32-byte steps did not.)
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
-#include "skin/pixel_paths.h"
+#include "skin/pixel_kernels.h"
 
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
-#define ORACULIX_COPY_VARIANTS 1
-#endif
+namespace pixel_kernels {
 
-namespace pixel_paths {
-
-#if defined(__GNUC__) || defined(__clang__)
+#if defined(ORACULIX_VECTOR_KERNELS)
 
 namespace {
 
@@ -82,61 +74,24 @@ __attribute__((always_inline)) inline void CopyInSteps(const FrameBlock& target,
     }
 }
 
-#if defined(ORACULIX_COPY_VARIANTS)
-
-__attribute__((target("avx2"))) void CopyAvx2(const FrameBlock& target, const std::uint16_t* source,
-                                              std::ptrdiff_t sourceStride, std::uint16_t key) {
-    CopyInSteps<16>(target, source, sourceStride, key);
-}
-
-#endif
-
-// The baseline of the architecture: SSE2 on x86-64, NEON on ARM.
-void CopyBaseline(const FrameBlock& target, const std::uint16_t* source,
-                  std::ptrdiff_t sourceStride, std::uint16_t key) {
-    CopyInSteps<8>(target, source, sourceStride, key);
-}
-
-std::vector<CopyVariant> Variants() {
-    std::vector<CopyVariant> variants;
-#if defined(ORACULIX_COPY_VARIANTS)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) {
-        variants.push_back({"avx2", CopyAvx2});
-    }
-#endif
-    variants.push_back({"baseline", CopyBaseline});
-    return variants;
-}
-
-const std::vector<CopyVariant>& KnownVariants() {
-    static const std::vector<CopyVariant> variants = Variants();
-    return variants;
-}
-
 }  // namespace
 
-void CopyKeyedFast(const FrameBlock& target, const std::uint16_t* source,
-                   std::ptrdiff_t sourceStride, std::uint16_t key) {
-    static CopyKeyed* const chosen = KnownVariants().front().copy;
-    chosen(target, source, sourceStride, key);
-}
+#if defined(ORACULIX_X86_KERNELS)
 
-std::vector<CopyVariant> FastCopyVariants() {
-    return KnownVariants();
-}
-
-#else
-
-void CopyKeyedFast(const FrameBlock& target, const std::uint16_t* source,
-                   std::ptrdiff_t sourceStride, std::uint16_t key) {
-    CopyKeyedPlain(target, source, sourceStride, key);
-}
-
-std::vector<CopyVariant> FastCopyVariants() {
-    return {{"plain", CopyKeyedPlain}};
+ORACULIX_TARGET_AVX2 bool CopyKeyedAvx2(const FrameBlock& target, const std::uint16_t* source,
+                                        std::ptrdiff_t sourceStride, std::uint16_t key) {
+    CopyInSteps<16>(target, source, sourceStride, key);
+    return true;
 }
 
 #endif
 
-}  // namespace pixel_paths
+bool CopyKeyedVector(const FrameBlock& target, const std::uint16_t* source,
+                     std::ptrdiff_t sourceStride, std::uint16_t key) {
+    CopyInSteps<8>(target, source, sourceStride, key);
+    return true;
+}
+
+#endif
+
+}  // namespace pixel_kernels

@@ -1,20 +1,19 @@
-// The fast path of a line of glyphs. Filling glyph after glyph makes each glyph's first
+// The line fill from the glyphs' ink. Filling glyph after glyph makes each glyph's first
 // frame read overlap the store that the glyph before it has just made, which the processor
 // cannot forward; here the line's ink is or-ed together first, in blocks of 16 columns
 // stored block by block, so that each step of a glyph is eight rows of one block, read and
 // written whole. The frame is then read and written once, 16 pixels a step.
 #include <cstring>
 
-#include "skin/pixel_paths.h"
+#include "skin/pixel_kernels.h"
 
-#if defined(__x86_64__) && defined(__linux__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(ORACULIX_X86_KERNELS)
 #include <immintrin.h>
-#define ORACULIX_MASKED_STORES 1
 #endif
 
-namespace pixel_paths {
+namespace pixel_kernels {
 
-#if (defined(__GNUC__) || defined(__clang__)) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#if defined(ORACULIX_VECTOR_KERNELS)
 
 namespace {
 
@@ -117,13 +116,12 @@ void FillRows(const FrameBlock& target, const LineInk& line, std::uint16_t color
     }
 }
 
-#if defined(ORACULIX_MASKED_STORES)
+#if defined(ORACULIX_X86_KERNELS)
 
 // Each step of 32 pixels (two blocks) stores the colour into the pixels of its set bits
 // only: the last one touches nothing past the row's end, where no glyph has ink.
-__attribute__((target("avx512f,avx512bw"))) void FillRowsMasked(const FrameBlock& target,
-                                                                const LineInk& line,
-                                                                std::uint16_t color) {
+ORACULIX_TARGET_AVX512 void FillRowsMasked(const FrameBlock& target, const LineInk& line,
+                                           std::uint16_t color) {
     constexpr std::int32_t kStep = 2 * kInkBlock;
     const __m512i colors = _mm512_set1_epi16(static_cast<short>(color));
     const std::int32_t steps = (target.cols + kStep - 1) / kStep;
@@ -137,11 +135,6 @@ __attribute__((target("avx512f,avx512bw"))) void FillRowsMasked(const FrameBlock
             _mm512_mask_storeu_epi16(row, ink, colors);
         }
     }
-}
-
-bool HasMaskedStores() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 }
 
 #endif
@@ -163,43 +156,24 @@ void FillLineWith(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t
     fill(target, line, color);
 }
 
-std::vector<FillLine*> Variants() {
-    std::vector<FillLine*> variants;
-#if defined(ORACULIX_MASKED_STORES)
-    if (HasMaskedStores()) {
-        variants.push_back(FillLineWith<FillRowsMasked>);
-    }
-#endif
-    variants.push_back(FillLineWith<FillRows>);
-    return variants;
-}
-
-// Chosen when the program is loaded: the widest the processor has.
-const std::vector<FillLine*> kVariants = Variants();
-FillLine* const kFill = kVariants.front();
-
 }  // namespace
 
-std::vector<FillLine*> LineFillVariants() {
-    return kVariants;
+bool FillLineVector(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
+                    std::uint16_t color) {
+    FillLineWith<FillRows>(target, glyphs, count, color);
+    return true;
 }
 
-void FillLineFast(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
-                  std::uint16_t color) {
-    kFill(target, glyphs, count, color);
-}
+#if defined(ORACULIX_X86_KERNELS)
 
-#else
-
-std::vector<FillLine*> LineFillVariants() {
-    return {FillLinePlain};
-}
-
-void FillLineFast(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
-                  std::uint16_t color) {
-    FillLinePlain(target, glyphs, count, color);
+bool FillLineAvx512(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
+                    std::uint16_t color) {
+    FillLineWith<FillRowsMasked>(target, glyphs, count, color);
+    return true;
 }
 
 #endif
 
-}  // namespace pixel_paths
+#endif
+
+}  // namespace pixel_kernels

@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
-#include "skin/pixel_paths.h"
+#include "skin/pixel_kernels.h"
 
 namespace {
 
 std::uint32_t Pack(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
     return (red * 31 / 255) << 11 | (green * 63 / 255) << 5 | (blue * 31 / 255 & 0x1F);
 }
-
-// Below this many pixels a blend whose tables are not kept yet runs the plain loop: making
-// the tables would cost more than it saves.
-constexpr std::int64_t kPixelsWorthTables = 2048;
-// Below this many pixels a blend whose split tables are not kept yet takes the wide path:
-// making them costs about as long as the wide path takes for this many.
-constexpr std::int64_t kPixelsWorthSplitTables = 8192;
 
 }  // namespace
 
@@ -45,40 +38,85 @@ std::uint16_t BlendRgb565(std::uint16_t framePixel, std::uint16_t bitmapPixel,
     const std::uint32_t bitmapGreen = (bitmapPixel >> 5 & 0x3F) * 255 / 63;
     const std::uint32_t bitmapBlue = (bitmapPixel & 0x1F) * 255 / 31;
     return static_cast<std::uint16_t>(
-        Pack(pixel_paths::BlendChannel8(frameRed, bitmapRed, transparency),
-             pixel_paths::BlendChannel8(frameGreen, bitmapGreen, transparency),
-             pixel_paths::BlendChannel8(frameBlue, bitmapBlue, transparency)));
+        Pack(pixel_kernels::BlendChannel8(frameRed, bitmapRed, transparency),
+             pixel_kernels::BlendChannel8(frameGreen, bitmapGreen, transparency),
+             pixel_kernels::BlendChannel8(frameBlue, bitmapBlue, transparency)));
 }
+
+namespace pixel_kernels {
+
+namespace {
+
+#if defined(ORACULIX_X86_KERNELS)
+#define ORACULIX_X86(...) __VA_ARGS__,
+#else
+#define ORACULIX_X86(...)
+#endif
+#if defined(ORACULIX_VECTOR_KERNELS)
+#define ORACULIX_VECTOR(...) __VA_ARGS__,
+#else
+#define ORACULIX_VECTOR(...)
+#endif
+
+constexpr CopyKeyedKernel kCopyKeyed[] = {
+    ORACULIX_X86({"avx2", CpuLevel::kAvx2, CopyKeyedAvx2}) ORACULIX_VECTOR(
+        {"vector", CpuLevel::kVector, CopyKeyedVector}){"plain", CpuLevel::kPlain, CopyKeyedPlain},
+};
+
+constexpr BlendKeyedKernel kBlendKeyed[] = {
+    ORACULIX_X86({"split-avx512", CpuLevel::kAvx512, BlendSplitAvx512})
+        ORACULIX_X86({"split-avx2", CpuLevel::kAvx2, BlendSplitAvx2})
+            ORACULIX_X86({"wide-avx512", CpuLevel::kAvx512, BlendWideAvx512})
+                ORACULIX_X86({"wide-avx2", CpuLevel::kAvx2, BlendWideAvx2}){
+                    "tables", CpuLevel::kPlain, BlendTables},
+    {"plain", CpuLevel::kPlain, BlendKeyedPlain},
+};
+
+constexpr FillGlyphKernel kFillGlyph[] = {
+    ORACULIX_VECTOR({"vector", CpuLevel::kVector, FillGlyphVector}){"plain", CpuLevel::kPlain,
+                                                                    FillGlyphPlain},
+};
+
+constexpr FillLineKernel kFillLine[] = {
+    ORACULIX_X86({"avx512", CpuLevel::kAvx512, FillLineAvx512}) ORACULIX_VECTOR(
+        {"vector", CpuLevel::kVector, FillLineVector}){"plain", CpuLevel::kPlain, FillLinePlain},
+};
+
+#undef ORACULIX_X86
+#undef ORACULIX_VECTOR
+
+}  // namespace
+
+std::span<const CopyKeyedKernel> CopyKeyedKernels() {
+    return kCopyKeyed;
+}
+std::span<const BlendKeyedKernel> BlendKeyedKernels() {
+    return kBlendKeyed;
+}
+std::span<const FillGlyphKernel> FillGlyphKernels() {
+    return kFillGlyph;
+}
+std::span<const FillLineKernel> FillLineKernels() {
+    return kFillLine;
+}
+
+}  // namespace pixel_kernels
 
 void CopyPixelsKeyed(const FrameBlock& target, const std::uint16_t* source,
                      std::ptrdiff_t sourceStride, std::uint16_t key) {
-    pixel_paths::CopyKeyedFast(target, source, sourceStride, key);
+    RunPixelKernel(pixel_kernels::CopyKeyedKernels(), target, source, sourceStride, key);
 }
 
 void BlendPixelsKeyed(const FrameBlock& target, const std::uint16_t* source,
                       std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
-    const std::int64_t count = std::int64_t{target.cols} * target.rows;
-    if (transparency >= 0.0 && transparency <= 1.0) {
-        if (pixel_paths::HasSplitBlend() &&
-            (count >= kPixelsWorthSplitTables || pixel_paths::HasSplitTables(transparency))) {
-            pixel_paths::BlendKeyedSplit(target, source, sourceStride, key, transparency);
-            return;
-        }
-        if (pixel_paths::HasWideBlend()) {
-            pixel_paths::BlendKeyedWide(target, source, sourceStride, key, transparency);
-            return;
-        }
-    }
-    if (count >= kPixelsWorthTables || pixel_paths::HasBlendTables(transparency)) {
-        pixel_paths::BlendKeyedTables(target, source, sourceStride, key, transparency);
-    } else {
-        pixel_paths::BlendKeyedPlain(target, source, sourceStride, key, transparency);
-    }
+    RunPixelKernel(pixel_kernels::BlendKeyedKernels(), target, source, sourceStride, key,
+                   transparency);
 }
 
 void FillGlyphPixels(const FrameBlock& target, const std::uint8_t* source,
                      std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color) {
-    pixel_paths::FillGlyphFast(target, source, sourceStride, background, color);
+    RunPixelKernel(pixel_kernels::FillGlyphKernels(), target, source, sourceStride, background,
+                   color);
 }
 
 void MakeGlyphInk(const std::uint8_t* source, std::ptrdiff_t sourceStride, std::int32_t cols,
@@ -98,12 +136,12 @@ void MakeGlyphInk(const std::uint8_t* source, std::ptrdiff_t sourceStride, std::
 
 void FillInkLine(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
                  std::uint16_t color) {
-    pixel_paths::FillLineFast(target, glyphs, count, color);
+    RunPixelKernel(pixel_kernels::FillLineKernels(), target, glyphs, count, color);
 }
 
-namespace pixel_paths {
+namespace pixel_kernels {
 
-void CopyKeyedPlain(const FrameBlock& target, const std::uint16_t* source,
+bool CopyKeyedPlain(const FrameBlock& target, const std::uint16_t* source,
                     std::ptrdiff_t sourceStride, std::uint16_t key) {
     for (std::int32_t r = 0; r < target.rows; ++r) {
         std::uint16_t* row = target.frame + r * target.stride;
@@ -114,9 +152,10 @@ void CopyKeyedPlain(const FrameBlock& target, const std::uint16_t* source,
             }
         }
     }
+    return true;
 }
 
-void BlendKeyedPlain(const FrameBlock& target, const std::uint16_t* source,
+bool BlendKeyedPlain(const FrameBlock& target, const std::uint16_t* source,
                      std::ptrdiff_t sourceStride, std::uint16_t key, double transparency) {
     for (std::int32_t r = 0; r < target.rows; ++r) {
         std::uint16_t* row = target.frame + r * target.stride;
@@ -127,9 +166,10 @@ void BlendKeyedPlain(const FrameBlock& target, const std::uint16_t* source,
             }
         }
     }
+    return true;
 }
 
-void FillGlyphPlain(const FrameBlock& target, const std::uint8_t* source,
+bool FillGlyphPlain(const FrameBlock& target, const std::uint8_t* source,
                     std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color) {
     for (std::int32_t r = 0; r < target.rows; ++r) {
         std::uint16_t* row = target.frame + r * target.stride;
@@ -140,9 +180,10 @@ void FillGlyphPlain(const FrameBlock& target, const std::uint8_t* source,
             }
         }
     }
+    return true;
 }
 
-void FillLinePlain(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
+bool FillLinePlain(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
                    std::uint16_t color) {
     for (std::int32_t i = 0; i < count; ++i) {
         const InkGlyph& glyph = glyphs[i];
@@ -156,6 +197,7 @@ void FillLinePlain(const FrameBlock& target, const InkGlyph* glyphs, std::int32_
             }
         }
     }
+    return true;
 }
 
-}  // namespace pixel_paths
+}  // namespace pixel_kernels

@@ -7,7 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "skin/pixel_paths.h"
+#include "skin/pixel_dispatch.h"
+#include "skin/pixel_kernels.h"
 #include "skin/pixels.h"
 
 namespace {
@@ -87,7 +88,94 @@ TEST(Pixels, LoopsTouchOnlyTheirBlockAndSkipTheKey) {
     EXPECT_EQ(glyph[3], 0x0000);
 }
 
-// --- the fast paths against the plain loops ----------------------------------------------------
+// --- every kernel against the plain loop -------------------------------------------------------
+
+// The kernels of an operation that this processor runs (the plain loop among them).
+template <typename Kernel>
+std::vector<Kernel> Runnable(std::span<const Kernel> kernels) {
+    std::vector<Kernel> runnable;
+    for (const Kernel& kernel : kernels) {
+        if (kernel.needs <= DetectedCpuLevel()) {
+            runnable.push_back(kernel);
+        }
+    }
+    return runnable;
+}
+
+// Kernels are chosen before main: a static object's constructor may draw (the main form is
+// one). Each public loop run here, before any test, must have drawn what its plain loop draws.
+struct DrawnBeforeMain {
+    DrawnBeforeMain() {
+        std::uint16_t source[40];
+        for (std::uint16_t i = 0; i < 40; ++i) {
+            source[i] = static_cast<std::uint16_t>(i % 5 == 0 ? 0xF81F : 0x1234 * i);
+        }
+        const std::uint8_t bytes[40] = {1, 0, 1, 1, 0, 2, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1};
+        std::uint16_t ink[InkWords(20, 1)];
+        MakeGlyphInk(bytes, 20, 20, 1, 0, ink);
+        const InkGlyph glyph = {ink, 3, 20, 1};
+        CopyPixelsKeyed({copied, 40, 40, 1}, source, 40, 0xF81F);
+        BlendPixelsKeyed({blended, 40, 40, 1}, source, 40, 0xF81F, 0.5);
+        FillGlyphPixels({filled, 40, 20, 1}, bytes, 20, 0, 0xBEEF);
+        FillInkLine({inked, 40, 23, 1}, &glyph, 1, 0xBEEF);
+        pixel_kernels::CopyKeyedPlain({plainCopied, 40, 40, 1}, source, 40, 0xF81F);
+        pixel_kernels::BlendKeyedPlain({plainBlended, 40, 40, 1}, source, 40, 0xF81F, 0.5);
+        pixel_kernels::FillGlyphPlain({plainFilled, 40, 20, 1}, bytes, 20, 0, 0xBEEF);
+        pixel_kernels::FillLinePlain({plainInked, 40, 23, 1}, &glyph, 1, 0xBEEF);
+    }
+    std::uint16_t copied[40] = {}, blended[40] = {}, filled[40] = {}, inked[40] = {};
+    std::uint16_t plainCopied[40] = {}, plainBlended[40] = {}, plainFilled[40] = {},
+                  plainInked[40] = {};
+};
+const DrawnBeforeMain kDrawnBeforeMain;
+
+TEST(PixelKernels, LoopsRunFromStaticConstructors) {
+    const DrawnBeforeMain& d = kDrawnBeforeMain;
+    EXPECT_TRUE(std::equal(std::begin(d.copied), std::end(d.copied), std::begin(d.plainCopied)));
+    EXPECT_TRUE(std::equal(std::begin(d.blended), std::end(d.blended), std::begin(d.plainBlended)));
+    EXPECT_TRUE(std::equal(std::begin(d.filled), std::end(d.filled), std::begin(d.plainFilled)));
+    EXPECT_TRUE(std::equal(std::begin(d.inked), std::end(d.inked), std::begin(d.plainInked)));
+    EXPECT_NE(d.inked[3], 0);
+}
+
+// Every table ends in the plain loop, which takes every call, and names a level for each
+// kernel; a kernel this processor cannot run is named here, so that nothing passes unseen.
+TEST(PixelKernels, EveryKernelRunsHereOrIsNamed) {
+    std::string notRun;
+    const auto check = [&notRun](auto kernels) {
+        ASSERT_FALSE(kernels.empty());
+        EXPECT_EQ(kernels.back().needs, CpuLevel::kPlain);
+        EXPECT_STREQ(kernels.back().name, "plain");
+        for (const auto& kernel : kernels) {
+            if (kernel.needs > DetectedCpuLevel()) {
+                notRun += std::string(" ") + kernel.name;
+            }
+        }
+    };
+    check(pixel_kernels::CopyKeyedKernels());
+    check(pixel_kernels::BlendKeyedKernels());
+    check(pixel_kernels::FillGlyphKernels());
+    check(pixel_kernels::FillLineKernels());
+    EXPECT_EQ(RunnableCpuLevels().back(), DetectedCpuLevel());
+    if (!notRun.empty()) {
+        GTEST_SKIP() << "not run, this processor has " << CpuLevelName(DetectedCpuLevel())
+                     << " at most:" << notRun;
+    }
+}
+
+TEST(PixelKernels, TheChosenLevelFollowsTheScope) {
+    const CpuLevel before = ChosenCpuLevel();
+    for (CpuLevel level : RunnableCpuLevels()) {
+        ScopedCpuLevel scoped(level);
+        EXPECT_EQ(ChosenCpuLevel(), level);
+        {
+            ScopedCpuLevel above(CpuLevel::kAvx512);
+            EXPECT_EQ(ChosenCpuLevel(), DetectedCpuLevel());
+        }
+        EXPECT_EQ(ChosenCpuLevel(), level);
+    }
+    EXPECT_EQ(ChosenCpuLevel(), before);
+}
 
 // A frame and a source of random pixels, both with room around the block so that a path
 // that writes or reads past its block shows in the frame or trips the sanitizer's bounds.
@@ -179,12 +267,11 @@ struct CopyBlocks {
     FrameBlock target{};
 };
 
-TEST(PixelPaths, EveryKeyedCopyMatchesThePlainLoop) {
+TEST(PixelKernels, EveryKeyedCopyMatchesThePlainLoop) {
     // Rows of 1 to 70 pixels: narrower than every step, whole steps of 8, 16 and 32 and every
     // length of a row's last step, at 32 alignments of the frame and of the source.
-    std::vector<pixel_paths::CopyVariant> paths = pixel_paths::FastCopyVariants();
-    paths.push_back({"the public copy", CopyPixelsKeyed});
-    for (const pixel_paths::CopyVariant& path : paths) {
+    for (const pixel_kernels::CopyKeyedKernel& kernel :
+         Runnable(pixel_kernels::CopyKeyedKernels())) {
         std::uint32_t seed = 1;
         for (std::int32_t cols = 1; cols <= 70; ++cols) {
             for (std::int32_t offset = 0; offset < 32; ++offset) {
@@ -192,36 +279,42 @@ TEST(PixelPaths, EveryKeyedCopyMatchesThePlainLoop) {
                      {std::uint16_t{0x0000}, std::uint16_t{0xF81F}, std::uint16_t{0xFFFF}}) {
                     CopyBlocks plain(cols, 3, offset, key, seed);
                     CopyBlocks fast(cols, 3, offset, key, seed++);
-                    pixel_paths::CopyKeyedPlain(plain.target, plain.first, plain.sourceStride, key);
-                    path.copy(fast.target, fast.first, fast.sourceStride, key);
+                    pixel_kernels::CopyKeyedPlain(plain.target, plain.first, plain.sourceStride,
+                                                  key);
+                    ASSERT_TRUE(kernel.run(fast.target, fast.first, fast.sourceStride, key));
                     ASSERT_EQ(plain.frame, fast.frame)
-                        << path.name << ": " << cols << " columns at " << offset << ", key " << key;
+                        << kernel.name << ": " << cols << " columns at " << offset << ", key "
+                        << key;
                 }
             }
         }
     }
 }
 
-TEST(PixelPaths, GlyphFillMatchesThePlainLoopAlsoBottomUp) {
-    std::uint32_t seed = 1;
-    for (const Shape& shape : Shapes()) {
-        for (bool bottomUp : {false, true}) {
-            Blocks plain(shape.cols, shape.rows, shape.offset, seed);
-            Blocks fast(shape.cols, shape.rows, shape.offset, seed++);
-            const std::ptrdiff_t stride = bottomUp ? -plain.sourceStride : plain.sourceStride;
-            const std::size_t start =
-                bottomUp ? static_cast<std::size_t>((shape.rows - 1) * plain.sourceStride) : 0;
-            pixel_paths::FillGlyphPlain(plain.target, plain.bytes.data() + start, stride, 1,
-                                        0xBEEF);
-            pixel_paths::FillGlyphFast(fast.target, fast.bytes.data() + start, stride, 1, 0xBEEF);
-            EXPECT_EQ(plain.frame, fast.frame) << shape.cols << " columns at " << shape.offset;
+TEST(PixelKernels, GlyphFillMatchesThePlainLoopAlsoBottomUp) {
+    for (const pixel_kernels::FillGlyphKernel& kernel :
+         Runnable(pixel_kernels::FillGlyphKernels())) {
+        std::uint32_t seed = 1;
+        for (const Shape& shape : Shapes()) {
+            for (bool bottomUp : {false, true}) {
+                Blocks plain(shape.cols, shape.rows, shape.offset, seed);
+                Blocks fast(shape.cols, shape.rows, shape.offset, seed++);
+                const std::ptrdiff_t stride = bottomUp ? -plain.sourceStride : plain.sourceStride;
+                const std::size_t start =
+                    bottomUp ? static_cast<std::size_t>((shape.rows - 1) * plain.sourceStride) : 0;
+                pixel_kernels::FillGlyphPlain(plain.target, plain.bytes.data() + start, stride, 1,
+                                              0xBEEF);
+                EXPECT_TRUE(kernel.run(fast.target, fast.bytes.data() + start, stride, 1, 0xBEEF));
+                EXPECT_EQ(plain.frame, fast.frame)
+                    << kernel.name << ": " << shape.cols << " columns at " << shape.offset;
+            }
         }
     }
 }
 
-// A line of glyphs filled at once from their ink, by the plain loop and by every fast variant
-// the processor runs, equals its glyphs filled one by one from their bytes.
-TEST(PixelPaths, GlyphLineMatchesItsGlyphsFilledOneByOne) {
+// A line of glyphs filled at once from their ink, by every kernel the processor runs, equals
+// its glyphs filled one by one from their bytes.
+TEST(PixelKernels, GlyphLineMatchesItsGlyphsFilledOneByOne) {
     constexpr std::int32_t kPictureWidth = 48, kPictureRows = kLineRows;
     constexpr std::ptrdiff_t kFrameStride = kLineWidth + 24;
     struct Glyph {
@@ -302,19 +395,18 @@ TEST(PixelPaths, GlyphLineMatchesItsGlyphsFilledOneByOne) {
             }
             const std::vector<std::uint16_t> before = expected;
             for (const Glyph& g : c.glyphs) {
-                pixel_paths::FillGlyphPlain(
+                pixel_kernels::FillGlyphPlain(
                     {expected.data() + kFrameStride + 8 + g.column, kFrameStride, g.cols, g.rows},
                     rowZero + g.sourceColumn, stride, 1, 0xBEEF);
             }
-            std::vector<pixel_paths::FillLine*> ways = pixel_paths::LineFillVariants();
-            ways.push_back(pixel_paths::FillLinePlain);
-            ways.push_back(FillInkLine);
-            for (std::size_t way = 0; way < ways.size(); ++way) {
+            for (const pixel_kernels::FillLineKernel& kernel :
+                 Runnable(pixel_kernels::FillLineKernels())) {
                 std::vector<std::uint16_t> frame = before;
-                ways[way]({frame.data() + kFrameStride + 8, kFrameStride, c.cols, c.rows},
-                          glyphs.data(), static_cast<std::int32_t>(glyphs.size()), 0xBEEF);
+                EXPECT_TRUE(
+                    kernel.run({frame.data() + kFrameStride + 8, kFrameStride, c.cols, c.rows},
+                               glyphs.data(), static_cast<std::int32_t>(glyphs.size()), 0xBEEF));
                 EXPECT_EQ(expected, frame)
-                    << c.name << (bottomUp ? ", bottom-up" : ", top-down") << ", way " << way;
+                    << c.name << (bottomUp ? ", bottom-up" : ", top-down") << ", " << kernel.name;
             }
         }
     }
@@ -344,12 +436,7 @@ std::vector<double> AwkwardTransparencies() {
             5.0 / 11.0, 0.999};
 }
 
-// The wide blend takes transparencies from 0 to 1; the public blend sends the others elsewhere.
-bool WideBlendTakes(double transparency) {
-    return pixel_paths::HasWideBlend() && transparency >= 0.0 && transparency <= 1.0;
-}
-
-TEST(PixelPaths, TableWideAndSplitBlendsEqualTheFormulaForEveryChannelPair) {
+TEST(PixelKernels, EveryBlendEqualsTheFormulaForEveryChannelPair) {
     // Pixel i carries channel value i in green and i % 32 in red and blue, so 64 x 64 pixel
     // pairs hold every pair of 5-bit and of 6-bit channel values.
     std::vector<std::uint16_t> frame(64 * 64);
@@ -363,40 +450,40 @@ TEST(PixelPaths, TableWideAndSplitBlendsEqualTheFormulaForEveryChannelPair) {
         }
     }
     const std::uint16_t key = 0x0001;  // no pixel above has it
-    const auto wrongPixels = [&](pixel_paths::BlendKeyed* path, double t) {
-        std::vector<std::uint16_t> blended = frame;
-        path({blended.data(), 64, 64, 64}, bitmap.data(), 64, key, t);
-        std::size_t wrong = 0;
-        for (std::size_t i = 0; i < frame.size(); ++i) {
-            wrong += blended[i] != BlendRgb565(frame[i], bitmap[i], t) ? 1 : 0;
-        }
-        return wrong;
-    };
     std::vector<double> values = Transparencies();
     for (double t : AwkwardTransparencies()) {
         values.push_back(t);
     }
-    for (double t : values) {
-        EXPECT_EQ(wrongPixels(pixel_paths::BlendKeyedTables, t), 0u) << "tables at " << t;
-        EXPECT_TRUE(pixel_paths::HasBlendTables(t)) << t;
-        if (WideBlendTakes(t)) {
-            for (pixel_paths::BlendKeyed* wide : pixel_paths::WideBlendVariants()) {
-                EXPECT_EQ(wrongPixels(wide, t), 0u) << "wide at " << t;
+    for (const pixel_kernels::BlendKeyedKernel& kernel :
+         Runnable(pixel_kernels::BlendKeyedKernels())) {
+        for (double t : values) {
+            // The split kernels decline a block this small until the words are kept.
+            pixel_kernels::SplitWordsKept(t);
+            std::vector<std::uint16_t> blended = frame;
+            const bool taken = kernel.run({blended.data(), 64, 64, 64}, bitmap.data(), 64, key, t);
+            const bool inside = t >= 0.0 && t <= 1.0;
+            // Every kernel takes every transparency from 0 to 1; the wide and split kernels
+            // decline the others, and leave the frame as it was.
+            EXPECT_TRUE(taken || (!inside && std::string(kernel.name) != "tables"))
+                << kernel.name << " declined " << t;
+            std::size_t wrong = 0;
+            for (std::size_t i = 0; i < frame.size(); ++i) {
+                const std::uint16_t want = taken ? BlendRgb565(frame[i], bitmap[i], t) : frame[i];
+                wrong += blended[i] != want ? 1 : 0;
             }
+            EXPECT_EQ(wrong, 0u) << kernel.name << " at " << t;
+            EXPECT_TRUE(std::string(kernel.name) != "tables" || pixel_kernels::HasBlendTables(t));
         }
-        // Every transparency from 0 to 1 here splits; the others never do, and the split blend
-        // hands them on. (Without AVX-512BW or AVX2 it hands on every one.)
-        EXPECT_EQ(pixel_paths::SplitTablesExact(t), t >= 0.0 && t <= 1.0) << t;
-        EXPECT_EQ(wrongPixels(pixel_paths::BlendKeyedSplit, t), 0u) << "split at " << t;
-        for (pixel_paths::BlendKeyed* split : pixel_paths::SplitBlendVariants()) {
-            EXPECT_EQ(wrongPixels(split, t), 0u) << "split variant at " << t;
-        }
+    }
+    // Every transparency from 0 to 1 here splits; the others never do.
+    for (double t : values) {
+        EXPECT_EQ(pixel_kernels::SplitWordsKept(t), t >= 0.0 && t <= 1.0) << t;
     }
 }
 
 // The check of the split words refuses words that would give a wrong result for some pair.
-TEST(PixelPaths, SplitWordsCheckRefusesSpoiledWords) {
-    using Words = pixel_paths::SplitWords;
+TEST(PixelKernels, SplitWordsCheckRefusesSpoiledWords) {
+    using Words = pixel_kernels::SplitWords;
     struct Case {
         const char* name;
         void (*spoil)(Words&);
@@ -427,102 +514,100 @@ TEST(PixelPaths, SplitWordsCheckRefusesSpoiledWords) {
     };
     for (double t : {0.3, 0.37, 0.71}) {
         Words words{};
-        ASSERT_TRUE(pixel_paths::MakeSplitWords(t, words)) << t;
-        EXPECT_TRUE(pixel_paths::SplitWordsExact(t, words)) << t;
+        ASSERT_TRUE(pixel_kernels::MakeSplitWords(t, words)) << t;
+        EXPECT_TRUE(pixel_kernels::SplitWordsExact(t, words)) << t;
         for (const Case& c : cases) {
             Words spoiled = words;
             c.spoil(spoiled);
-            EXPECT_FALSE(pixel_paths::SplitWordsExact(t, spoiled)) << c.name << " at " << t;
+            EXPECT_FALSE(pixel_kernels::SplitWordsExact(t, spoiled)) << c.name << " at " << t;
         }
     }
     Words words{};
     for (double t : {-0.25, 1.25, std::numeric_limits<double>::quiet_NaN()}) {
-        EXPECT_FALSE(pixel_paths::MakeSplitWords(t, words)) << t;
-        EXPECT_FALSE(pixel_paths::SplitWordsExact(t, words)) << t;
-    }
-}
-
-TEST(PixelPaths, BlendPathsAgreeOnKeysWidthsAndAlignments) {
-    std::uint32_t seed = 1;
-    for (const Shape& shape : Shapes()) {
-        for (double t : {0.01, 0.37, 0.8, 1.0}) {
-            Blocks plain(shape.cols, shape.rows, shape.offset, seed);
-            Blocks tables(shape.cols, shape.rows, shape.offset, seed++);
-            const std::uint16_t key = plain.source[0];  // the first pixel and its equals are keyed
-            pixel_paths::BlendKeyedPlain(plain.target, plain.source.data(), plain.sourceStride, key,
-                                         t);
-            pixel_paths::BlendKeyedTables(tables.target, tables.source.data(), tables.sourceStride,
-                                          key, t);
-            EXPECT_EQ(plain.frame, tables.frame) << shape.cols << " columns, transparency " << t;
-        }
+        EXPECT_FALSE(pixel_kernels::MakeSplitWords(t, words)) << t;
+        EXPECT_FALSE(pixel_kernels::SplitWordsExact(t, words)) << t;
     }
 }
 
 // Rows of 1 to 70 pixels at 16 alignments: narrower than a step of the wide blend (16) and
-// of the split one (32), whole steps and every length of the last step.
-void ExpectBlendMatchesThePlainLoop(pixel_paths::BlendKeyed* path) {
+// of the split one (32), whole steps and every length of the last step. The tables of each
+// transparency are made first, so that no kernel declines for the block's size.
+TEST(PixelKernels, EveryBlendMatchesThePlainLoopOnKeysWidthsAndAlignments) {
     std::uint32_t seed = 1;
-    for (std::int32_t cols = 1; cols <= 70; ++cols) {
-        for (std::int32_t offset = 0; offset < 16; ++offset) {
-            for (double t : {0.0, 0.01, 0.3, 0.37, 0.5, 0.99, 1.0}) {
-                Blocks plain(cols, 3, offset, seed);
-                Blocks fast(cols, 3, offset, seed++);
-                const std::uint16_t key = plain.source[0];
-                // Keys in the first column of the first row, in the last and every third column
-                // of the second row and in a run through the middle third of the last; the
-                // other rows' ends are blended.
-                for (std::int32_t r = 0; r < 3; ++r) {
-                    for (std::int32_t c = 0; c < cols; ++c) {
-                        if ((r == 0 && c == 0) || (r == 1 && (c == cols - 1 || c % 3 == 0)) ||
-                            (r == 2 && c >= cols / 3 && c < 2 * cols / 3)) {
-                            const auto at = static_cast<std::size_t>(r * plain.sourceStride + c);
-                            plain.source[at] = key;
-                            fast.source[at] = key;
+    for (double t : {0.0, 0.01, 0.3, 0.37, 0.5, 0.99, 1.0}) {
+        ASSERT_TRUE(pixel_kernels::SplitWordsKept(t));
+        Blocks large(64, 64, 0, 1);
+        pixel_kernels::BlendTables(large.target, large.source.data(), large.sourceStride, 0, t);
+        ASSERT_TRUE(pixel_kernels::HasBlendTables(t));
+        for (const pixel_kernels::BlendKeyedKernel& kernel :
+             Runnable(pixel_kernels::BlendKeyedKernels())) {
+            for (std::int32_t cols = 1; cols <= 70; ++cols) {
+                for (std::int32_t offset = 0; offset < 16; ++offset) {
+                    Blocks plain(cols, 3, offset, seed);
+                    Blocks fast(cols, 3, offset, seed++);
+                    const std::uint16_t key = plain.source[0];
+                    // Keys in the first column of the first row, in the last and every third
+                    // column of the second row and in a run through the middle third of the
+                    // last; the other rows' ends are blended.
+                    for (std::int32_t r = 0; r < 3; ++r) {
+                        for (std::int32_t c = 0; c < cols; ++c) {
+                            if ((r == 0 && c == 0) || (r == 1 && (c == cols - 1 || c % 3 == 0)) ||
+                                (r == 2 && c >= cols / 3 && c < 2 * cols / 3)) {
+                                const auto at =
+                                    static_cast<std::size_t>(r * plain.sourceStride + c);
+                                plain.source[at] = key;
+                                fast.source[at] = key;
+                            }
                         }
                     }
+                    pixel_kernels::BlendKeyedPlain(plain.target, plain.source.data(),
+                                                   plain.sourceStride, key, t);
+                    ASSERT_TRUE(
+                        kernel.run(fast.target, fast.source.data(), fast.sourceStride, key, t))
+                        << kernel.name;
+                    ASSERT_EQ(plain.frame, fast.frame)
+                        << kernel.name << ": " << cols << " columns at " << offset
+                        << ", transparency " << t;
                 }
-                pixel_paths::BlendKeyedPlain(plain.target, plain.source.data(), plain.sourceStride,
-                                             key, t);
-                path(fast.target, fast.source.data(), fast.sourceStride, key, t);
-                ASSERT_EQ(plain.frame, fast.frame)
-                    << cols << " columns at " << offset << ", transparency " << t;
             }
         }
     }
 }
 
-TEST(PixelPaths, WideBlendsMatchThePlainLoopOnKeysWidthsAndAlignments) {
-    if (!pixel_paths::HasWideBlend()) {
-        GTEST_SKIP() << "this processor has neither AVX-512 nor AVX2";
-    }
-    for (pixel_paths::BlendKeyed* wide : pixel_paths::WideBlendVariants()) {
-        ExpectBlendMatchesThePlainLoop(wide);
-    }
-}
-
-TEST(PixelPaths, SplitBlendMatchesThePlainLoopOnKeysWidthsAndAlignments) {
-    if (!pixel_paths::HasSplitBlend()) {
-        GTEST_SKIP() << "this processor has neither AVX-512BW nor AVX2";
-    }
-    for (pixel_paths::BlendKeyed* split : pixel_paths::SplitBlendVariants()) {
-        ExpectBlendMatchesThePlainLoop(split);
-    }
-}
-
-TEST(PixelPaths, PublicBlendTakesEitherPathWithTheSameResult) {
-    // A small block with tables not made yet runs the plain loop (or the wide one), a large one
-    // makes them (the split tables from 240 x 40 pixels); once they are kept the small block
-    // takes them too. Transparencies outside 0..1 never take the wide or the split blend.
-    for (double t : {0.4321, 0.4321, -0.5, 1.5, 1e300, -std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::quiet_NaN()}) {
-        for (std::int32_t cols : {4, 64, 240}) {
-            Blocks viaPublic(cols, 40, 1, 9);
-            Blocks plain(cols, 40, 1, 9);
-            BlendPixelsKeyed(viaPublic.target, viaPublic.source.data(), viaPublic.sourceStride, 0,
-                             t);
-            pixel_paths::BlendKeyedPlain(plain.target, plain.source.data(), plain.sourceStride, 0,
-                                         t);
-            EXPECT_EQ(viaPublic.frame, plain.frame) << cols << " columns, transparency " << t;
+// The public loops at every level this processor runs, as a program forced by ORACULIX_CPU
+// would run them: a small block whose tables are not made yet, a large one that makes them,
+// then the small one again; transparencies outside 0..1 end at the plain loop.
+TEST(PixelKernels, PublicLoopsAtEveryLevelGiveThePlainFrames) {
+    for (CpuLevel level : RunnableCpuLevels()) {
+        ScopedCpuLevel scoped(level);
+        std::uint32_t seed = 100;
+        for (double t :
+             {0.4321 + static_cast<double>(level) * 0.001, -0.5, 1.5, 1e300,
+              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+            for (std::int32_t cols : {4, 64, 240, 4}) {
+                Blocks viaPublic(cols, 40, 1, seed);
+                Blocks plain(cols, 40, 1, seed++);
+                BlendPixelsKeyed(viaPublic.target, viaPublic.source.data(), viaPublic.sourceStride,
+                                 0, t);
+                pixel_kernels::BlendKeyedPlain(plain.target, plain.source.data(),
+                                               plain.sourceStride, 0, t);
+                EXPECT_EQ(viaPublic.frame, plain.frame)
+                    << CpuLevelName(level) << ": " << cols << " columns, transparency " << t;
+            }
+        }
+        for (const Shape& shape : Shapes()) {
+            Blocks viaPublic(shape.cols, shape.rows, shape.offset, seed);
+            Blocks plain(shape.cols, shape.rows, shape.offset, seed++);
+            const std::uint16_t key = plain.source[1];
+            CopyPixelsKeyed(viaPublic.target, viaPublic.source.data(), viaPublic.sourceStride, key);
+            pixel_kernels::CopyKeyedPlain(plain.target, plain.source.data(), plain.sourceStride,
+                                          key);
+            FillGlyphPixels(viaPublic.target, viaPublic.bytes.data(), viaPublic.sourceStride, 1,
+                            0xBEEF);
+            pixel_kernels::FillGlyphPlain(plain.target, plain.bytes.data(), plain.sourceStride, 1,
+                                          0xBEEF);
+            EXPECT_EQ(viaPublic.frame, plain.frame)
+                << CpuLevelName(level) << ": " << shape.cols << " columns at " << shape.offset;
         }
     }
 }

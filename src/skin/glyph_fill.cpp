@@ -1,14 +1,14 @@
-// The fast path of the glyph fill: eight pixels per step in the compiler's portable vector
-// types (SSE2 on x86-64, NEON on ARM), at any optimisation level. The fill may run over a
+// The glyph fill from the picture's bytes, eight pixels a step in the compiler's portable
+// vectors (SSE2 on x86-64, NEON on aarch64), at any optimisation level. The fill may run over a
 // pixel twice with the same result, so a row's last step is placed to end at the row's end,
 // overlapping the step before it, instead of a tail loop.
 #include <cstring>
 
-#include "skin/pixel_paths.h"
+#include "skin/pixel_kernels.h"
 
-namespace pixel_paths {
+namespace pixel_kernels {
 
-#if defined(__GNUC__) || defined(__clang__)
+#if defined(ORACULIX_VECTOR_KERNELS)
 
 namespace {
 
@@ -86,19 +86,18 @@ void InSteps(const FrameBlock& target, const Source* source, std::ptrdiff_t sour
 
 }  // namespace
 
-void FillGlyphFast(const FrameBlock& target, const std::uint8_t* source,
-                   std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color) {
+bool FillGlyphVector(const FrameBlock& target, const std::uint8_t* source,
+                     std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color) {
     if (target.cols < kHalfLanes) {
-        FillGlyphPlain(target, source, sourceStride, background, color);
-        return;
+        return FillGlyphPlain(target, source, sourceStride, background, color);
     }
     if (target.cols <= kLanes) {
         FillGlyphInTwoSteps<Pixels4, Bytes4>(target, source, sourceStride, background, color);
-        return;
+        return true;
     }
     if (target.cols <= 2 * kLanes) {
         FillGlyphInTwoSteps<Pixels8, Bytes8>(target, source, sourceStride, background, color);
-        return;
+        return true;
     }
     const Pixels8 backgrounds = Splat(background);
     const Pixels8 colors = Splat(color);
@@ -106,15 +105,9 @@ void FillGlyphFast(const FrameBlock& target, const std::uint8_t* source,
             [backgrounds, colors](std::uint16_t* row, const std::uint8_t* bytes) {
                 FillGlyphStep<Pixels8, Bytes8>(row, bytes, backgrounds, colors);
             });
-}
-
-#else
-
-void FillGlyphFast(const FrameBlock& target, const std::uint8_t* source,
-                   std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color) {
-    FillGlyphPlain(target, source, sourceStride, background, color);
+    return true;
 }
 
 #endif
 
-}  // namespace pixel_paths
+}  // namespace pixel_kernels
