@@ -23,8 +23,9 @@ run: deps all
 	./$(BUILD)/oraculix
 
 # What CI runs: every test in three builds, each failing on any warning. Debug with
-# AddressSanitizer and UndefinedBehaviorSanitizer; Release, the build that ships (no asserts);
-# clang++, whose warnings and rules differ from g++'s.
+# AddressSanitizer and UndefinedBehaviorSanitizer; Release, the build that ships (no asserts),
+# whose pixel tests also run on processors qemu-x86_64 emulates; clang++, whose warnings and
+# rules differ from g++'s.
 CHECKED := -G Ninja -DORACULIX_TOOLS=ON -DORACULIX_WERROR=ON
 test: deps
 	$(MAKE) --no-print-directory test-debug
@@ -37,7 +38,7 @@ test-debug:
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-release:
-	cmake -S . -B $(RELEASE_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(RELEASE_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Release -DORACULIX_EMULATED_CPUS=ON
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS)
 

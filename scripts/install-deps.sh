@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format
   libclang-rt-14-dev valgrind  # libFuzzer for make fuzz (Debian 12's clang is 14); make valgrind
+  qemu-user  # the pixel tests on processors this one is not
   libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev
   libfreetype-dev fonts-dejavu-core libpng-dev libsdl2-image-dev
