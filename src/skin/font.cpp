@@ -85,13 +85,12 @@ void HFont::MakeInk() {
     for (std::int32_t code = 0; code < kCodes; ++code) {
         rects[code] = GlyphRect(code);
     }
-    inkCells = {fontType == FontType::Fixed, width, height};
     if (!ink.Make(info, backgroundColor, rects)) {
         return;
     }
     PixelShare share(ink.Bytes());
     if (!share.Held()) {
-        ink.Clear();
+        ink.DropInk();
         return;
     }
     inkShare = std::move(share);

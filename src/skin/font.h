@@ -64,21 +64,25 @@ class HFont {
     // A null text measures as "".
     TextSize TextExtent(const char* text) const;
 
-    // The ink of the glyphs, made by Load from the font's own picture; null when the font
-    // was not loaded or its picture or background has been changed since. Each glyph's ink
-    // holds only while the glyph's rectangle is the one it was made from (GlyphInk::Find).
-    // The picture's pixels themselves belong to the font and are never written after Load.
-    const GlyphInk* Ink() const { return ink.MadeFrom(info, backgroundColor) ? &ink : nullptr; }
-    // Ink(), when it is sure that every glyph's rectangle is still the one its ink was made
-    // from, so that no glyph needs GlyphInk::Find: a Fixed font whose type and cell size are
-    // those the ink was made with (a Fixed font's rectangles depend on nothing else). Every
-    // glyph with ink is then one cell, width by height. Null otherwise.
-    const GlyphInk* CellInk() const {
-        return fontType == FontType::Fixed && inkCells.fixed && width == inkCells.width &&
-                       height == inkCells.height
-                   ? Ink()
-                   : nullptr;
-    }
+    // What Load read; a font is never changed after it. Before a successful Load: an empty
+    // picture (no bits), type Invalid.
+    const BITMAP& Info() const { return info; }
+    const HIniFile& Description() const { return description; }
+    FontType Type() const { return fontType; }
+    std::int32_t Width() const { return width; }  // the cell size of a Fixed font
+    std::int32_t Height() const { return height; }
+    std::uint8_t BackgroundColor() const { return backgroundColor; }
+    // The ink of every glyph, made by Load from the picture; without memory or budget for it
+    // (or before Load) no glyph has ink.
+    const GlyphInk& Ink() const { return ink; }
+
+  private:
+    static constexpr std::int32_t kCodes = GlyphInk::kCodes;
+    static constexpr std::int32_t kCellsPerRow = 16;
+
+    bool LoadPicture(const std::u16string& picturePath);
+    bool LoadMetrics(const std::u16string& metricsPath);
+    void MakeInk();
 
     HBITMAP bitmap = nullptr;
     BITMAP info = {};
@@ -89,23 +93,9 @@ class HFont {
     std::int32_t height = 0;
     std::uint8_t backgroundColor = 0;
 
-  private:
-    static constexpr std::int32_t kCodes = GlyphInk::kCodes;
-    static constexpr std::int32_t kCellsPerRow = 16;
-
-    bool LoadPicture(const std::u16string& picturePath);
-    bool LoadMetrics(const std::u16string& metricsPath);
-
-    void MakeInk();
-
     PixelShare pictureShare;  // the budget the picture holds
     GlyphInk ink;
     PixelShare inkShare;  // and its ink
-    struct {
-        bool fixed = false;
-        std::int32_t width = 0;
-        std::int32_t height = 0;
-    } inkCells;  // the font's type and cell size when its ink was made
 };
 
 // The font's TextExtent; 0 x 0 without a font.

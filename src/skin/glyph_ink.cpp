@@ -15,7 +15,10 @@ bool HasInk(const Rect& rect, const BITMAP& picture) {
 }  // namespace
 
 bool GlyphInk::Make(const BITMAP& picture, std::uint8_t background, const Rect (&rects)[kCodes]) {
-    Clear();
+    DropInk();
+    for (std::int32_t code = 0; code < kCodes; ++code) {
+        glyphs[code].rect = rects[code];
+    }
     if (!IsGlyphPicture(picture)) {
         return true;
     }
@@ -42,7 +45,6 @@ bool GlyphInk::Make(const BITMAP& picture, std::uint8_t background, const Rect (
             continue;
         }
         Glyph& glyph = glyphs[code];
-        glyph.rect = rect;
         glyph.cols = rect.right - rect.left + 1;
         glyph.rows = rect.bottom - rect.top + 1;
         glyph.ink = words.data() + offsets[code];
@@ -50,15 +52,19 @@ bool GlyphInk::Make(const BITMAP& picture, std::uint8_t background, const Rect (
         MakeGlyphInk(bits + (picture.bmHeight - 1 - rect.top) * stride + rect.left, -stride,
                      glyph.cols, glyph.rows, background, words.data() + offsets[code]);
     }
-    source = picture;
-    sourceBackground = background;
     return true;
 }
 
-void GlyphInk::Clear() {
-    source = {};
+void GlyphInk::DropInk() {
     words.clear();
     words.shrink_to_fit();
+    for (Glyph& glyph : glyphs) {
+        glyph = Glyph{glyph.rect};
+    }
+}
+
+void GlyphInk::Clear() {
+    DropInk();
     for (Glyph& glyph : glyphs) {
         glyph = Glyph{};
     }

@@ -22,7 +22,7 @@ class GlyphInk {
     static constexpr std::int32_t kCodes = 256;
 
     struct Glyph {
-        Rect rect;                           // the rectangle the ink was made from
+        Rect rect;                           // the glyph's rectangle in the picture
         const std::uint16_t* ink = nullptr;  // null: no ink for this code
         std::int32_t cols = 0;
         std::int32_t rows = 0;
@@ -33,37 +33,23 @@ class GlyphInk {
     GlyphInk(const GlyphInk&) = delete;
     GlyphInk& operator=(const GlyphInk&) = delete;
 
-    // Makes the ink of every code whose rectangle lies inside the picture (8 bits per pixel,
-    // rows bottom-up) and is 1 to kInkGlyphWidth columns by 1 to kLineRows rows; the others
-    // get none. False, with no ink kept, when the memory for it cannot be had.
+    // Keeps every code's rectangle and makes the ink of each that lies inside the picture (8
+    // bits per pixel, rows bottom-up) and is 1 to kInkGlyphWidth columns by 1 to kLineRows
+    // rows; the others get none. False, with the rectangles kept but no ink, when the memory
+    // for it cannot be had.
     bool Make(const BITMAP& picture, std::uint8_t background, const Rect (&rects)[kCodes]);
+    // Drops the ink; the rectangles stay.
+    void DropInk();
+    // Drops the ink and the rectangles.
     void Clear();
 
-    // True when the ink was made from exactly this picture and background: a font whose
-    // picture was replaced or given another background has to go without.
-    bool MadeFrom(const BITMAP& picture, std::uint8_t background) const {
-        return source.bmBits != nullptr && picture.bmBits == source.bmBits &&
-               picture.bmWidth == source.bmWidth && picture.bmHeight == source.bmHeight &&
-               picture.bmWidthBytes == source.bmWidthBytes &&
-               picture.bmBitsPixel == source.bmBitsPixel && background == sourceBackground;
-    }
-
-    // The ink of code, when there is one and it was made from exactly rect.
-    const Glyph* Find(std::int32_t code, const Rect& rect) const {
-        const Glyph& glyph = glyphs[code & (kCodes - 1)];
-        return glyph.ink != nullptr && glyph.rect == rect ? &glyph : nullptr;
-    }
-
-    // The ink of code as it was made, whatever the glyph's rectangle is now: for a caller
-    // that knows the rectangle cannot have changed since (HFont::CellInk).
+    // The ink of code, as it was made.
     const Glyph& At(std::int32_t code) const { return glyphs[code & (kCodes - 1)]; }
 
     // The bytes the ink takes.
     std::size_t Bytes() const { return words.size() * sizeof words[0]; }
 
   private:
-    BITMAP source = {};  // the picture the ink was made from; no bits while there is none
-    std::uint8_t sourceBackground = 0;
     std::vector<std::uint16_t> words;
     Glyph glyphs[kCodes];
 };

@@ -79,17 +79,17 @@ void CheckEncoding(CheckContext& context, const IniDocument& document) {
 
 bool DrawsNothing(const HFont& font, unsigned char code) {
     const Rect g = font.GlyphRect(code);
-    const auto* bits = static_cast<const std::uint8_t*>(font.info.bmBits);
+    const auto* bits = static_cast<const std::uint8_t*>(font.Info().bmBits);
     if (bits == nullptr) {
         return true;
     }
-    for (std::int32_t y = std::max(0, g.top); y <= std::min(font.info.bmHeight - 1, g.bottom);
+    for (std::int32_t y = std::max(0, g.top); y <= std::min(font.Info().bmHeight - 1, g.bottom);
          ++y) {
-        const std::uint8_t* row =
-            bits + static_cast<std::size_t>(font.info.bmHeight - 1 - y) * font.info.bmWidthBytes;
-        for (std::int32_t x = std::max(0, g.left); x <= std::min(font.info.bmWidth - 1, g.right);
+        const std::uint8_t* row = bits + static_cast<std::size_t>(font.Info().bmHeight - 1 - y) *
+                                             font.Info().bmWidthBytes;
+        for (std::int32_t x = std::max(0, g.left); x <= std::min(font.Info().bmWidth - 1, g.right);
              ++x) {
-            if (row[x] != font.backgroundColor) {
+            if (row[x] != font.BackgroundColor()) {
                 return false;
             }
         }
@@ -107,8 +107,7 @@ std::string Shown(unsigned char code) {
 std::string MetricsFile(const CheckContext& context, const HFont* font) {
     const SkinRecord& record = context.Record();
     for (const std::string& name : record.FontNames()) {
-        if (context.Form().fontList.FindFont(name) != font ||
-            font->fontType != FontType::Floating) {
+        if (context.Form().fontList.FindFont(name) != font || font->Type() != FontType::Floating) {
             continue;
         }
         for (const device::FileAccess& access : record.FontFiles(name)) {
@@ -143,8 +142,8 @@ void CheckMetrics(CheckContext& context, const HFont* font, std::vector<const HF
     int first = 0;
     for (std::int32_t code = 1; code <= records; ++code) {
         const Rect g = font->GlyphRect(code);
-        if (g.left < 0 || g.top < 0 || g.right >= font->info.bmWidth ||
-            g.bottom >= font->info.bmHeight) {
+        if (g.left < 0 || g.top < 0 || g.right >= font->Info().bmWidth ||
+            g.bottom >= font->Info().bmHeight) {
             first = outside++ == 0 ? code : first;
         }
     }
@@ -152,7 +151,7 @@ void CheckMetrics(CheckContext& context, const HFont* font, std::vector<const HF
         context.findings.Error(
             context.session.Relative(metrics), 0,
             std::to_string(outside) + " records reach outside the font picture (" +
-                std::to_string(font->info.bmWidth) + "x" + std::to_string(font->info.bmHeight) +
+                std::to_string(font->Info().bmWidth) + "x" + std::to_string(font->Info().bmHeight) +
                 "), the first that of " + Shown(static_cast<unsigned char>(first)) +
                 "; what lies outside is not drawn");
     }

@@ -109,18 +109,18 @@ FrameBlock TargetOf(const HWidget& widget, const ClippedBlock& block) {
 // picture row down is one stored row back.
 void FillGlyph(const HWidget& widget, const HFont& font, const ClippedBlock& block,
                std::uint16_t color) {
-    const BITMAP& picture = font.info;
+    const BITMAP& picture = font.Info();
     const std::ptrdiff_t stride = picture.bmWidthBytes;
     const auto* source = static_cast<const std::uint8_t*>(picture.bmBits) +
                          (picture.bmHeight - 1 - block.sourceY) * stride + block.sourceX;
-    FillGlyphPixels(TargetOf(widget, block), source, -stride, font.backgroundColor, color);
+    FillGlyphPixels(TargetOf(widget, block), source, -stride, font.BackgroundColor(), color);
 }
 
 // A glyph through the cutting path, as DrawGlyph draws it.
 void CutGlyph(const HWidget& widget, const HFont& font, const ClipArea& area, const Rect& glyph,
               std::int32_t atX, std::int32_t atY, std::uint16_t color) {
     ClippedBlock block;
-    if (ClipSource(area, glyph, atX, atY, font.info.bmWidth, font.info.bmHeight, block)) {
+    if (ClipSource(area, glyph, atX, atY, font.Info().bmWidth, font.Info().bmHeight, block)) {
         FillGlyph(widget, font, block, color);
     }
 }
@@ -170,20 +170,14 @@ class InkLine {
     std::int32_t lineRows = 0;
 };
 
-// The text of a font, with the ink it has (none for a font without). A glyph with ink (made from
-// its rectangle as it is now) that lies wholly inside the clip area and the frame goes into the
-// line, to be filled with the others; what ClipSource would give it is its whole rectangle at its
-// own place. A glyph that shows nothing is skipped; every other glyph goes through the cutting
-// path. Every pixel a glyph sets takes the same colour, so the line and the cut glyphs may be drawn
-// in either order.
-//
-// kCells: the font's ink is its cells' ink (HFont::CellInk), so every glyph's rectangle is the
-// one its ink was made from and every glyph with ink is one cell: a glyph is one read of the
-// ink's table, with no rectangle worked out or compared.
-template <bool kCells>
-void DrawInkText(const HWidget& widget, const HFont& font, const GlyphInk& ink,
-                 const ClipArea& area, const char* text, std::int32_t atX, std::int32_t atY,
-                 std::uint16_t color) {
+// The text of a font. A glyph with ink that lies wholly inside the clip area and the frame
+// goes into the line, to be filled with the others; what ClipSource would give it is its whole
+// rectangle at its own place. A glyph that shows nothing is skipped; every other glyph goes
+// through the cutting path. Every pixel a glyph sets takes the same colour, so the line and the
+// cut glyphs may be drawn in either order.
+void DrawText(const HWidget& widget, const HFont& font, const ClipArea& area, const char* text,
+              std::int32_t atX, std::int32_t atY, std::uint16_t color) {
+    const GlyphInk& ink = font.Ink();
     const std::int64_t minX = std::max<std::int64_t>(area.area.left, 0);
     const std::int64_t maxX =
         std::min<std::int64_t>(area.area.right, std::int64_t{area.frameWidth} - 1);
@@ -197,35 +191,23 @@ void DrawInkText(const HWidget& widget, const HFont& font, const GlyphInk& ink,
     InkLine line(widget, screenY, color, glyphs);
     std::uint32_t advance = 0;
     for (const char* at = text; *at != '\0'; ++at) {
-        const auto code = static_cast<unsigned char>(*at);
+        const GlyphInk::Glyph& glyph = ink.At(static_cast<unsigned char>(*at));
         const auto glyphX = static_cast<std::int32_t>(static_cast<std::uint32_t>(atX) + advance);
-        const GlyphInk::Glyph* inked = nullptr;
-        Rect rect = {};
-        if constexpr (kCells) {
-            advance += static_cast<std::uint32_t>(font.width);
-            inked = &ink.At(code);
-        } else {
-            rect = font.GlyphRect(code);
-            advance +=
-                static_cast<std::uint32_t>(rect.right) - static_cast<std::uint32_t>(rect.left) + 1;
-            inked = ink.Find(code, rect);
-        }
+        advance += static_cast<std::uint32_t>(glyph.rect.right) -
+                   static_cast<std::uint32_t>(glyph.rect.left) + 1;
         const std::int64_t screenX = area.originX + glyphX;
         if (screenX > maxX) {
             continue;  // nothing of it shows, whatever its rectangle
         }
-        if (inked == nullptr || inked->ink == nullptr) {
-            CutGlyph(widget, font, area, kCells ? font.GlyphRect(code) : rect, glyphX, atY, color);
+        if (glyph.ink == nullptr) {
+            CutGlyph(widget, font, area, glyph.rect, glyphX, atY, color);
             continue;
         }
-        // A cell's size is the font's: what depends on it alone is worked out once.
-        const std::int32_t cols = kCells ? font.width : inked->cols;
-        const std::int32_t rows = kCells ? font.height : inked->rows;
-        const std::int64_t lastX = screenX + cols - 1;
-        if (rows <= roomBelow && screenX >= minX && lastX <= maxX) {
-            line.Add(inked->ink, screenX, cols, rows);
-        } else if (lastX >= minX && screenY <= maxY && screenY + rows - 1 >= minY) {
-            CutGlyph(widget, font, area, inked->rect, glyphX, atY, color);
+        const std::int64_t lastX = screenX + glyph.cols - 1;
+        if (glyph.rows <= roomBelow && screenX >= minX && lastX <= maxX) {
+            line.Add(glyph.ink, screenX, glyph.cols, glyph.rows);
+        } else if (lastX >= minX && screenY <= maxY && screenY + glyph.rows - 1 >= minY) {
+            CutGlyph(widget, font, area, glyph.rect, glyphX, atY, color);
         }
     }
     line.Flush();
@@ -284,18 +266,10 @@ void HWidget::DrawString(const char* text, std::int32_t atX, std::int32_t atY, s
     }
     // Each glyph as DrawGlyph draws it, with what all of them share worked out once.
     ClipArea area;
-    if (!IsGlyphPicture(font->info) || !ClipAreaOf(*this, clip, area)) {
+    if (!IsGlyphPicture(font->Info()) || !ClipAreaOf(*this, clip, area)) {
         return;
     }
-    const std::uint16_t value = ToRgb565(color);
-    if (const GlyphInk* cells = font->CellInk(); cells != nullptr) {
-        DrawInkText<true>(*this, *font, *cells, area, text, atX, atY, value);
-        return;
-    }
-    // A font without ink: no glyph has any, so every glyph that shows goes the cutting path.
-    static const GlyphInk kNoInk{};
-    const GlyphInk* ink = font->Ink();
-    DrawInkText<false>(*this, *font, ink != nullptr ? *ink : kNoInk, area, text, atX, atY, value);
+    DrawText(*this, *font, area, text, atX, atY, ToRgb565(color));
 }
 
 void HWidget::BlitBitmap(const HBitmap* bitmap, std::int32_t left, std::int32_t top,
@@ -327,7 +301,7 @@ void HWidget::DrawGlyph(const HFont* font, std::int32_t left, std::int32_t top, 
     if (font == nullptr) {
         return;
     }
-    const BITMAP& picture = font->info;
+    const BITMAP& picture = font->Info();
     ClippedBlock block;
     if (IsGlyphPicture(picture) && ClipToParent(*this, {left, top, right, bottom}, atX, atY, clip,
                                                 picture.bmWidth, picture.bmHeight, block)) {

@@ -38,13 +38,13 @@ bool Inside(const Rect& rect, int width, int height) {
 }
 
 bool HasInk(const HFont& font, const Rect& glyph) {
-    const auto* bits = static_cast<const std::uint8_t*>(font.info.bmBits);
+    const auto* bits = static_cast<const std::uint8_t*>(font.Info().bmBits);
     for (int row = glyph.top; row <= glyph.bottom; ++row) {
         const std::uint8_t* stored =
             bits +
-            static_cast<std::ptrdiff_t>(font.info.bmHeight - 1 - row) * font.info.bmWidthBytes;
+            static_cast<std::ptrdiff_t>(font.Info().bmHeight - 1 - row) * font.Info().bmWidthBytes;
         for (int col = glyph.left; col <= glyph.right; ++col) {
-            if (stored[col] != font.backgroundColor) {
+            if (stored[col] != font.BackgroundColor()) {
                 return true;
             }
         }
@@ -152,15 +152,15 @@ TEST_P(ShippedSkin, FontsDrawEveryPrintableCharacter) {
                 continue;
             }
             const Rect glyph = font->GlyphRect(code);
-            ASSERT_TRUE(Inside(glyph, font->info.bmWidth, font->info.bmHeight))
+            ASSERT_TRUE(Inside(glyph, font->Info().bmWidth, font->Info().bmHeight))
                 << name << " code " << code;
             if (code != 0x20 && code != 0xA0) {
                 EXPECT_TRUE(HasInk(*font, glyph)) << name << " code " << code;
             }
         }
     }
-    EXPECT_EQ(fonts.FindFont("font_default")->fontType, FontType::Fixed);
-    EXPECT_EQ(fonts.FindFont("font_main")->fontType, FontType::Floating);
+    EXPECT_EQ(fonts.FindFont("font_default")->Type(), FontType::Fixed);
+    EXPECT_EQ(fonts.FindFont("font_main")->Type(), FontType::Floating);
 }
 
 TEST_P(ShippedSkin, EveryAnswerOfEveryLanguageFits) {

@@ -33,12 +33,12 @@ TEST_F(Fonts, FixedFontCellsAndExtents) {
                                   "backgroundColor=511\n")
                             .c_str()),
               0);
-    EXPECT_EQ(font.fontType, FontType::Fixed);
-    EXPECT_EQ(font.backgroundColor, 255);
-    EXPECT_NE(font.bitmap, nullptr);
-    EXPECT_EQ(font.info.bmBitsPixel, 8);
-    EXPECT_EQ(font.info.bmWidth, 4);
-    EXPECT_EQ(font.description.GetString("GENERAL", "width", ""), "8");
+    EXPECT_EQ(font.Type(), FontType::Fixed);
+    EXPECT_EQ(font.BackgroundColor(), 255);
+    EXPECT_NE(font.Info().bmBits, nullptr);
+    EXPECT_EQ(font.Info().bmBitsPixel, 8);
+    EXPECT_EQ(font.Info().bmWidth, 4);
+    EXPECT_EQ(font.Description().GetString("GENERAL", "width", ""), "8");
     EXPECT_EQ(font.GlyphRect(65), (Rect{8, 52, 15, 64}));
     EXPECT_EQ(font.GlyphRect(255), (Rect{120, 195, 127, 207}));
     EXPECT_EQ(font.GlyphRect(0), (Rect{0, 0, 7, 12}));
@@ -51,10 +51,10 @@ TEST_F(Fonts, FixedFontCellsAndExtents) {
 TEST_F(Fonts, DescriptionWithoutGeneralGivesTheFixedDefaults) {
     HFont font;
     ASSERT_EQ(font.Load(WriteFont("d", "[OTHER]\nfontType=floating\n").c_str()), 0);
-    EXPECT_EQ(font.fontType, FontType::Fixed);
-    EXPECT_EQ(font.width, 8);
-    EXPECT_EQ(font.height, 13);
-    EXPECT_EQ(font.backgroundColor, 0);
+    EXPECT_EQ(font.Type(), FontType::Fixed);
+    EXPECT_EQ(font.Width(), 8);
+    EXPECT_EQ(font.Height(), 13);
+    EXPECT_EQ(font.BackgroundColor(), 0);
 }
 
 TEST_F(Fonts, FloatingFontGlyphsComeFromTheMetricsFile) {
@@ -64,8 +64,8 @@ TEST_F(Fonts, FloatingFontGlyphsComeFromTheMetricsFile) {
     folder.Write("g.rcs", RcsFile(66, records));
     HFont font;
     ASSERT_EQ(font.Load(WriteFont("g", "[GENERAL]\nfontType=floating\n").c_str()), 0);
-    EXPECT_EQ(font.fontType, FontType::Floating);
-    EXPECT_EQ(font.backgroundColor, 255);
+    EXPECT_EQ(font.Type(), FontType::Floating);
+    EXPECT_EQ(font.BackgroundColor(), 255);
     EXPECT_EQ(font.GlyphRect(65), (Rect{10, 0, 17, 11}));
     EXPECT_EQ(font.GlyphRect(67), kNoGlyph);
     EXPECT_EQ(font.TextExtent("AB").width, 15);
@@ -166,8 +166,7 @@ TEST_F(Fonts, ListKeepsTheFontsThatLoad) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
-    EXPECT_NE(first->bitmap, second->bitmap);
-    EXPECT_EQ(first->width, 6);
+    EXPECT_EQ(first->Width(), 6);
     for (const char* leftOut : {"broken", "upper", "x", "Font_default"}) {
         EXPECT_EQ(list.FindFont(leftOut), nullptr) << leftOut;
     }
@@ -191,7 +190,7 @@ TEST_F(Fonts, ManyKeysForOneFontShareItsPicture) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(last, nullptr);
     EXPECT_NE(first, last) << "each key has a font of its own";
-    EXPECT_EQ(first->info.bmBits, last->info.bmBits) << "their picture is read once";
+    EXPECT_EQ(first->Info().bmBits, last->Info().bmBits) << "their picture is read once";
 }
 
 }  // namespace

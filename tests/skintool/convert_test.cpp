@@ -275,21 +275,21 @@ TEST(Font, BothKindsLoadInTheProgramAndDrawEveryCharacter) {
         EXPECT_EQ(result.err, "");
         HFont font;
         ASSERT_EQ(font.Load(folder.Path("made.ini").c_str()), 0) << kind;
-        EXPECT_EQ(font.fontType,
+        EXPECT_EQ(font.Type(),
                   std::string(kind) == "--fixed" ? FontType::Fixed : FontType::Floating);
         const TextSize size = font.TextExtent("Ag\xE9");
         EXPECT_GT(size.width, 12);
         EXPECT_GE(size.height, 12);
         // Every printable character has ink inside its rectangle.
-        const auto* bits = static_cast<const std::uint8_t*>(font.info.bmBits);
+        const auto* bits = static_cast<const std::uint8_t*>(font.Info().bmBits);
         for (int code : {int{'A'}, int{'g'}, 0xE9, 0x80, int{'~'}}) {
             const Rect g = font.GlyphRect(code);
             bool ink = false;
             for (int y = g.top; y <= g.bottom; ++y) {
                 for (int x = g.left; x <= g.right; ++x) {
-                    ink = ink || bits[static_cast<std::size_t>(font.info.bmHeight - 1 - y) *
-                                          static_cast<std::size_t>(font.info.bmWidthBytes) +
-                                      static_cast<std::size_t>(x)] != font.backgroundColor;
+                    ink = ink || bits[static_cast<std::size_t>(font.Info().bmHeight - 1 - y) *
+                                          static_cast<std::size_t>(font.Info().bmWidthBytes) +
+                                      static_cast<std::size_t>(x)] != font.BackgroundColor();
                 }
             }
             EXPECT_TRUE(ink) << kind << " code " << code;

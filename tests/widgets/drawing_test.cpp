@@ -53,7 +53,6 @@ struct FontPicture {
     void Set(std::int32_t column, std::int32_t row, std::uint8_t index) {
         bytes[static_cast<std::size_t>((height - 1 - row) * stride + column)] = index;
     }
-    void Attach(HFont& font) { font.info = {0, width, height, stride, 1, 8, bytes.data()}; }
     std::vector<std::uint8_t> TopDown() const {
         std::vector<std::uint8_t> rows;
         for (std::int32_t r = 0; r < height; ++r) {
@@ -67,6 +66,16 @@ struct FontPicture {
     std::int32_t height;
     std::int32_t stride;
     std::vector<std::uint8_t> bytes;
+};
+
+// What a font's description and metrics files say: its type, cell size, background index and,
+// for a Floating font, the rectangles of the codes it has.
+struct FontFiles {
+    FontType type = FontType::Fixed;
+    std::int32_t width = 8;
+    std::int32_t height = 13;
+    std::uint8_t background = 0;
+    std::vector<std::pair<std::int32_t, Rect>> glyphs = {};
 };
 
 // A 32 x 12 frame with guard cells on both sides, and a root widget covering it.
@@ -119,30 +128,24 @@ class Drawing : public ::testing::Test {
         return resources.LoadBitmap(path.c_str());
     }
 
-    // Loads into loaded the font a hand-made font stands for: its picture, description and
-    // metrics written as a skin's files. A loaded font keeps the ink of its glyphs.
-    void LoadLike(const HFont& font, const FontPicture& picture, const std::string& name,
-                  HFont& loaded) {
+    // Loads into font a font of the picture and the files, written as a skin's.
+    void LoadFont(const FontFiles& files, const FontPicture& picture, const std::string& name,
+                  HFont& font) {
         folder.Write(name + ".bmp", BmpIndexed(picture.width, picture.height, picture.TopDown()));
-        const std::string background =
-            "backgroundColor=" + std::to_string(font.backgroundColor) + "\n";
-        if (font.fontType == FontType::Fixed) {
+        const std::string background = "backgroundColor=" + std::to_string(files.background) + "\n";
+        if (files.type == FontType::Fixed) {
             folder.Write(name + ".ini",
-                         "[GENERAL]\nfontType=fixed\nwidth=" + std::to_string(font.width) +
-                             "\nheight=" + std::to_string(font.height) + "\n" + background);
+                         "[GENERAL]\nfontType=fixed\nwidth=" + std::to_string(files.width) +
+                             "\nheight=" + std::to_string(files.height) + "\n" + background);
         } else {
+            std::vector<Rect> records(255, Rect{0, 0, 0, 0});
+            for (const auto& [code, rect] : files.glyphs) {
+                records[static_cast<std::size_t>(code - 1)] = rect;
+            }
             folder.Write(name + ".ini", "[GENERAL]\nfontType=floating\n" + background);
-            folder.Write(name + ".rcs", RcsFile(255, std::vector<Rect>(std::begin(font.glyphs) + 1,
-                                                                       std::end(font.glyphs))));
+            folder.Write(name + ".rcs", RcsFile(255, records));
         }
-        ASSERT_EQ(loaded.Load(folder.Path(name + ".ini").c_str()), 0) << name;
-        for (std::int32_t code = 0; code < 256; ++code) {
-            ASSERT_EQ(loaded.GlyphRect(code), font.GlyphRect(code)) << name << " " << code;
-        }
-        ASSERT_NE(loaded.Ink(), nullptr) << name;
-        if (font.fontType == FontType::Fixed) {
-            ASSERT_NE(loaded.CellInk(), nullptr) << name;
-        }
+        ASSERT_EQ(font.Load(folder.Path(name + ".ini").c_str()), 0) << name;
     }
 
     // DrawString of text at (x, y) in a child cut by its parent, with or without a clip, gives
@@ -198,7 +201,7 @@ TEST_F(Drawing, BitmapAndGlyphCutAtTheLeftKeepTheirPlaces) {
     picture.Set(6, 0, 1);
     picture.Set(9, 0, 1);
     HFont font;
-    picture.Attach(font);
+    LoadFont({}, picture, "cut", font);
     root.DrawGlyph(&font, 0, 0, 9, 0, -4, 1, 0xFFFFFF, nullptr);
     EXPECT_EQ(Row(1, 0, 6),
               (std::vector<std::uint16_t>{0xFFFF, kBack, 0xFFFF, kBack, kBack, 0xFFFF, kBack}));
@@ -324,11 +327,7 @@ TEST_F(Drawing, FixedFontTextInOneColour) {
         picture.Set(code % 16 * 8, code / 16 * 2, code == 'b' ? 200 : 1);  // any index but 0
     }
     HFont font;
-    font.fontType = FontType::Fixed;
-    font.width = 8;
-    font.height = 2;
-    font.backgroundColor = 0;
-    picture.Attach(font);
+    LoadFont({FontType::Fixed, 8, 2, 0}, picture, "fixed", font);
     EXPECT_EQ(root.GetFont(), nullptr);
     root.DrawString("abc", 1, 0, 0xFFFFFF, nullptr);  // no font: nothing
     EXPECT_TRUE(Untouched());
@@ -351,14 +350,16 @@ TEST_F(Drawing, FloatingGlyphsSitSideBySideAndStayInsideThePicture) {
     for (std::int32_t c = 0; c < 4; ++c) {
         picture.Set(c, 0, static_cast<std::uint8_t>(c == 2 ? 255 : 9));  // 255: background
     }
-    HFont font;
-    font.fontType = FontType::Floating;
-    font.backgroundColor = 255;
     // Three wide with its third column background; one wide; reaching outside the picture.
-    font.glyphs[65] = {0, 0, 2, 1};      // A
-    font.glyphs[66] = {3, 0, 3, 1};      // B
-    font.glyphs[67] = {-2, 0, 1000, 0};  // C
-    picture.Attach(font);
+    HFont font;
+    LoadFont({FontType::Floating,
+              0,
+              0,
+              255,
+              {{65, {0, 0, 2, 1}},        // A
+               {66, {3, 0, 3, 1}},        // B
+               {67, {-2, 0, 1000, 0}}}},  // C
+             picture, "floating", font);
     root.AddFont(&font);
     root.DrawString("ABA", 0, 0, 0x00FF00, nullptr);
     EXPECT_EQ(Row(0, 0, 5),
@@ -387,13 +388,13 @@ TEST_F(Drawing, TextIsItsGlyphsDrawnOneByOne) {
             picture.Set(c, r, static_cast<std::uint8_t>((c * 7 + r * 3) % 5 == 0 ? 0 : 3));
         }
     }
-    HFont font;
-    font.fontType = FontType::Floating;
+    FontFiles files{FontType::Floating, 0, 0, 0};
     for (std::int32_t code = 'a'; code <= 'k'; ++code) {
         const std::int32_t left = (code - 'a') * 11;
-        font.glyphs[code] = {left, code % 2, left + code - 'a', 5};
+        files.glyphs.push_back({code, {left, code % 2, left + code - 'a', 5}});
     }
-    picture.Attach(font);
+    HFont font;
+    LoadFont(files, picture, "floating", font);
     const char text[] = "kajbicdhgef";
     struct Case {
         std::int32_t x;
@@ -435,33 +436,32 @@ TEST_F(Drawing, TextOfEveryKindOfGlyphIsItsGlyphsDrawnOneByOne) {
             picture.Set(c, r, static_cast<std::uint8_t>(random() % 2 == 0 ? 0 : 1 + random() % 4));
         }
     }
-    HFont floating;
-    floating.fontType = FontType::Floating;
+    FontFiles floatingFiles{FontType::Floating, 0, 0, 0};
     for (std::int32_t code = 'a'; code <= 'k'; ++code) {
         const std::int32_t left = (code - 'a') * 11;
-        floating.glyphs[code] = {left, code % 2, left + code - 'a', 5};
+        floatingFiles.glyphs.push_back({code, {left, code % 2, left + code - 'a', 5}});
     }
-    floating.glyphs[int{'l'}] = {20, 0, 19, 5};     // no width
-    floating.glyphs[int{'m'}] = {30, 0, 26, 5};     // going back 3 columns
-    floating.glyphs[int{'n'}] = {120, 0, 135, 5};   // past the picture's right edge
-    floating.glyphs[int{'o'}] = {-3, 0, 4, 5};      // before its left edge
-    floating.glyphs[int{'p'}] = {0, -2, 5, 3};      // above its top
-    floating.glyphs[int{'q'}] = {60, 36, 66, 41};   // below its bottom
-    floating.glyphs[int{'r'}] = {40, 0, 45, 37};    // taller than the line fill takes
-    floating.glyphs[int{'s'}] = {50, 0, 69, 5};     // wider
-    floating.glyphs[int{'t'}] = {122, 3, 127, 9};   // at a picture row's end
-    floating.glyphs[int{'u'}] = {70, 10, 70, 10};   // one pixel
-    floating.glyphs[int{'w'}] = {80, 20, 112, 24};  // wider than a glyph's kept ink
-    floating.glyphs[int{'x'}] = {60, 35, 66, 40};   // a row past the picture's bottom
-    floating.glyphs[int{'y'}] = {122, 0, 128, 5};   // a column past its right edge
-    floating.glyphs[int{'z'}] = {-1, 0, 5, 5};      // a column before its left edge
-    floating.glyphs[int{'A'}] = {10, -1, 15, 4};    // a row above its top
-    picture.Attach(floating);
-    HFont fixed;
-    fixed.fontType = FontType::Fixed;
-    fixed.width = 5;
-    fixed.height = 7;
-    picture.Attach(fixed);
+    const std::pair<std::int32_t, Rect> odd[] = {
+        {'l', {20, 0, 19, 5}},     // no width
+        {'m', {30, 0, 26, 5}},     // going back 3 columns
+        {'n', {120, 0, 135, 5}},   // past the picture's right edge
+        {'o', {-3, 0, 4, 5}},      // before its left edge
+        {'p', {0, -2, 5, 3}},      // above its top
+        {'q', {60, 36, 66, 41}},   // below its bottom
+        {'r', {40, 0, 45, 37}},    // taller than the line fill takes
+        {'s', {50, 0, 69, 5}},     // wider
+        {'t', {122, 3, 127, 9}},   // at a picture row's end
+        {'u', {70, 10, 70, 10}},   // one pixel
+        {'w', {80, 20, 112, 24}},  // wider than a glyph's kept ink
+        {'x', {60, 35, 66, 40}},   // a row past the picture's bottom
+        {'y', {122, 0, 128, 5}},   // a column past its right edge
+        {'z', {-1, 0, 5, 5}},      // a column before its left edge
+        {'A', {10, -1, 15, 4}},    // a row above its top
+    };
+    floatingFiles.glyphs.insert(floatingFiles.glyphs.end(), std::begin(odd), std::end(odd));
+    HFont floating, fixed;
+    LoadFont(floatingFiles, picture, "floating", floating);
+    LoadFont({FontType::Fixed, 5, 7, 0}, picture, "fixed", fixed);
     // 80 glyphs on one column (one forward and one back in turn), then glyphs going back.
     std::string many;
     for (int i = 0; i < 80; ++i) {
@@ -503,18 +503,12 @@ TEST_F(Drawing, TextOfEveryKindOfGlyphIsItsGlyphsDrawnOneByOne) {
         {&fixed, "abc012xyz", -3, 1, false},
         {&fixed, "\x01\x7F\xFFQ_ ", 2, -2, true},
     };
-    // Each font as built here, and loaded from the same files as a skin's, with its ink.
-    HFont loadedFloating, loadedFixed;
-    LoadLike(floating, picture, "floating", loadedFloating);
-    LoadLike(fixed, picture, "fixed", loadedFixed);
     for (const Case& c : cases) {
-        ExpectTextIsItsGlyphs(*c.font, c.text, c.x, c.y, c.clipped, "built");
-        ExpectTextIsItsGlyphs(c.font == &fixed ? loadedFixed : loadedFloating, c.text, c.x, c.y,
-                              c.clipped, "loaded");
+        ExpectTextIsItsGlyphs(*c.font, c.text, c.x, c.y, c.clipped, "text");
     }
-    // The loaded Fixed font draws from its cells' ink: text from each column of a cell's
-    // width before the left edges to past the right ones, at every row from its last on the
-    // first shown to its first on the last shown, and under a clip narrower than a cell.
+    // The Fixed font's cells: text from each column of a cell's width before the left edges
+    // to past the right ones, at every row from its last on the first shown to its first on
+    // the last shown, and under a clip narrower than a cell.
     const char* cells =
         "0123Q_\x01"
         "abcxyz\x7F\xFF"
@@ -522,86 +516,11 @@ TEST_F(Drawing, TextOfEveryKindOfGlyphIsItsGlyphsDrawnOneByOne) {
     for (std::int32_t x = -8; x <= -4; ++x) {
         for (const bool clipped : {false, true}) {
             for (std::int32_t y = -6; y <= (clipped ? 4 : 7); ++y) {
-                ExpectTextIsItsGlyphs(loadedFixed, cells, x, y, clipped, "cells");
+                ExpectTextIsItsGlyphs(fixed, cells, x, y, clipped, "cells");
             }
         }
-        ExpectTextIsItsGlyphs(loadedFixed, cells, x, 0, true, "cells, narrow clip", {9, 0, 12, 11});
+        ExpectTextIsItsGlyphs(fixed, cells, x, 0, true, "cells, narrow clip", {9, 0, 12, 11});
     }
-}
-
-TEST_F(Drawing, TextOfALoadedFontChangedAfterDrawingIsItsNewGlyphs) {
-    // Each change is made to a loaded font after it has drawn once; what it draws then is
-    // what its glyphs, as they are now, give one by one.
-    FontPicture picture(96, 16, 0), other(96, 16, 0);
-    std::mt19937 random(9);
-    for (std::int32_t r = 0; r < 16; ++r) {
-        for (std::int32_t c = 0; c < 96; ++c) {
-            picture.Set(c, r, static_cast<std::uint8_t>(random() % 3));
-            other.Set(c, r, static_cast<std::uint8_t>(random() % 3));
-        }
-    }
-    HFont floating;
-    floating.fontType = FontType::Floating;
-    for (std::int32_t code = 'a'; code <= 'h'; ++code) {
-        const std::int32_t left = (code - 'a') * 12;
-        floating.glyphs[code] = {left, code % 3, left + 2 + code % 7, 6};
-    }
-    HFont fixed;
-    fixed.fontType = FontType::Fixed;
-    fixed.width = 6;
-    fixed.height = 1;  // 16 rows of cells, one row each
-    struct Case {
-        const char* name;
-        bool isFixed;
-        void (*change)(HFont& font, FontPicture& other);
-        bool inkKept;
-    };
-    const Case cases[] = {
-        {"nothing", false, [](HFont&, FontPicture&) {}, true},
-        {"a glyph moved", false, [](HFont& f, FontPicture&) { f.glyphs[int{'c'}].left += 3; },
-         true},
-        {"a glyph made wider", false, [](HFont& f, FontPicture&) { f.glyphs[int{'d'}].right += 4; },
-         true},
-        {"a glyph made shorter", false,
-         [](HFont& f, FontPicture&) { f.glyphs[int{'e'}].bottom -= 2; }, true},
-        {"the background", false, [](HFont& f, FontPicture&) { f.backgroundColor = 2; }, false},
-        {"another picture", false, [](HFont& f, FontPicture& o) { o.Attach(f); }, false},
-        {"a narrower picture", false, [](HFont& f, FontPicture&) { f.info.bmWidth = 40; }, false},
-        {"nothing", true, [](HFont&, FontPicture&) {}, true},
-        {"the cell width", true, [](HFont& f, FontPicture&) { f.width = 5; }, true},
-        {"the cell height", true, [](HFont& f, FontPicture&) { f.height = 2; }, true},
-        {"a Floating font made Fixed", false,
-         [](HFont& f, FontPicture&) {
-             f.fontType = FontType::Fixed;
-             f.width = 6;
-             f.height = 1;
-         },
-         true},
-        {"the font's type", true,
-         [](HFont& f, FontPicture&) {
-             f.fontType = FontType::Floating;
-             f.glyphs[int{'a'}] = {1, 1, 9, 7};
-         },
-         true},
-    };
-    const char* text = "hagbfcedaabh";
-    for (const Case& c : cases) {
-        HFont loaded;
-        LoadLike(c.isFixed ? fixed : floating, picture, c.isFixed ? "fixed" : "floating", loaded);
-        ExpectTextIsItsGlyphs(loaded, text, 1, 1, false, std::string(c.name) + ", before");
-        c.change(loaded, other);
-        EXPECT_EQ(loaded.Ink() != nullptr, c.inkKept) << c.name;
-        ExpectTextIsItsGlyphs(loaded, text, 1, 1, false, c.name);
-        ExpectTextIsItsGlyphs(loaded, text, -3, 2, true, std::string(c.name) + ", clipped");
-    }
-    // Loaded Fixed and then Floating, a font keeps its cell size; made Fixed again, it has
-    // no cells' ink: its ink was made from its Floating glyphs.
-    HFont reloaded;
-    LoadLike(fixed, picture, "fixed", reloaded);
-    LoadLike(floating, picture, "floating", reloaded);
-    reloaded.fontType = FontType::Fixed;
-    EXPECT_EQ(reloaded.CellInk(), nullptr);
-    ExpectTextIsItsGlyphs(reloaded, text, 1, 1, false, "reloaded Floating, made Fixed");
 }
 
 TEST_F(Drawing, ALineWiderThanTheLineFillTakesIsItsGlyphsDrawnOneByOne) {
@@ -623,12 +542,9 @@ TEST_F(Drawing, ALineWiderThanTheLineFillTakesIsItsGlyphsDrawnOneByOne) {
         text += static_cast<char>(1 + random() % 60);  // cells of the picture's four rows
     }
     for (const std::int32_t cellWidth : {4, 9, 11, 32}) {
-        HFont fixed;
-        fixed.fontType = FontType::Fixed;
-        fixed.width = cellWidth;
-        fixed.height = 1;
         HFont loaded;
-        LoadLike(fixed, picture, "wide" + std::to_string(cellWidth), loaded);
+        LoadFont({FontType::Fixed, cellWidth, 1, 0}, picture, "wide" + std::to_string(cellWidth),
+                 loaded);
         HWidget wide;
         wide.width = kWide;
         wide.height = 3;
