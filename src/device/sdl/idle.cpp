@@ -5,9 +5,10 @@
 //  - until the program's own wake time when it gave one (its next timer), to the
 //    nanosecond, so that a timer runs as soon as the clock says it is due, but no longer
 //    than a quarter of a second;
-//  - else 1 ms while the program is busy (input or a frame in the last second);
-//  - else a quarter of a second, nothing changing on screen.
-// A pass that follows a short wait in which nothing arrived does not ask SDL for events.
+//  - else a quarter of a second: the program's timers are all it does by itself, so with
+//    none due only input or a call can give it work.
+// A pass that follows a wait ended by the timer alone, nothing having arrived, does not ask
+// SDL for events.
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <poll.h>
@@ -18,14 +19,12 @@
 #include <ctime>
 
 #include "device/backend.h"
-#include "device/clock.h"
 #include "device/sdl/window_state.h"
 
 namespace {
 
 constexpr std::int64_t kBusyWaitNs = 1000000;
 constexpr std::int64_t kIdleWaitNs = 250000000;
-constexpr std::int64_t kBusyForMs = 1000;
 constexpr int kMostSockets = 16;
 
 // Xlib, as SDL loaded it: events it has read but SDL not yet taken wait in its queue, where
@@ -62,7 +61,6 @@ XConnection FindXConnection() {
 }
 
 struct IdleState {
-    std::int64_t busyUntil = 0;
     bool eventsMayWait = true;
     bool raiseHint = true;
     SDL_Window* connectedFor = nullptr;  // the window whose connection x is
@@ -93,11 +91,11 @@ bool EventsAlreadyHeld(const XConnection& x) {
 }
 
 // The longest a wait may last, in nanoseconds: see the top of the file.
-std::int64_t WaitLimitNs(bool busy, std::optional<std::uint32_t> wakeAt) {
+std::int64_t WaitLimitNs(std::optional<std::uint32_t> wakeAt) {
     if (wakeAt.has_value()) {
         return std::min(kIdleWaitNs, sdl::NanosecondsUntil(*wakeAt));
     }
-    return busy ? kBusyWaitNs : kIdleWaitNs;
+    return kIdleWaitNs;
 }
 
 timespec Span(std::int64_t ns) {
@@ -108,10 +106,6 @@ timespec Span(std::int64_t ns) {
 }  // namespace
 
 namespace sdl {
-
-void NoteActivity() {
-    Idle().busyUntil = device::HostMonotonicMs() + kBusyForMs;
-}
 
 bool EventsMayWait() {
     return Idle().eventsMayWait;
@@ -138,7 +132,7 @@ void IdleWait(bool workWaiting, std::optional<std::uint32_t> wakeAt) {
         // Without a connection to watch (another video driver), SDL is asked at every pass.
         idle.eventsMayWait = true;
         idle.raiseHint = true;
-        const std::int64_t napNs = std::min(kBusyWaitNs, WaitLimitNs(true, wakeAt));
+        const std::int64_t napNs = std::min(kBusyWaitNs, WaitLimitNs(wakeAt));
         if (!workWaiting && napNs > 0) {
             const timespec nap = Span(napNs);
             nanosleep(&nap, nullptr);
@@ -154,10 +148,11 @@ void IdleWait(bool workWaiting, std::optional<std::uint32_t> wakeAt) {
         watched[static_cast<std::size_t>(i) + 1] =
             pollfd{sockets[static_cast<std::size_t>(i)], POLLIN, 0};
     }
-    const bool busy = device::HostMonotonicMs() < idle.busyUntil;
-    const timespec limit = Span(WaitLimitNs(busy, wakeAt));
+    const std::int64_t limitNs = WaitLimitNs(wakeAt);
+    const bool forTimer = limitNs < kIdleWaitNs;
+    const timespec limit = Span(limitNs);
     const int ready = ppoll(watched.data(), static_cast<nfds_t>(count + 1), &limit, nullptr);
-    if (ready < 0 || !busy || watched[0].revents != 0) {
+    if (ready < 0 || !forTimer || watched[0].revents != 0) {
         // Input, a signal (SDL turns SIGTERM into a close request), or a long wait over:
         // SDL is asked once more.
         idle.eventsMayWait = true;

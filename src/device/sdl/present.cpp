@@ -228,7 +228,6 @@ void ShowFrame() {
 void ShowArea(const std::uint16_t* pixels, SDL_Rect area) {
     WindowState& w = Window();
     w.frame = pixels;
-    NoteActivity();
     bool remade = false;
     if (w.window == nullptr || !CurrentSurface(w, remade)) {
         return;

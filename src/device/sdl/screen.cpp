@@ -194,7 +194,6 @@ bool PollEvent(InputEvent& event) {
     SDL_Event sdlEvent;
     while (SDL_PollEvent(&sdlEvent) != 0) {
         if (sdl::TranslateEvent(sdlEvent, event)) {
-            sdl::NoteActivity();
             return true;
         }
     }

@@ -55,8 +55,6 @@ int RaiseRequestSockets(int* sockets, int room);
 std::int64_t NanosecondsUntil(std::uint32_t reading);
 
 // --- waiting while idle (idle.cpp) -----------------------------------------------------------
-// Input was handed to the device or a frame was shown: the program is busy for a while.
-void NoteActivity();
 // False when nothing can have arrived from the display server since SDL's events were last
 // all taken: PollEvent then need not ask SDL.
 bool EventsMayWait();
