@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "e2e/fixture_skin.h"
 #include "e2e/session.h"
@@ -106,7 +110,7 @@ int CountLines(const std::string& text, const std::string& part) {
     return count;
 }
 
-TEST_F(SingleCopy, StoppedCopyDoesNotSwallowLaterStarts) {
+TEST_F(SingleCopy, StoppedCopyGivesItsNameToTheNextStart) {
     ChildProcess stopped;
     ASSERT_TRUE(Start(stopped, folder));
     ASSERT_NE(WaitForWindow(stopped), 0u);
@@ -114,72 +118,136 @@ TEST_F(SingleCopy, StoppedCopyDoesNotSwallowLaterStarts) {
     // name may have made the first one say so too.
     const std::size_t before = ReadWholeFile(OutputFile(folder)).size();
     ASSERT_EQ(kill(stopped.Pid(), SIGSTOP), 0);
-    // More starts than a listening socket queues callers: each must open its own window.
-    constexpr int kStarts = 20;
-    for (int i = 0; i < kStarts; ++i) {
-        ChildProcess next;
-        ASSERT_TRUE(Start(next, folder));
-        ASSERT_NE(WaitForWindow(next), 0u) << "start " << i << " showed no window";
-        next.Kill();
+    ChildProcess next;
+    ASSERT_TRUE(Start(next, folder));
+    const Window window = WaitForWindow(next);
+    ASSERT_NE(window, 0u);
+    // The later starts find the new copy, not the stopped one.
+    for (int i = 0; i < 2; ++i) {
+        ChildProcess later;
+        ASSERT_TRUE(Start(later, folder));
+        ExpectExitZero(later);
     }
-    EXPECT_EQ(CountLines(ReadWholeFile(OutputFile(folder)).substr(before),
-                         "another copy is running but has not answered"),
-              kStarts);
+    EXPECT_EQ(x.CountWindows(kTitle), 2);
+    const std::string said = ReadWholeFile(OutputFile(folder)).substr(before);
+    EXPECT_EQ(CountLines(said, "another copy is running but has not answered"), 1) << said;
+    EXPECT_EQ(CountLines(said, "already running"), 2) << said;
+    // A copy killed after taking the name over leaves nothing that holds the next start up.
+    next.Kill();
+    ChildProcess last;
+    ASSERT_TRUE(Start(last, folder));
+    EXPECT_TRUE(Answers(WaitForWindow(last)));
+    EXPECT_EQ(CountLines(ReadWholeFile(OutputFile(folder)).substr(before), "has not answered"), 1);
+    kill(stopped.Pid(), SIGCONT);
 }
 
-// Another user takes the name under which our running copy would listen.
-pid_t SquatAsOtherUser(const std::string& name) {
-    int ready[2];
-    if (pipe(ready) != 0) {
-        return -1;
-    }
+// --- another user ------------------------------------------------------------------------------
+
+constexpr uid_t kOtherUser = 65534;  // nobody
+
+// Runs work as the other user in a child process; its exit code (-1 when it did not run).
+int AsOtherUser(const std::function<int()>& work) {
     const pid_t pid = fork();
     if (pid == 0) {
-        close(ready[0]);
-        if (setgid(65534) != 0 || setuid(65534) != 0) {
-            _exit(2);
+        if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) {
+            _exit(100);
         }
-        const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path + 1, name.data(), name.size());
-        const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-        if (bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-            listen(listener, 8) != 0) {
-            _exit(3);
-        }
-        const char ok = 1;
-        (void)!write(ready[1], &ok, 1);
-        for (;;) {
-            pause();
-        }
+        _exit(work());
     }
-    close(ready[1]);
-    char ok = 0;
-    const bool listening = pid > 0 && read(ready[0], &ok, 1) == 1;
-    close(ready[0]);
-    if (!listening && pid > 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
         return -1;
     }
-    return pid;
+    return WEXITSTATUS(status);
 }
 
-TEST_F(SingleCopy, AnotherUserCannotBlockTheStart) {
-    if (getuid() != 0) {
-        GTEST_SKIP() << "needs root to act as another user";
+// The socket files in folder (the lock files beside them left out).
+std::vector<std::string> SocketsIn(const std::string& folder) {
+    std::vector<std::string> sockets;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_socket()) {
+            sockets.push_back(entry.path().string());
+        }
     }
-    const std::string name =
-        "oraculix-copy/" + std::to_string(getuid()) + "/" + x.Name() + "//TOraculix/" + kTitle;
-    const pid_t squatter = SquatAsOtherUser(name);
-    ASSERT_GT(squatter, 0);
-    ChildProcess program;
-    ASSERT_TRUE(Start(program, folder));
-    const Window window = WaitForWindow(program);
-    EXPECT_NE(window, 0u) << "the other user's socket made the start give up";
-    kill(squatter, SIGKILL);
-    waitpid(squatter, nullptr, 0);
+    return sockets;
+}
+
+// 0 when connecting to the socket at path failed for want of permission.
+int ConnectionRefused(const std::string& path) {
+    const int client = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), std::min(path.size(), sizeof address.sun_path - 1));
+    const bool connected =
+        connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    return !connected && errno == EACCES ? 0 : 1;
+}
+
+class OtherUser : public SingleCopy {
+  protected:
+    void SetUp() override {
+        if (getuid() != 0) {
+            GTEST_SKIP() << "needs root to act as another user";
+        }
+        SingleCopy::SetUp();
+        // The other user may walk to the folders below, as to /tmp and /run/user.
+        std::filesystem::permissions(temporary.Host(), std::filesystem::perms(0711));
+    }
+
+    // The environment of a start meeting other copies in a runtime folder (as a login
+    // session has) or, without one, in a shared temporary folder.
+    std::map<std::string, std::string> Meeting(bool runtime) {
+        const std::string runtimeFolder = temporary.HostPath("runtime");
+        const std::string shared = temporary.HostPath("shared");
+        std::filesystem::create_directories(runtimeFolder);
+        std::filesystem::permissions(runtimeFolder, std::filesystem::perms(0700));
+        std::filesystem::create_directories(shared);
+        std::filesystem::permissions(shared, std::filesystem::perms(01777));
+        meetingFolder = runtime ? runtimeFolder + "/oraculix" : shared + "/oraculix-0";
+        return {{"XDG_RUNTIME_DIR", runtime ? runtimeFolder : ""}, {"TMPDIR", shared}};
+    }
+
+    std::string meetingFolder;
+};
+
+TEST_F(OtherUser, CannotCallTheRunningCopy) {
+    for (const bool runtime : {true, false}) {
+        SCOPED_TRACE(runtime ? "runtime folder" : "shared temporary folder");
+        const std::map<std::string, std::string> meeting = Meeting(runtime);
+        ChildProcess copy;
+        ASSERT_TRUE(Start(copy, folder, meeting));
+        const Window window = WaitForWindow(copy);
+        ASSERT_NE(window, 0u);
+        const std::vector<std::string> sockets = SocketsIn(meetingFolder);
+        ASSERT_EQ(sockets.size(), 1u);
+        EXPECT_EQ(AsOtherUser([&] { return ConnectionRefused(sockets[0]); }), 0)
+            << "another user reached " << sockets[0];
+        ChildProcess second;
+        ASSERT_TRUE(Start(second, folder, meeting));
+        ExpectExitZero(second);
+        EXPECT_EQ(x.CountWindows(kTitle), 1);
+        x.RequestClose(window);
+        ExpectExitZero(copy);
+        EXPECT_TRUE(SocketsIn(meetingFolder).empty()) << "the copy left its socket behind";
+    }
+}
+
+TEST_F(OtherUser, WhoTookTheSharedFolderIsNamedAndTheStartGoesOn) {
+    Meeting(false);
+    std::filesystem::create_directory(meetingFolder);
+    ASSERT_EQ(chown(meetingFolder.c_str(), kOtherUser, kOtherUser), 0);
+    const std::size_t before = ReadWholeFile(OutputFile(folder)).size();
+    ChildProcess copy;
+    ASSERT_TRUE(Start(copy, folder, Meeting(false)));
+    const Window window = WaitForWindow(copy);
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(Answers(window));
+    EXPECT_EQ(ReadWholeFile(OutputFile(folder)).substr(before),
+              "oraculix: " + meetingFolder +
+                  " is not a folder of this user's that only this user may enter; this start "
+                  "cannot find or be found by other running copies.\n");
+    EXPECT_TRUE(SocketsIn(meetingFolder).empty());
 }
 
 }  // namespace

@@ -1,18 +1,30 @@
-// One running copy per user and display: the running copy listens on an abstract Unix
-// socket whose name holds the user id, the display and the window's class and title. The
-// kernel removes the name with the process, so a copy that crashed or was killed leaves
-// nothing behind. A start counts a copy as running only once it has answered a probe: a
-// copy that is stopped or hung still holds the name, and a start must not give way to it. Only
-// peers of the same user are believed or served: another user can take the name (abstract names
-// have no permissions), but can neither raise our window nor make us think a copy runs.
+// One running copy per user and display. The running copy listens on a Unix socket in a
+// folder that only its user may enter: $XDG_RUNTIME_DIR/oraculix when the session has a
+// runtime folder (the user's own, closed to others), else $TMPDIR/oraculix-UID (/tmp when
+// TMPDIR is not set), made by the first start and believed only while it is a folder of
+// this user's that no one else may enter or change. So another user can neither call the
+// running copy (no false raise, no flood of calls to answer) nor take its name; one who made
+// the shared folder first is named in one line, and the start goes on without meeting other
+// copies. The socket's name is a hash of the display and the window's class and title.
+//
+// A start decides under a lock on a file beside the socket, held only while it decides, so
+// that two starts at once never both listen. It counts a copy as running only once that copy
+// answered a probe: a copy that is stopped or hung still holds the socket, and the start then
+// takes the name over, so that later starts find the new copy. A copy that ends removes its
+// socket while the name is still its own; one that crashed leaves a socket nobody listens on,
+// which the next start replaces.
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,12 +42,15 @@ constexpr char kProbeAnswer = 'A';
 constexpr char kRaiseRequest = 'R';
 constexpr int kPendingPeers = 8;
 constexpr std::int64_t kAnswerLimitMs = 1000;
-constexpr long kConnectRetryNs = 20L * 1000 * 1000;
+constexpr long kLockRetryNs = 10L * 1000 * 1000;
 
 struct Instance {
     int listener = -1;     // this process is the running copy
     int runningCopy = -1;  // connection to the running copy found
-    std::string name;      // the socket name listened on
+    std::string key;       // display, class and title of the copy this process is
+    std::string socketPath;
+    dev_t socketDevice = 0;  // the socket file bound, to tell it from a later copy's
+    ino_t socketInode = 0;
     std::array<int, kPendingPeers> peers{-1, -1, -1, -1, -1, -1, -1, -1};
 };
 
@@ -49,28 +64,6 @@ const char* EnvironmentOrEmpty(const char* name) {
     return value != nullptr ? value : "";
 }
 
-std::string SocketName(const std::string& className, const std::string& title) {
-    return "oraculix-copy/" + std::to_string(getuid()) + "/" + EnvironmentOrEmpty("DISPLAY") + "/" +
-           EnvironmentOrEmpty("WAYLAND_DISPLAY") + "/" + className + "/" + title;
-}
-
-// The abstract address of name (a leading zero byte, then the name, cut to fit).
-socklen_t AbstractAddress(const std::string& name, sockaddr_un& address) {
-    address = sockaddr_un{};
-    address.sun_family = AF_UNIX;
-    const std::size_t room = sizeof address.sun_path - 1;
-    const std::size_t length = name.size() < room ? name.size() : room;
-    std::memcpy(address.sun_path + 1, name.data(), length);
-    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
-}
-
-bool PeerIsSameUser(int socket) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid() &&
-           peer.pid != getpid();
-}
-
 void CloseSocket(int& socket) {
     if (socket >= 0) {
         close(socket);
@@ -78,17 +71,153 @@ void CloseSocket(int& socket) {
     }
 }
 
-bool Listen(const sockaddr_un& address, socklen_t size, Instance& instance) {
+// --- the folder ------------------------------------------------------------------------------
+
+// True when path is a folder (not a link to one) of this user's that no one else may enter.
+bool IsPrivateFolder(const std::string& path, bool mend) {
+    struct stat s {};
+    if (lstat(path.c_str(), &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != geteuid()) {
+        return false;
+    }
+    if ((s.st_mode & 077) == 0) {
+        return true;
+    }
+    // The user's own folder, opened to others by hand or by a umask: closed again.
+    return mend && chmod(path.c_str(), 0700) == 0;
+}
+
+// True when others can neither remove nor rename what is in folder: it is not writable by
+// them, or the sticky bit keeps their hands off entries they do not own (as on /tmp).
+bool KeepsEntriesSafe(const std::string& folder) {
+    struct stat s {};
+    return stat(folder.c_str(), &s) == 0 && S_ISDIR(s.st_mode) &&
+           ((s.st_mode & 022) == 0 || (s.st_mode & S_ISVTX) != 0);
+}
+
+std::string MadePrivateFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        return "";
+    }
+    return IsPrivateFolder(path, true) ? path : "";
+}
+
+// The room left for the socket's own name in a socket address.
+constexpr std::size_t kNameRoom = 40;
+
+bool FitsAnAddress(const std::string& folder) {
+    return folder.size() + kNameRoom < sizeof(sockaddr_un::sun_path);
+}
+
+// The folder the copies of this user meet in, made when missing; empty (said once on
+// standard error) when there is none that only this user controls.
+std::string MeetingFolder() {
+    const std::string runtime = EnvironmentOrEmpty("XDG_RUNTIME_DIR");
+    if (runtime.size() > 1 && runtime[0] == '/' && FitsAnAddress(runtime + "/oraculix") &&
+        IsPrivateFolder(runtime, false)) {
+        const std::string folder = MadePrivateFolder(runtime + "/oraculix");
+        if (!folder.empty()) {
+            return folder;
+        }
+    }
+    std::string temporary = EnvironmentOrEmpty("TMPDIR");
+    if (temporary.empty() || temporary[0] != '/' ||
+        !FitsAnAddress(temporary + "/oraculix-0000000000")) {
+        temporary = "/tmp";
+    }
+    const std::string shared = temporary + "/oraculix-" + std::to_string(geteuid());
+    if (KeepsEntriesSafe(temporary)) {
+        const std::string folder = MadePrivateFolder(shared);
+        if (!folder.empty()) {
+            return folder;
+        }
+    }
+    static bool said = false;
+    if (!said) {
+        said = true;
+        std::fprintf(stderr,
+                     "oraculix: %s is not a folder of this user's that only this user may enter; "
+                     "this start cannot find or be found by other running copies.\n",
+                     shared.c_str());
+    }
+    return "";
+}
+
+// A stable 64-bit hash (FNV-1a) of what tells one copy's name from another's.
+std::string NameOf(const std::string& key) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (const char c : key) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "copy-%016" PRIx64, hash);
+    return name;
+}
+
+socklen_t AddressOf(const std::string& path, sockaddr_un& address) {
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.data(), path.size());  // FitsAnAddress checked the size
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+}
+
+// --- the lock while a start decides ----------------------------------------------------------
+
+// The lock file's descriptor, locked, or -1 when it could not be had before the deadline.
+int TakeLock(const std::string& path, std::int64_t deadlineMs) {
+    const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (file < 0) {
+        return -1;
+    }
+    while (flock(file, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || device::HostMonotonicMs() >= deadlineMs) {
+            close(file);
+            return -1;
+        }
+        timespec pause{0, kLockRetryNs};
+        nanosleep(&pause, nullptr);
+    }
+    return file;
+}
+
+// --- the running copy and its callers --------------------------------------------------------
+
+bool PeerIsSameUser(int socket) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           peer.uid == geteuid() && peer.pid != getpid();
+}
+
+void RemoveOwnSocket() {
+    const Instance& instance = TheInstance();
+    struct stat s {};
+    if (instance.listener >= 0 && lstat(instance.socketPath.c_str(), &s) == 0 &&
+        s.st_dev == instance.socketDevice && s.st_ino == instance.socketInode) {
+        unlink(instance.socketPath.c_str());
+    }
+}
+
+// Binds path, in place of a socket nobody answers on, and listens there.
+bool Listen(const std::string& path, Instance& instance) {
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket < 0) {
         return false;
     }
+    sockaddr_un address;
+    const socklen_t size = AddressOf(path, address);
+    unlink(path.c_str());
+    struct stat s {};
     if (bind(socket, reinterpret_cast<const sockaddr*>(&address), size) != 0 ||
-        listen(socket, kPendingPeers) != 0) {
+        listen(socket, kPendingPeers) != 0 || lstat(path.c_str(), &s) != 0) {
         close(socket);
         return false;
     }
     instance.listener = socket;
+    instance.socketPath = path;
+    instance.socketDevice = s.st_dev;
+    instance.socketInode = s.st_ino;
+    static const bool registered = std::atexit(RemoveOwnSocket) == 0;
+    (void)registered;
     return true;
 }
 
@@ -112,24 +241,25 @@ bool ProbeAnswered(int socket, std::int64_t deadlineMs) {
     }
 }
 
-enum class Contact { Found, Refused, Hung, OtherUser };
+enum class Contact { Found, Absent, Hung };
 
-Contact ConnectToRunningCopy(const sockaddr_un& address, socklen_t size, std::int64_t deadlineMs,
-                             Instance& instance) {
+Contact ConnectToRunningCopy(const std::string& path, std::int64_t deadlineMs, Instance& instance) {
     // Without blocking: a copy that has stopped answering, its queue of callers full,
     // must not hold this start up.
     int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket < 0) {
-        return Contact::Refused;
+        return Contact::Absent;
     }
+    sockaddr_un address;
+    const socklen_t size = AddressOf(path, address);
     if (connect(socket, reinterpret_cast<const sockaddr*>(&address), size) != 0) {
         const bool queueFull = errno == EAGAIN;
         CloseSocket(socket);
-        return queueFull ? Contact::Hung : Contact::Refused;
+        return queueFull ? Contact::Hung : Contact::Absent;
     }
     if (!PeerIsSameUser(socket)) {
         CloseSocket(socket);
-        return Contact::OtherUser;
+        return Contact::Absent;
     }
     if (!ProbeAnswered(socket, deadlineMs)) {
         CloseSocket(socket);
@@ -137,11 +267,6 @@ Contact ConnectToRunningCopy(const sockaddr_un& address, socklen_t size, std::in
     }
     instance.runningCopy = socket;
     return Contact::Found;
-}
-
-void NapBeforeRetry() {
-    timespec pause{0, kConnectRetryNs};
-    nanosleep(&pause, nullptr);
 }
 
 void AcceptPeers(Instance& instance) {
@@ -185,6 +310,12 @@ bool ReadPeer(int& peer) {
     return raise;
 }
 
+void SayNotAnswering() {
+    std::fprintf(stderr,
+                 "oraculix: another copy is running but has not answered for a second; "
+                 "opening a window of this one.\n");
+}
+
 }  // namespace
 
 namespace sdl {
@@ -226,42 +357,34 @@ namespace backend {
 
 bool FindRunningCopy(const std::string& classUtf8, const std::string& titleUtf8) {
     Instance& instance = TheInstance();
-    const std::string name = SocketName(classUtf8, titleUtf8);
-    if (instance.listener >= 0 && instance.name == name) {
+    const std::string key = std::string(EnvironmentOrEmpty("DISPLAY")) + "/" +
+                            EnvironmentOrEmpty("WAYLAND_DISPLAY") + "/" + classUtf8 + "/" +
+                            titleUtf8;
+    if (instance.listener >= 0 && instance.key == key) {
         return false;  // that is this process itself
     }
     CloseSocket(instance.runningCopy);
-    sockaddr_un address;
-    const socklen_t size = AbstractAddress(name, address);
-    const std::int64_t deadlineMs = device::HostMonotonicMs() + kAnswerLimitMs;
-    // Two copies started at once: one binds the name, the other finds it taken and meets the
-    // first once it listens; a copy that ends meanwhile frees the name for the next attempt.
-    bool hung = false;
-    do {
-        if (instance.listener < 0 && Listen(address, size, instance)) {
-            instance.name = name;
-            return false;
-        }
-        switch (ConnectToRunningCopy(address, size, deadlineMs, instance)) {
-            case Contact::Found:
-                return true;
-            case Contact::OtherUser:
-                return false;
-            case Contact::Hung:
-                hung = true;
-                break;
-            case Contact::Refused:
-                hung = false;
-                break;
-        }
-        NapBeforeRetry();
-    } while (device::HostMonotonicMs() < deadlineMs);
-    if (hung) {
-        std::fprintf(stderr,
-                     "oraculix: another copy is running but has not answered for a second; "
-                     "opening a window of this one.\n");
+    const std::string folder = MeetingFolder();
+    if (folder.empty()) {
+        return false;
     }
-    return false;
+    const std::string path = folder + "/" + NameOf(key);
+    const std::int64_t deadlineMs = device::HostMonotonicMs() + kAnswerLimitMs;
+    const int lock = TakeLock(path + ".lock", deadlineMs);
+    if (lock < 0) {
+        SayNotAnswering();  // a start that holds the lock is as stuck as a copy can be
+        return false;
+    }
+    const Contact contact = ConnectToRunningCopy(path, deadlineMs, instance);
+    if (contact == Contact::Hung) {
+        SayNotAnswering();
+    }
+    // A copy that does not answer gives its name up to this one.
+    if (contact != Contact::Found && instance.listener < 0 && Listen(path, instance)) {
+        instance.key = key;
+    }
+    close(lock);
+    return contact == Contact::Found;
 }
 
 bool RaiseRunningCopy() {
