@@ -215,7 +215,13 @@ int ChooseLanguage(const ProgramFolder& folder, const std::string& name, std::FI
                      KnownLanguages(languages).c_str());
         return 2;
     }
-    if (folder.source != ProgramFolder::Source::Installed || folder.userFolder.empty()) {
+    if (folder.source == ProgramFolder::Source::Installed && folder.userFolder.empty()) {
+        std::fprintf(err,
+                     "oraculix: no user folder to keep the language in: neither XDG_DATA_HOME "
+                     "nor HOME is set to an absolute path\n");
+        return 1;
+    }
+    if (folder.source != ProgramFolder::Source::Installed) {
         std::fprintf(err,
                      "oraculix: this copy reads its skin from %s, not the installed one; copy "
                      "a file of its languages folder over its current.mui instead\n",

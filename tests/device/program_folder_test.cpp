@@ -178,6 +178,18 @@ TEST_F(Layers, LanguageOptionWritesTheUsersChoiceAndAutoRemovesIt) {
     ProgramFolder portable;
     portable.skinFolder = folder.skinFolder;
     EXPECT_EQ(device::ChooseLanguage(portable, "de", out, err), 1);
+    // Installed, but with neither XDG_DATA_HOME nor HOME: the reason is the missing folder.
+    ProgramFolder homeless = folder;
+    homeless.userFolder.clear();
+    std::FILE* reason = std::tmpfile();
+    EXPECT_EQ(device::ChooseLanguage(homeless, "de", out, reason), 1);
+    char said[200] = {};
+    std::rewind(reason);
+    EXPECT_NE(std::fgets(said, sizeof said, reason), nullptr);
+    EXPECT_STREQ(said,
+                 "oraculix: no user folder to keep the language in: neither XDG_DATA_HOME nor "
+                 "HOME is set to an absolute path\n");
+    std::fclose(reason);
     EXPECT_EQ(ReadProgramFile("current.mui"), Language("Fran\xe7"
                                                        "ais"));
     std::fclose(out);
