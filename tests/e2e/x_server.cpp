@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -60,24 +61,41 @@ void XServer::Kill() {
     }
 }
 
+void XServer::Pause() {
+    if (xvfb_.Running()) {
+        kill(xvfb_.Pid(), SIGSTOP);
+    }
+}
+
+void XServer::Resume() {
+    if (xvfb_.Running()) {
+        kill(xvfb_.Pid(), SIGCONT);
+    }
+}
+
 XServer::~XServer() {
+    // Closing the connection waits for the server's answer.
+    Resume();
     if (display_ != nullptr) {
         XCloseDisplay(display_);
     }
     xvfb_.Stop(Milliseconds(3000));
 }
 
-bool XServer::Start(int width, int height, const std::string& logFile) {
+bool XServer::Start(int width, int height, const std::string& logFile, int displayNumber) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         failure_ = "no pipe";
         return false;
     }
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    const bool started = xvfb_.Start("Xvfb",
-                                     {"-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                                      screen, "-nolisten", "tcp", "-noreset"},
-                                     {}, logFile, pipeFds[1]);
+    std::vector<std::string> arguments = {
+        "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen, "-nolisten", "tcp",
+        "-noreset"};
+    if (displayNumber >= 0) {
+        arguments.insert(arguments.begin(), ":" + std::to_string(displayNumber));
+    }
+    const bool started = xvfb_.Start("Xvfb", arguments, {}, logFile, pipeFds[1]);
     close(pipeFds[1]);
     const std::string number = started ? ReadDisplayNumber(pipeFds[0], kServerStartLimit) : "";
     close(pipeFds[0]);

@@ -44,11 +44,16 @@ class XServer {
 
     // Starts Xvfb with one screen of width x height at 24 bits and connects to it. False,
     // with the reason in Failure(), when either does not happen within a few seconds.
-    // Its messages go to logFile.
-    bool Start(int width, int height, const std::string& logFile);
+    // Its messages go to logFile. The server picks its display number, the first free one,
+    // unless displayNumber gives one (a number no other server takes once this one is gone).
+    bool Start(int width, int height, const std::string& logFile, int displayNumber = -1);
     bool Running() { return xvfb_.Running(); }
     // Ends the server at once, as a crash would. Nothing of this object talks to it after.
     void Kill();
+    // Stops the server (SIGSTOP), as a hung one: it takes calls but answers none until
+    // Resume. Nothing of this object talks to it meanwhile.
+    void Pause();
+    void Resume();
     const std::string& Failure() const { return failure_; }
     const std::string& Name() const { return name_; }  // for DISPLAY, e.g. ":3"
 

@@ -2,9 +2,6 @@
 // Each sound is decoded by SDL from the bytes the device read and checked, and converted by
 // SDL to the output's format before it is queued, so a new sound can replace the one
 // playing at once. SDL never opens a file itself.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "device/backend.h"
+#include "device/sdl/quiet.h"
 #include "device/sdl/window_state.h"
 
 namespace {
@@ -30,36 +28,10 @@ AudioOutput& Output() {
     return output;
 }
 
-// Without a sound device the audio library prints lines of its own on standard error while
-// SDL tries it; the program says so once, in its own words, so those are kept out.
-class QuietStandardError {
-  public:
-    QuietStandardError() : saved_(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) {
-        const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        std::fflush(stderr);
-        if (saved_ >= 0 && nowhere >= 0) {
-            dup2(nowhere, STDERR_FILENO);
-        }
-        if (nowhere >= 0) {
-            close(nowhere);
-        }
-    }
-    ~QuietStandardError() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-  private:
-    int saved_;
-};
-
 bool StartAudio(AudioOutput& output, const SDL_AudioSpec& wanted) {
-    const QuietStandardError quiet;
+    // Without a sound device the audio library prints lines of its own while SDL tries it;
+    // the program says so once, in its own words.
+    const sdl::QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }

@@ -140,24 +140,26 @@ void IdleWait(bool workWaiting, std::optional<std::uint32_t> wakeAt) {
         return;
     }
     x.flush(x.display);
+    // The display's connection first, then the end signals' pipe (which PollEvent looks at
+    // anyway), then the sockets other copies call on.
     std::array<pollfd, kMostSockets> watched{};
     watched[0] = pollfd{x.fd, POLLIN, 0};
-    std::array<int, kMostSockets - 1> sockets{};
-    const int count = sdl::RaiseRequestSockets(sockets.data(), kMostSockets - 1);
+    watched[1] = pollfd{sdl::EndSignalSocket(), POLLIN, 0};
+    std::array<int, kMostSockets - 2> sockets{};
+    const int count = sdl::RaiseRequestSockets(sockets.data(), kMostSockets - 2);
     for (int i = 0; i < count; ++i) {
-        watched[static_cast<std::size_t>(i) + 1] =
+        watched[static_cast<std::size_t>(i) + 2] =
             pollfd{sockets[static_cast<std::size_t>(i)], POLLIN, 0};
     }
     const std::int64_t limitNs = WaitLimitNs(wakeAt);
     const bool forTimer = limitNs < kIdleWaitNs;
     const timespec limit = Span(limitNs);
-    const int ready = ppoll(watched.data(), static_cast<nfds_t>(count + 1), &limit, nullptr);
+    const int ready = ppoll(watched.data(), static_cast<nfds_t>(count + 2), &limit, nullptr);
     if (ready < 0 || !forTimer || watched[0].revents != 0) {
-        // Input, a signal (SDL turns SIGTERM into a close request), or a long wait over:
-        // SDL is asked once more.
+        // Input, a signal, or a long wait over: SDL is asked once more.
         idle.eventsMayWait = true;
     }
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 2; i < count + 2; ++i) {
         if (ready < 0 || watched[static_cast<std::size_t>(i)].revents != 0) {
             idle.raiseHint = true;
         }

@@ -160,8 +160,7 @@ bool TranslateEvent(const SDL_Event& e, backend::InputEvent& event) {
             event = backend::InputEvent{Kind::Exposed};
             return true;
         case SDL_QUIT:
-            // Also what SDL makes of SIGINT and SIGTERM: the program closes as from its
-            // close button.
+            // The last window closed: the program closes as from its close button.
             event = backend::InputEvent{Kind::CloseRequested};
             return true;
         default:

@@ -4,6 +4,7 @@
 
 #include "device/backend.h"
 #include "device/sdl/input.h"
+#include "device/sdl/quiet.h"
 #include "device/sdl/window_state.h"
 #include "device/settings.h"
 
@@ -17,6 +18,9 @@ WindowState& Window() {
 }
 
 void QuitAtExit() {
+    // SIGTERM and SIGINT are the program's own to handle (CloseOnEndSignals), from the
+    // first SDL call on.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     static const bool registered = std::atexit([] {
                                        backend::CloseWindow();
                                        SDL_Quit();
@@ -83,6 +87,13 @@ void ReportNoDisplayServer(const char* why) {
                  kNoDisplayAdvice);
 }
 
+// The drivers SDL tries print lines of their own when they fail (libwayland without a
+// compositor, Xlib without a server); the program says what failed in its own one line.
+bool InitVideoQuietly() {
+    const sdl::QuietStandardError quiet;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 bool StartVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         return true;
@@ -103,7 +114,8 @@ bool StartVideo() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
     }
     sdl::QuitAtExit();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    sdl::EndOnDisplayLoss();
+    if (!InitVideoQuietly()) {
         ReportNoDisplayServer(noServerNamed && !driverChosen
                                   ? "DISPLAY and WAYLAND_DISPLAY are not set"
                                   : SDL_GetError());
@@ -114,7 +126,7 @@ bool StartVideo() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    sdl::EndOnDisplayLoss();
+    sdl::CloseOnEndSignals();
     return true;
 }
 
@@ -169,6 +181,7 @@ void CloseWindow() {
     }
     w = sdl::WindowState{};
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl::CleanUpEnded();
 }
 
 void RaiseWindow() {
@@ -185,6 +198,10 @@ void RaiseWindow() {
 }
 
 bool PollEvent(InputEvent& event) {
+    if (sdl::TakeCloseRequest()) {
+        event = InputEvent{InputEvent::Kind::CloseRequested};
+        return true;
+    }
     if (sdl::TakeRaiseHint()) {
         sdl::ServeRaiseRequests();
     }

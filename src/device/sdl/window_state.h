@@ -41,9 +41,19 @@ void ShowFrame();
 // width apart; the frame is remembered for ShowFrame.
 void ShowArea(const std::uint16_t* pixels, SDL_Rect area);
 
-// Once SDL talks to an X server: losing the server ends the program at once with one line on
-// standard error and exit status 1.
+// Before SDL talks to an X server: losing the server ends the program at once with one line
+// on standard error and exit status 1.
 void EndOnDisplayLoss();
+// Once the window may open: SIGTERM and SIGINT close the program as its close button does,
+// and end it with one line and exit status 1 if the clean-up has not ended soon after (a
+// display server that does not answer).
+void CloseOnEndSignals();
+// What the idle wait watches for those signals; -1 before CloseOnEndSignals.
+int EndSignalSocket();
+// True, once, after one of those signals came.
+bool TakeCloseRequest();
+// The clean-up that talks to the display server is over: no deadline holds any more.
+void CleanUpEnded();
 
 // Answers the raise requests of other copies of this program; never blocks.
 void ServeRaiseRequests();
