@@ -6,7 +6,8 @@
 #  - resident size once the first frame is shown
 #  - tick: CPU of the main thread per reveal tick (tap the answer area, 800 ms fade), by screen
 #    and zoom, and how close each tick comes to its 41 ms period, the present's own time too;
-#    CPU and context switches of the whole process per 41 ms period over the reveal
+#    CPU and context switches of the whole process per 41 ms period over the reveal, and its
+#    CPU over the whole reveal until it is quiet again
 #  - idle: CPU and wakeups (context switches of all threads) over 20 s with nothing changing
 # Usage: whole_program.sh BENCH_BUILD_DIR [PROGRAM]   (PROGRAM: another build of oraculix)
 set -euo pipefail
@@ -144,8 +145,11 @@ tick() {
     local c1=$(cpu_ns "$pid") s1=$(switches "$pid") t1=$(date +%s%N)
     sleep 0.2
     local after=$(main_cpu_ns "$pid")
+    # The whole reveal: until the program has long been quiet again.
+    sleep 1.2
+    local c2=$(cpu_ns "$pid")
     results+=("$(awk -v cpu=$((after - before)) -v pcpu=$((c1 - c0)) -v psw=$((s1 - s0)) \
-                     -v wall=$((t1 - t0)) '
+                     -v wall=$((t1 - t0)) -v reveal=$((c2 - c0)) '
       $1 == "U" && !tap { tap = $2 }
       $1 == "T" && tap { passes++; passCpu += $2 }
       $1 == "P" && tap && $2 > tap + 5000 {
@@ -154,10 +158,10 @@ tick() {
         else { e = ($2 - last) / 1000 - 41; if (e < 0) e = -e; if (e > worst) worst = e
                periods++; if (e <= 1) onTime++ }
         last = $2 }
-      END { if (n) printf "%.0f %.0f %d %.1f %.2f %.0f %.0f %d/%d %.0f %.1f\n", cpu / 1000 / n,
+      END { if (n) printf "%.0f %.0f %d %.1f %.2f %.0f %.0f %d/%d %.0f %.1f %.1f\n", cpu / 1000 / n,
                           (passes ? passCpu / passes : -1), n, first, worst, present / n, slowest,
-                          onTime, periods, pcpu / 1000 * 41e6 / wall, psw * 41e6 / wall }' "$log")")
-    sleep 1.2
+                          onTime, periods, pcpu / 1000 * 41e6 / wall, psw * 41e6 / wall,
+                          reveal / 1e6 }' "$log")")
   done
   stop "$pid"
   # The run with the median CPU per tick.
@@ -201,17 +205,18 @@ echo "loop included. Its own: CPU of the loop's passes that ran a tick (timer, d
 echo "Present: wall time of SDL's call that sends the frame to the display server."
 echo "Periods: of the 41 ms between two ticks, how many came within 1 ms, and the worst."
 echo "Process: CPU of all threads and their context switches over the reveal (from the tap"
-echo "to ${reveal_seconds}s after it), per 41 ms tick period, the waiting included."
-printf '%-18s %12s %9s %8s %11s %16s %17s %15s %9s\n' "reveal tick" "CPU per tick" "its own" \
-  "of 41ms" "first tick" "periods, worst" "present mean/max" "process/41ms" "switches"
+echo "to ${reveal_seconds}s after it), per 41 ms tick period, the waiting included. Reveal: CPU of"
+echo "all threads from the tap until 2.2 s after it, the program long quiet again."
+printf '%-18s %12s %9s %8s %11s %16s %17s %15s %9s %9s\n' "reveal tick" "CPU per tick" "its own" \
+  "of 41ms" "first tick" "periods, worst" "present mean/max" "process/41ms" "switches" "reveal"
 for config in "default 240x320 1" "default 240x320 2" "default 240x320 3" \
               "vga 480x640 1" "vga 480x640 2" "vga 480x640 3"; do
   read -r skin screen zoom <<<"$config"
-  read -r us own n first worst pmean pmax ontime pcpu psw < <(tick "$skin" "$screen" "$zoom")
+  read -r us own n first worst pmean pmax ontime pcpu psw reveal < <(tick "$skin" "$screen" "$zoom")
   awk -v s="$screen zoom $zoom" -v us="$us" -v own="$own" -v f="$first" -v w="$worst" \
-    -v pm="$pmean" -v px="$pmax" -v ok="$ontime" -v pc="$pcpu" -v sw="$psw" \
-    'BEGIN { printf "%-18s %10dus %7dus %7.2f%% %9.1fms %6s %7.2fms %9dus/%dus %6dus %5.2f%% %9.1f\n",
-             s, us, own, own / 410, f, ok, w, pm, px, pc, pc / 410, sw }'
+    -v pm="$pmean" -v px="$pmax" -v ok="$ontime" -v pc="$pcpu" -v sw="$psw" -v r="$reveal" \
+    'BEGIN { printf "%-18s %10dus %7dus %7.2f%% %9.1fms %6s %7.2fms %9dus/%dus %6dus %5.2f%% %9.1f %7.1fms\n",
+             s, us, own, own / 410, f, ok, w, pm, px, pc, pc / 410, sw, r }'
 done
 echo
 
