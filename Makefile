@@ -49,7 +49,7 @@ test-clang:
 
 # Installs like any Linux program through CMake's install rules (cmake/Install.cmake):
 # `make install PREFIX=... DESTDIR=...`; `make uninstall` removes what the last install put
-# there, and the folders it made.
+# there (DESTDIR included), and the folders it made.
 PREFIX ?= /usr/local
 DEB_BUILD := build-deb
 VERSION := $(shell sed -n 's/^project.oraculix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -61,7 +61,7 @@ install:
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 uninstall:
-	cmake --build $(BUILD) --target uninstall
+	@sh scripts/uninstall.sh $(BUILD)
 
 # A source tarball of the committed tree, oraculix-VERSION.tar.gz, that builds and tests alone.
 dist:

@@ -4,7 +4,8 @@
 #   P/share/icons/hicolor/NxN/apps/oraculix.png, the desktop entry, the AppStream metainfo
 #   P/share/man/man6/oraculix.6.gz, man1/oraculix-skin.1.gz
 #   P/share/doc/oraculix/: the licenses and the copyright notes
-# `uninstall` removes what the last install put there and the folders it made.
+# `uninstall` (scripts/uninstall.sh) removes what the last install put there, where it really
+# went, and the folders it made; it refuses when those files are no longer the ones installed.
 
 set(ORACULIX_APP_ID "io.github.oraculix.Oraculix" CACHE STRING
   "Reverse-DNS id of the application: the desktop entry's and the metainfo's name")
@@ -69,6 +70,13 @@ function(oraculix_install_skin_kit)
   endif()
 endfunction()
 cmake_language(DEFER CALL oraculix_install_skin_kit)
+# What the install put in place is noted last of all: deferred twice, so that it follows every
+# install rule of the tree, deferred ones included.
+function(oraculix_record_installed_files)
+  install(CODE "set(ORACULIX_FILE_RECORD \"${PROJECT_BINARY_DIR}/install_files.txt\")")
+  install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/RecordFiles.cmake)
+endfunction()
+cmake_language(DEFER CALL cmake_language DEFER CALL oraculix_record_installed_files)
 install(DIRECTORY skins/default skins/vga DESTINATION ${CMAKE_INSTALL_DATADIR}/oraculix/skins)
 foreach(size ${ORACULIX_ICON_SIZES})
   install(FILES data/icons/hicolor/${size}x${size}/apps/oraculix.png
@@ -94,7 +102,6 @@ if(ORACULIX_TESTS AND NOT CMAKE_CROSSCOMPILING)
 endif()
 
 add_custom_target(uninstall
-  COMMAND ${CMAKE_COMMAND} -DORACULIX_BUILD=${PROJECT_BINARY_DIR}
-          -P ${PROJECT_SOURCE_DIR}/cmake/Uninstall.cmake
+  COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/uninstall.sh ${PROJECT_BINARY_DIR}
   COMMENT "Removing what the last install put in place"
   VERBATIM)

@@ -1,6 +1,7 @@
 // The program as a packager installs it: `cmake --install` into a fresh prefix gives the layout
 // every Linux program has, the installed program shows the installed skin in the user's
-// language with the user's own files over it, and uninstall leaves nothing behind.
+// language with the user's own files over it, and uninstall removes what the last install put
+// in place, wherever that was, leaving nothing behind.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,11 +33,28 @@ class Installed : public Session {
         prefix = temporary.HostPath("prefix");
         fs::create_directories(prefix + "/share");
         WriteWholeFile(prefix + "/share/keep.txt", "not ours");
-        ASSERT_EQ(RunToEnd("cmake", {"--install", ORACULIX_BUILD_DIR, "--prefix", prefix}, {},
-                           temporary.HostPath("install.txt")),
-                  0)
-            << ReadWholeFile(temporary.HostPath("install.txt"));
+        InstallUnder("");
         skins = prefix + "/share/oraculix/skins";
+    }
+
+    // Installs into prefix, under the folder destination when one is given (DESTDIR).
+    void InstallUnder(const std::string& destination) {
+        const std::string said = temporary.HostPath("install.txt");
+        ASSERT_EQ(RunToEnd("cmake", {"--install", ORACULIX_BUILD_DIR, "--prefix", prefix},
+                           {{"DESTDIR", destination}}, said),
+                  0)
+            << ReadWholeFile(said);
+    }
+
+    // Runs the uninstaller as `make uninstall` does; its exit code, and what it said in said.
+    int Uninstall(std::string& said) {
+        const std::string output = temporary.HostPath("uninstall.txt");
+        std::filesystem::remove(output);
+        const int exitCode =
+            RunToEnd("sh", {ORACULIX_SOURCE_DIR "/scripts/uninstall.sh", ORACULIX_BUILD_DIR},
+                     {{"DESTDIR", ""}}, output);
+        said = ReadWholeFile(output);
+        return exitCode;
     }
 
     // A copy of an installed skin whose current.mui is the language's file.
@@ -128,13 +146,33 @@ TEST_F(Installed, LayoutProgramLanguagesUserFolderAndUninstall) {
     EXPECT_NE(ReadWholeFile(said).find("Language: Deutsch (de)"), std::string::npos)
         << ReadWholeFile(said);
 
-    const std::string removal = temporary.HostPath("uninstall.txt");
-    ASSERT_EQ(RunToEnd("cmake",
-                       {"-DORACULIX_BUILD=" ORACULIX_BUILD_DIR, "-P",
-                        ORACULIX_SOURCE_DIR "/cmake/Uninstall.cmake"},
-                       {}, removal),
-              0)
-        << ReadWholeFile(removal);
+    // A staged install since, as a packager makes one: uninstall removes the staged files,
+    // where they really went, and leaves the live ones alone; while one of them is not the file
+    // installed it refuses in one line and removes nothing.
+    const std::string stage = temporary.HostPath("stage");
+    InstallUnder(stage);
+    const std::string staged = stage + prefix;
+    const std::string license = staged + "/share/doc/oraculix/LICENSE";
+    const std::string installed = ReadWholeFile(license);
+    WriteWholeFile(license, installed + "changed since");
+    std::string removal;
+    EXPECT_EQ(Uninstall(removal), 1);
+    EXPECT_EQ(removal, "uninstall: " + license +
+                           " is not the file the last install put there; nothing removed\n");
+    EXPECT_TRUE(fs::is_regular_file(staged + "/bin/oraculix"));
+    WriteWholeFile(license, installed);
+    EXPECT_EQ(Uninstall(removal), 0) << removal;
+    EXPECT_FALSE(fs::exists(stage)) << "the staged copy is left";
+    for (const std::string& file : files) {
+        EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file))
+            << file << " removed from the live copy";
+    }
+    EXPECT_EQ(Uninstall(removal), 1);
+    EXPECT_NE(removal.find("uninstall: nothing to remove"), std::string::npos) << removal;
+
+    // The live copy installed once more is the last install, which uninstall removes whole.
+    InstallUnder("");
+    ASSERT_EQ(Uninstall(removal), 0) << removal;
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(prefix)) {
         left.push_back(entry.path().string().substr(prefix.size()));
