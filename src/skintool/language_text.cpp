@@ -4,16 +4,12 @@
 
 #include <algorithm>
 
+#include "device/files.h"
 #include "device/host_file.h"
 #include "device/host_names.h"
 #include "skintool/output_file.h"
 
 namespace skintool {
-namespace {
-
-constexpr std::size_t kLargestRead = 4 * 1024 * 1024;
-
-}  // namespace
 
 std::vector<std::string> LanguageFilesOf(const std::string& folder) {
     std::vector<std::string> files;
@@ -36,10 +32,12 @@ std::vector<std::string> LanguageFilesOf(const std::string& folder) {
 }
 
 std::vector<std::uint8_t> TextCharactersOf(const std::string& hostPath) {
-    std::vector<std::uint8_t> bytes;
-    if (!device::ReadWholeHostFile(hostPath, kLargestRead, bytes)) {
-        return {};
-    }
+    // As the program reads it: its first crt::kLargestRead bytes at most.
+    const device::HostFile file(hostPath);
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(file.Size(), 0, crt::kLargestRead)));
+    bytes.resize(static_cast<std::size_t>(
+        std::max<std::int64_t>(0, file.ReadAt(0, bytes.data(), bytes.size()))));
     std::vector<bool> seen(256, false);
     enum class State { kKey, kValue, kSkipped } state = State::kKey;
     bool lineStart = true;

@@ -13,7 +13,7 @@ namespace skintool {
 std::vector<std::string> LanguageFilesOf(const std::string& folder);
 
 // The bytes (Windows-1252 characters) of the values of a language file: what follows the
-// '=' of each key line up to a comment. Empty when the file does not read.
+// '=' of each key line up to a comment; none when the file does not read.
 std::vector<std::uint8_t> TextCharactersOf(const std::string& hostPath);
 
 }  // namespace skintool

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -108,6 +109,20 @@ TEST(Output, EveryWriterAgainstEveryPlaceItMeets) {
                 EXPECT_EQ(status.st_mode & 0777, 0444u);
             }
         }
+    }
+}
+
+// picture reads back the file it made before it replaces anything, by its host name: a name
+// holding a backslash or a byte that is not UTF-8 is written and kept like any other.
+TEST(Output, PictureKeepsANameTheDeviceWouldSpellOtherwise) {
+    TempFolder skin;
+    WriteSkin(skin);
+    for (const std::string name : {"back\\slash.bmp", "caf\xE9.bmp"}) {
+        const std::string out = skin.Host() + "/" + name;
+        std::ofstream(out) << "old";
+        const Result result = Kit({"picture", skin.Host() + "/background.bmp", out});
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(testing_support::HostBytes(out).substr(0, 2), "BM") << name;
     }
 }
 
