@@ -133,9 +133,58 @@ int DecodeWithLibpng(const std::string& in, const Io& io, Decoded& decoded) {
     return kGoOn;
 }
 
+// The loader of SDL_image for the file: one whose size the kit reads from the header before
+// anything is decoded (a GIF's, a JPEG's, a .bmp's; a TGA's, told by its name). Null for
+// a PNG, which goes to the kit's own libpng reader, and for every other format.
+const char* SdlType(const std::string& in, SDL_RWops* file, bool& png) {
+    png = IMG_isPNG(file) != 0;
+    if (IMG_isJPG(file) != 0) {
+        return "JPG";
+    }
+    if (IMG_isGIF(file) != 0) {
+        return "GIF";
+    }
+    if (IMG_isBMP(file) != 0) {
+        return "BMP";
+    }
+    return HasExtension(in, ".tga") ? "TGA" : nullptr;
+}
+
+// A TGA's size, bytes 12 to 15 of its header.
+bool TgaFits(const std::string& in) {
+    std::uint8_t header[18] = {};
+    const device::HostFile file(in);
+    return file.ReadExactly(0, header, sizeof header) &&
+           static_cast<long long>(device::ReadU16(header + 12)) * device::ReadU16(header + 14) <=
+               kMostPixels;
+}
+
 // Through SDL_image as 8-bit RGBA; kGoOn when it could, else kFailed after saying why.
-int DecodeWithSdl(const std::string& in, const Io& io, Decoded& decoded) {
-    Surface loaded{IMG_Load(in.c_str())};
+int DecodeWithSdl(const std::string& in, const PictureFormat& format, const Io& io,
+                  Decoded& decoded) {
+    SDL_RWops* file = SDL_RWFromFile(in.c_str(), "rb");
+    if (file == nullptr) {
+        io.err << "oraculix-skin picture: " << in << ": not a file that can be read\n";
+        return kFailed;
+    }
+    bool png = false;
+    const char* type = SdlType(in, file, png);
+    const std::string kind = type == nullptr ? "" : type;
+    const bool unsized =
+        (kind == "JPG" || kind == "GIF") && (format.width == 0 || format.height == 0);
+    if (png || kind.empty() || unsized || (kind == "TGA" && !TgaFits(in))) {
+        SDL_RWclose(file);
+        if (png) {
+            return DecodeWithLibpng(in, io, decoded);
+        }
+        io.err << "oraculix-skin picture: " << in
+               << (kind.empty() ? ": not a picture that can be read (the kit reads PNG, JPEG, GIF, "
+                                  "TGA and .bmp)\n"
+                   : unsized    ? ": its size cannot be read from its header\n"
+                                : ": larger than the program loads (16 Mi pixels)\n");
+        return kFailed;
+    }
+    Surface loaded{IMG_LoadTyped_RW(file, 1, type)};
     if (loaded.surface == nullptr) {
         io.err << "oraculix-skin picture: " << in << ": not a picture that can be read ("
                << SDL_GetError() << ")\n";
@@ -165,8 +214,8 @@ int Decode(const std::string& in, const Io& io, Decoded& decoded) {
         return kUsage;
     }
     const PictureFormat format = DescribePicture(in);
-    if (format.width * format.height > kMostPixels || format.width > 65535 ||
-        format.height > 65535) {
+    if (format.width > 65535 || format.height > 65535 ||
+        format.width * format.height > kMostPixels) {
         io.err << "oraculix-skin picture: " << in << ": " << format.width << "x" << format.height
                << " is larger than the program loads (16 Mi pixels)\n";
         return kFailed;
@@ -180,7 +229,7 @@ int Decode(const std::string& in, const Io& io, Decoded& decoded) {
     if (format.isPng) {
         return DecodeWithLibpng(in, io, decoded);
     }
-    return DecodeWithSdl(in, io, decoded);
+    return DecodeWithSdl(in, format, io, decoded);
 }
 
 // "0xRRGGBB"; false for anything else.

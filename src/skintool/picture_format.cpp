@@ -1,5 +1,6 @@
 #include "skintool/picture_format.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -42,6 +43,9 @@ std::uint32_t BigEndian(const std::uint8_t* b, int bytes) {
 // not reached it after this many is not one to measure.
 constexpr int kMostJpegSegments = 256;
 constexpr std::uint32_t kOs2InfoSize = 12;
+// An extension of a GIF is data in blocks of up to 255 bytes; a comment or application
+// block longer than 16 MiB is not looked through.
+constexpr int kMostGifSubBlocks = 65536;
 
 // The frame header of a JPEG: the first SOFn marker's height and width.
 void JpegSize(const device::HostFile& file, PictureFormat& format) {
@@ -67,6 +71,43 @@ void JpegSize(const device::HostFile& file, PictureFormat& format) {
             return;
         }
         at += 2 + length;
+    }
+}
+
+// A GIF's logical screen, and its first image, which may claim more than the screen: the
+// size a decoder makes is the larger of the two; 0 x 0 when the first image is not found.
+void GifSize(const device::HostFile& file, const std::uint8_t* head, PictureFormat& format) {
+    format.width = head[6] | head[7] << 8;
+    format.height = head[8] | head[9] << 8;
+    std::int64_t at = 13 + ((head[10] & 0x80) != 0 ? 3 * (2 << (head[10] & 7)) : 0);
+    const long long screenWidth = format.width;
+    const long long screenHeight = format.height;
+    // Unknown until the first image is found.
+    format.width = 0;
+    format.height = 0;
+    std::uint8_t block[10];
+    for (int blocks = 0; blocks < kMostJpegSegments && file.ReadExactly(at, block, 1); ++blocks) {
+        if (block[0] == 0x2C && file.ReadExactly(at, block, 10)) {
+            format.width = std::max<long long>(
+                screenWidth, (block[1] | block[2] << 8) + (block[5] | block[6] << 8));
+            format.height = std::max<long long>(
+                screenHeight, (block[3] | block[4] << 8) + (block[7] | block[8] << 8));
+            return;
+        }
+        if (block[0] != 0x21) {
+            return;
+        }
+        // An extension: its label, then sub-blocks each led by its length, up to an empty one.
+        at += 2;
+        std::uint8_t length = 0;
+        int sub = 0;
+        for (; sub < kMostGifSubBlocks && file.ReadExactly(at, &length, 1) && length != 0; ++sub) {
+            at += 1 + length;
+        }
+        if (sub == kMostGifSubBlocks) {
+            return;
+        }
+        at += 1;
     }
 }
 
@@ -120,8 +161,7 @@ PictureFormat DescribePicture(const std::string& hostPath) {
         JpegSize(file, format);
     } else if (got >= 10 && std::memcmp(head, "GIF8", 4) == 0) {
         format.description = "a GIF picture";
-        format.width = head[6] | head[7] << 8;
-        format.height = head[8] | head[9] << 8;
+        GifSize(file, head, format);
     } else if (got >= 30 && head[0] == 'B' && head[1] == 'M') {
         BmpFormat(head, format);
     } else {

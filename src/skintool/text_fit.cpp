@@ -40,8 +40,9 @@ std::vector<std::string> Problems(const HFont* font, const std::string& text, co
         widest = std::max(widest, size.width);
         lineHeight = std::max(lineHeight, size.height);
     }
-    // Each line is centred for n lines of its own height, so the tallest line sets the block.
-    const std::int32_t tall = lineHeight * static_cast<std::int32_t>(lines.size());
+    // Each line is centred for n lines of its own height, so the tallest line sets the block;
+    // the heights of a broken font's metrics overflow 32 bits once multiplied.
+    const std::int64_t tall = std::int64_t{lineHeight} * static_cast<std::int64_t>(lines.size());
     std::vector<std::string> problems;
     if (widest > room.width) {
         problems.push_back("is " + std::to_string(widest) + " pixels wide, " + room.name + ", so " +

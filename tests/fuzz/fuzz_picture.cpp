@@ -6,9 +6,18 @@
 #include <cstdint>
 #include <string>
 
+#include <SDL.h>
+
 #include "fuzz/fuzz_files.h"
 #include "fuzz/fuzz_kit.h"
 #include "skintool/picture_format.h"
+
+// SDL keeps the text of its last error in memory it allocates once, on the first error; made
+// here, before any input, it is not taken for memory an input leaked.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SDL_SetError("none yet");
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::WriteFile("in.png", std::string_view(reinterpret_cast<const char*>(data), size));

@@ -155,12 +155,20 @@ TEST(Output, SizesPastWhatACommandUsesAreRefusedBeforeAnything) {
         ASSERT_EQ(ftruncate(fd, off_t{2} * 1024 * 1024 * 1024), 0);
         close(fd);
     }
+    // A GIF of a 1x1 screen whose first image claims 5000x5000.
+    folder.Write("claims.gif", std::string("GIF89a\x01\0\x01\0\x80\0\0", 13) +
+                                   std::string(6, '\0') +
+                                   std::string(",\0\0\0\0\x88\x13\x88\x13\0", 10) +
+                                   std::string("\x02\x02\x44\x01\0;", 7));
     struct Case {
         std::vector<std::string> args;
         int status;
         const char* message;
     };
     const Case cases[] = {
+        {{"picture", h + "/claims.gif", h + "/out.bmp"},
+         1,
+         "5000x5000 is larger than the program loads"},
         {{"answers", h + "/huge.txt", h + "/out.mui", "--name", "X"},
          2,
          "is 2048 MiB, more than a language file holds"},
