@@ -23,8 +23,8 @@ namespace {
 constexpr char kHelp[] =
     "Usage: oraculix-skin picture IN OUT.bmp [--key COLOR] [--force]\n"
     "\n"
-    "Converts any picture (PNG, JPEG, GIF, TGA, any .bmp: OS/2, 32-bit with bit-field\n"
-    "masks, palette, RLE) to an uncompressed bottom-up 24-bit .bmp, which the program loads.\n"
+    "Converts a picture (PNG, JPEG, GIF, TGA, any .bmp: OS/2, 32-bit with bit-field masks,\n"
+    "palette, RLE) to an uncompressed bottom-up 24-bit .bmp, which the program loads.\n"
     "The program draws every pixel of a bitmap but those of the colour key of the widget\n"
     "that draws it (transparentColor): a picture's transparent pixels keep their colour\n"
     "and show, unless --key turns them into the key.\n"
