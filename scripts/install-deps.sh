@@ -9,7 +9,7 @@ packages=(
   qemu-user  # the pixel tests on processors this one is not
   libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev
-  libfreetype-dev fonts-dejavu-core libpng-dev libsdl2-image-dev
+  libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libsdl2-image-dev
   xvfb xauth
   desktop-file-utils appstream
   dpkg-dev file lintian

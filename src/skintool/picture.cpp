@@ -1,7 +1,7 @@
 // oraculix-skin picture IN OUT.bmp: any picture (PNG, JPEG, every kind of .bmp, GIF, TGA ...)
 // as an uncompressed bottom-up 24-bit .bmp, the format the program loads. A .bmp is read by
 // the device's own loader where it can, so it reads as the program reads it, a PNG by
-// libpng, and every other picture by SDL_image.
+// libpng, a GIF by giflib, a JPEG or TGA by SDL_image.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -12,6 +12,7 @@
 #include "device/little_endian.h"
 #include "skintool/bmp_file.h"
 #include "skintool/commands.h"
+#include "skintool/gif_file.h"
 #include "skintool/input_file.h"
 #include "skintool/output_file.h"
 #include "skintool/picture_format.h"
@@ -117,13 +118,16 @@ void FromRgba(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t 
     }
 }
 
-// A PNG through libpng, whose complaints come back as the reason instead of being printed.
-int DecodeWithLibpng(const std::string& in, const Io& io, Decoded& decoded) {
+using Decoder = bool (*)(const std::vector<std::uint8_t>&, long long, RgbaImage&, std::string&);
+
+// A PNG through libpng, a GIF through giflib: their complaints come back as the reason
+// instead of being printed.
+int DecodeWith(Decoder decoder, const std::string& in, const Io& io, Decoded& decoded) {
     std::vector<std::uint8_t> bytes;
     std::string why;
     RgbaImage image;
     if (!ReadInputFile(in, kLargestPictureFile, "a picture the program loads takes", bytes, why) ||
-        !DecodePng(bytes, kMostPixels, image, why)) {
+        !decoder(bytes, kMostPixels, image, why)) {
         io.err << "oraculix-skin picture: " << in << ": not a picture that can be read (" << why
                << ")\n";
         return kFailed;
@@ -134,15 +138,12 @@ int DecodeWithLibpng(const std::string& in, const Io& io, Decoded& decoded) {
 }
 
 // The loader of SDL_image for the file: one whose size the kit reads from the header before
-// anything is decoded (a GIF's, a JPEG's, a .bmp's; a TGA's, told by its name). Null for
-// a PNG, which goes to the kit's own libpng reader, and for every other format.
-const char* SdlType(const std::string& in, SDL_RWops* file, bool& png) {
-    png = IMG_isPNG(file) != 0;
+// anything is decoded (a JPEG's, a .bmp's; a TGA's, told by its name). Null for a PNG or a
+// GIF, which go to the kit's own readers (told by decoder), and for every other format.
+const char* SdlType(const std::string& in, SDL_RWops* file, Decoder& decoder) {
+    decoder = IMG_isPNG(file) != 0 ? DecodePng : IMG_isGIF(file) != 0 ? DecodeGif : nullptr;
     if (IMG_isJPG(file) != 0) {
         return "JPG";
-    }
-    if (IMG_isGIF(file) != 0) {
-        return "GIF";
     }
     if (IMG_isBMP(file) != 0) {
         return "BMP";
@@ -167,15 +168,14 @@ int DecodeWithSdl(const std::string& in, const PictureFormat& format, const Io& 
         io.err << "oraculix-skin picture: " << in << ": not a file that can be read\n";
         return kFailed;
     }
-    bool png = false;
-    const char* type = SdlType(in, file, png);
+    Decoder decoder = nullptr;
+    const char* type = SdlType(in, file, decoder);
     const std::string kind = type == nullptr ? "" : type;
-    const bool unsized =
-        (kind == "JPG" || kind == "GIF") && (format.width == 0 || format.height == 0);
-    if (png || kind.empty() || unsized || (kind == "TGA" && !TgaFits(in))) {
+    const bool unsized = kind == "JPG" && (format.width == 0 || format.height == 0);
+    if (decoder != nullptr || kind.empty() || unsized || (kind == "TGA" && !TgaFits(in))) {
         SDL_RWclose(file);
-        if (png) {
-            return DecodeWithLibpng(in, io, decoded);
+        if (decoder != nullptr) {
+            return DecodeWith(decoder, in, io, decoded);
         }
         io.err << "oraculix-skin picture: " << in
                << (kind.empty() ? ": not a picture that can be read (the kit reads PNG, JPEG, GIF, "
@@ -227,7 +227,7 @@ int Decode(const std::string& in, const Io& io, Decoded& decoded) {
         }
     }
     if (format.isPng) {
-        return DecodeWithLibpng(in, io, decoded);
+        return DecodeWith(DecodePng, in, io, decoded);
     }
     return DecodeWithSdl(in, format, io, decoded);
 }
