@@ -1,5 +1,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -103,6 +104,27 @@ std::string TenBitFieldsBmp() {
     return file;
 }
 
+// The six colours as a GIF of an 8-colour table, written by giflib, interlaced or not.
+void WriteGif(const std::string& path, bool interlaced) {
+    int error = 0;
+    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    GifColorType colours[8] = {};
+    for (std::size_t i = 0; i < 6; ++i) {
+        colours[i] = {static_cast<GifByteType>(kColours[i] >> 16),
+                      static_cast<GifByteType>(kColours[i] >> 8),
+                      static_cast<GifByteType>(kColours[i])};
+    }
+    ColorMapObject* map = GifMakeMapObject(8, colours);
+    EGifPutScreenDesc(gif, 3, 2, 8, 0, map);
+    EGifPutImageDesc(gif, 0, 0, 3, 2, interlaced, nullptr);
+    // Interlaced or not, a picture of two rows stores its first row first.
+    GifPixelType rows[2][3] = {{0, 1, 2}, {3, 4, 5}};
+    EGifPutLine(gif, rows[0], 3);
+    EGifPutLine(gif, rows[1], 3);
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+}
+
 TEST(Picture, EveryFormatLoadsInTheProgramPixelForPixel) {
     TempFolder folder;
     struct Case {
@@ -124,6 +146,8 @@ TEST(Picture, EveryFormatLoadsInTheProgramPixelForPixel) {
          }},
         {"rle8.bmp",
          [&](const std::string& path) { std::ofstream(path, std::ios::binary) << Rle8Bmp(); }},
+        {"in.gif", [](const std::string& path) { WriteGif(path, false); }},
+        {"interlaced.gif", [](const std::string& path) { WriteGif(path, true); }},
         {"os2.bmp",
          [&](const std::string& path) { std::ofstream(path, std::ios::binary) << Os2Bmp(); }},
         {"ten-bit-fields.bmp",
