@@ -1,11 +1,8 @@
 // One running copy per user and display. The running copy listens on a Unix socket in a
-// folder that only its user may enter: $XDG_RUNTIME_DIR/oraculix when the session has a
-// runtime folder (the user's own, closed to others), else $TMPDIR/oraculix-UID (/tmp when
-// TMPDIR is not set), made by the first start and believed only while it is a folder of
-// this user's that no one else may enter or change. So another user can neither call the
-// running copy (no false raise, no flood of calls to answer) nor take its name; one who made
-// the shared folder first is named in one line, and the start goes on without meeting other
-// copies. The socket's name is a hash of the display and the window's class and title.
+// folder that only its user may enter (MeetingFolder: $XDG_RUNTIME_DIR/oraculix, else
+// $TMPDIR/oraculix-UID). So another user can neither call the running copy (no false raise,
+// no flood of calls to answer) nor take its name. The socket's name is a hash of the display
+// and the window's class and title.
 //
 // A start decides under a lock on a file beside the socket, held only while it decides, so
 // that two starts at once never both listen. It counts a copy as running only once that copy
@@ -71,77 +68,6 @@ void CloseSocket(int& socket) {
     }
 }
 
-// --- the folder ------------------------------------------------------------------------------
-
-// True when path is a folder (not a link to one) of this user's that no one else may enter.
-bool IsPrivateFolder(const std::string& path, bool mend) {
-    struct stat s {};
-    if (lstat(path.c_str(), &s) != 0 || !S_ISDIR(s.st_mode) || s.st_uid != geteuid()) {
-        return false;
-    }
-    if ((s.st_mode & 077) == 0) {
-        return true;
-    }
-    // The user's own folder, opened to others by hand or by a umask: closed again.
-    return mend && chmod(path.c_str(), 0700) == 0;
-}
-
-// True when others can neither remove nor rename what is in folder: it is not writable by
-// them, or the sticky bit keeps their hands off entries they do not own (as on /tmp).
-bool KeepsEntriesSafe(const std::string& folder) {
-    struct stat s {};
-    return stat(folder.c_str(), &s) == 0 && S_ISDIR(s.st_mode) &&
-           ((s.st_mode & 022) == 0 || (s.st_mode & S_ISVTX) != 0);
-}
-
-std::string MadePrivateFolder(const std::string& path) {
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        return "";
-    }
-    return IsPrivateFolder(path, true) ? path : "";
-}
-
-// The room left for the socket's own name in a socket address.
-constexpr std::size_t kNameRoom = 40;
-
-bool FitsAnAddress(const std::string& folder) {
-    return folder.size() + kNameRoom < sizeof(sockaddr_un::sun_path);
-}
-
-// The folder the copies of this user meet in, made when missing; empty (said once on
-// standard error) when there is none that only this user controls.
-std::string MeetingFolder() {
-    const std::string runtime = EnvironmentOrEmpty("XDG_RUNTIME_DIR");
-    if (runtime.size() > 1 && runtime[0] == '/' && FitsAnAddress(runtime + "/oraculix") &&
-        IsPrivateFolder(runtime, false)) {
-        const std::string folder = MadePrivateFolder(runtime + "/oraculix");
-        if (!folder.empty()) {
-            return folder;
-        }
-    }
-    std::string temporary = EnvironmentOrEmpty("TMPDIR");
-    if (temporary.empty() || temporary[0] != '/' ||
-        !FitsAnAddress(temporary + "/oraculix-0000000000")) {
-        temporary = "/tmp";
-    }
-    const std::string shared = temporary + "/oraculix-" + std::to_string(geteuid());
-    if (KeepsEntriesSafe(temporary)) {
-        const std::string folder = MadePrivateFolder(shared);
-        if (!folder.empty()) {
-            return folder;
-        }
-    }
-    static bool said = false;
-    if (!said) {
-        said = true;
-        std::fprintf(stderr,
-                     "oraculix: %s is not a folder of this user's that only this user may enter; "
-                     "this start cannot find or be found by other running copies.\n",
-                     shared.c_str());
-    }
-    return "";
-}
-
 // A stable 64-bit hash (FNV-1a) of what tells one copy's name from another's.
 std::string NameOf(const std::string& key) {
     std::uint64_t hash = 14695981039346656037ULL;
@@ -156,7 +82,7 @@ std::string NameOf(const std::string& key) {
 socklen_t AddressOf(const std::string& path, sockaddr_un& address) {
     address = sockaddr_un{};
     address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.data(), path.size());  // FitsAnAddress checked the size
+    std::memcpy(address.sun_path, path.data(), path.size());  // MeetingFolder left room
     return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
 }
 
@@ -364,7 +290,7 @@ bool FindRunningCopy(const std::string& classUtf8, const std::string& titleUtf8)
         return false;  // that is this process itself
     }
     CloseSocket(instance.runningCopy);
-    const std::string folder = MeetingFolder();
+    const std::string folder = sdl::MeetingFolder();
     if (folder.empty()) {
         return false;
     }

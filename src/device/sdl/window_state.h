@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace sdl {
@@ -54,6 +55,11 @@ int EndSignalSocket();
 bool TakeCloseRequest();
 // The clean-up that talks to the display server is over: no deadline holds any more.
 void CleanUpEnded();
+
+// The folder the copies of this user meet in (meeting_folder.cpp), made when missing, with
+// room left in a socket address for a name of 40 bytes; empty, said once on standard error,
+// when there is none that only this user controls.
+std::string MeetingFolder();
 
 // Answers the raise requests of other copies of this program; never blocks.
 void ServeRaiseRequests();
