@@ -1,15 +1,33 @@
 #include "device/clock.h"
 
-#include <sys/random.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
+#ifndef __EMSCRIPTEN__
+#include <sys/random.h>
+#endif
+
+namespace {
+
+// True when the host's generator filled the bytes. The browser has no getrandom; its
+// getentropy takes the bytes from the page's crypto.getRandomValues.
+bool FillRandom(void* bytes, std::size_t size) {
+#ifdef __EMSCRIPTEN__
+    return getentropy(bytes, size) == 0;
+#else
+    return getrandom(bytes, size, GRND_NONBLOCK) == static_cast<ssize_t>(size);
+#endif
+}
+
+}  // namespace
 
 namespace device {
 
 std::uint32_t RandomClockStart() {
     std::uint32_t random = 0;
-    if (getrandom(&random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+    if (!FillRandom(&random, sizeof random)) {
         // Without the kernel's generator, the host's clock still differs from start to start.
         random =
             static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
