@@ -42,7 +42,7 @@ if [ ${#unfit[@]} -gt 0 ]; then
   exit 1
 fi
 
-for size in 256 128 64 48 32 16; do
+for size in 512 256 192 128 64 48 32 16; do
   rm -f "$root/data/icons/hicolor/${size}x${size}/apps/oraculix.png"
 done
 rm -f "$root/src/device/sdl/window_icon.inc"

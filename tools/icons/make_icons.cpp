@@ -1,6 +1,6 @@
-// Draws the program's icon, the skin's crystal ball on its stand with a soft glow, at 256,
-// 128, 64, 48, 32 and 16 pixels: a PNG for each in the hicolor icon theme, and the 64-pixel
-// icon as RGBA bytes for the window.
+// Draws the program's icon, the skin's crystal ball on its stand with a soft glow, at 512,
+// 256, 192, 128, 64, 48, 32 and 16 pixels: a PNG for each in the hicolor icon theme (192 and
+// 512 are the web page's), and the 64-pixel icon as RGBA bytes for the window.
 //
 //   make_icons <hicolor folder> <window_icon.inc>
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string hicolor = argv[1];
-    for (int size : {256, 128, 64, 48, 32, 16}) {
+    for (int size : {512, 256, 192, 128, 64, 48, 32, 16}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
         const std::string folder = hicolor + "/" + name + "/apps";
         if (!MakeFolders(folder) ||
