@@ -7,7 +7,7 @@ CLANG_BUILD := build-clang
 BENCH_BUILD := build-bench
 
 .PHONY: all deps run test test-debug test-release test-clang bench clean install uninstall dist deb \
-  fuzz soak valgrind
+  fuzz soak valgrind web web-run test-web
 
 all: $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS) --target oraculix oraculix-skin
@@ -31,6 +31,7 @@ test: deps
 	$(MAKE) --no-print-directory test-debug
 	$(MAKE) --no-print-directory test-release
 	$(MAKE) --no-print-directory test-clang
+	$(MAKE) --no-print-directory test-web
 
 test-debug:
 	cmake -S . -B $(TEST_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DORACULIX_SANITIZE=ON
@@ -46,6 +47,28 @@ test-clang:
 	cmake -S . -B $(CLANG_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The program as a web page, built with Emscripten once (Release): `make web` puts the site in
+# build-web/site/ (any static web server serves it), `make web SKIN=DIR` with that skin on
+# every screen; `make web-run` serves it on this machine. test-web runs the unit tests under
+# Node and the page's tests in headless Chromium (tests/web/).
+WEB_BUILD := build-web
+WEB_PORT ?= 8000
+# Emscripten's JavaScript optimiser finds its parser among Debian's Node modules.
+WEB_ENV := NODE_PATH=/usr/share/nodejs
+web: deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DORACULIX_WERROR=ON -DORACULIX_WEB_SKIN="$(if $(SKIN),$(abspath $(SKIN)))" >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target site
+
+web-run: web
+	@echo "oraculix: the page is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+test-web: web
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	cd $(WEB_BUILD)/web && ctest --output-on-failure -j $(JOBS)
+	ORACULIX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) node --test tests/web/
 
 # Installs like any Linux program through CMake's install rules (cmake/Install.cmake):
 # `make install PREFIX=... DESTDIR=...`; `make uninstall` removes what the last install put
@@ -113,7 +136,7 @@ valgrind: deps
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(TOOLS_BUILD) \
-	  $(DEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) $(VALGRIND_BUILD)
+	  $(DEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) $(VALGRIND_BUILD) $(WEB_BUILD)
 
 # Rebuilds every generated file of skins/default, skins/vga and the icons with the
 # generators in tools/ (FreeType and the DejaVu faces come with `make deps`).

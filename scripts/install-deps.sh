@@ -13,13 +13,32 @@ packages=(
   xvfb xauth
   desktop-file-utils appstream
   dpkg-dev file lintian
+  emscripten chromium  # the web page (make web) and its tests in headless Chromium
 )
+# Node.js and npm may come from elsewhere than Debian (the machine's own Node); Debian's are
+# installed only when there is none.
+command -v node >/dev/null 2>&1 || packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
+
+# The web page's test tools, from the npm registry as the committed lock file names them.
+install_npm_packages() {
+  local folder
+  folder="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"; then
+    echo "install-deps: installing the web tests' npm packages"
+    npm ci --prefix "$folder" --no-audit --no-fund --loglevel=error
+    cp "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  install_npm_packages
+  exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
@@ -32,3 +51,4 @@ fi
 echo "install-deps: installing ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_npm_packages

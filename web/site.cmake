@@ -1,0 +1,36 @@
+# Puts the page together in SITE: the page's files from SOURCE with the theme colour and the
+# skins filled in, the icons, and last the service worker with the digest of everything else.
+#   cmake -DSITE=... -DSOURCE=... -DICONS=... -DVERSION=... -DSKINS=a;b -DTHEME_FILE=... -P site.cmake
+
+file(READ ${THEME_FILE} THEME)
+string(STRIP "${THEME}" THEME)
+if(NOT THEME MATCHES "^#[0-9a-f]+$")
+  set(THEME "#000000")
+endif()
+set(SKINS_JSON "")
+foreach(name ${SKINS})
+  string(APPEND SKINS_JSON "\"${name}\", ")
+endforeach()
+string(REGEX REPLACE ", $" "" SKINS_JSON "[${SKINS_JSON}]")
+
+configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)
+configure_file(${SOURCE}/start.js ${SITE}/start.js @ONLY)
+configure_file(${SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
+foreach(size 192 512)
+  configure_file(${ICONS}/${size}x${size}/apps/oraculix.png ${SITE}/icon-${size}.png COPYONLY)
+endforeach()
+
+set(kept index.html start.js manifest.webmanifest icon-192.png icon-512.png oraculix.js oraculix.wasm)
+foreach(name ${SKINS})
+  list(APPEND kept skin-${name}.js skin-${name}.data)
+endforeach()
+set(digests "")
+set(FILES "'./'")
+foreach(name ${kept})
+  file(SHA256 ${SITE}/${name} digest)
+  string(APPEND digests "${digest}")
+  string(APPEND FILES ", '${name}'")
+endforeach()
+string(SHA256 DIGEST "${digests}")
+string(SUBSTRING "${DIGEST}" 0 16 DIGEST)
+configure_file(${SOURCE}/service-worker.js ${SITE}/service-worker.js @ONLY)
