@@ -55,6 +55,7 @@ const Opener kOpeners[] = {
 };
 
 TEST(HostFile, OnlyRegularFilesOpenAndNothingWaits) {
+    ORACULIX_SKIP_WITHOUT_SPECIAL_FILES();
     headless::Reset();
     TempFolder folder;
     const std::string regular =

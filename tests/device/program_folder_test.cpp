@@ -13,6 +13,7 @@
 #include "device/internal.h"
 #include "device/languages.h"
 #include "device/program_folder.h"
+#include "support/non_regular_files.h"
 #include "support/skin_files.h"
 
 namespace {
@@ -116,6 +117,7 @@ TEST_F(Layers, SeveralNamesDifferingInCaseGiveTheFirstInByteOrder) {
 }
 
 TEST_F(Layers, WhatIsNoReadableFileInTheUserFolderGivesTheSkinsFile) {
+    ORACULIX_SKIP_WITHOUT_SPECIAL_FILES();
     root.Write("skin/fonts.ini", "skin");
     root.Write("skin/resources.ini", "skin");
     root.Write("skin/answer.wav", "skin");

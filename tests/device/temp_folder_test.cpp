@@ -50,6 +50,9 @@ TEST(TempFolder, LiesInTmpdirAndGoesWithEverythingInIt) {
 }
 
 TEST(TempFolder, OneThatCannotBeMadeStopsTheTest) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the browser build has no exceptions, and the failure is one";
+#endif
     const TempFolder outer;
     outer.Write("plain-file", "");
     const TemporaryDirectorySetting setting(outer.HostPath("plain-file"));

@@ -61,6 +61,7 @@ void InstallWithout(OracleSkin& skin, const char* file) {
 }
 
 TEST(SpecialFiles, AreMissingFilesAndNeverHoldTheStartUp) {
+    ORACULIX_SKIP_WITHOUT_SPECIAL_FILES();
     const char* files[] = {"resources.ini",  "fonts.ini",  "OraculixMainForm.ini",
                            "current.mui",    "cells.ini",  "cells.bmp",
                            "background.bmp", "button.bmp", "answer.wav"};

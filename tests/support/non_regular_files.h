@@ -20,6 +20,16 @@
 #include <string>
 #include <thread>
 
+// The browser build runs its tests under Node, whose file system makes no FIFOs, sockets or
+// devices, with no threads for the watchdog: tests of such files skip there.
+#ifdef __EMSCRIPTEN__
+#define ORACULIX_SKIP_WITHOUT_SPECIAL_FILES()                                                 \
+    GTEST_SKIP() << "Node's file system makes no FIFOs, sockets or devices, and the browser " \
+                    "build has no threads"
+#else
+#define ORACULIX_SKIP_WITHOUT_SPECIAL_FILES() static_cast<void>(0)
+#endif
+
 namespace testing_support {
 
 // Ends the whole test program when a start takes longer than a start may: a blocked open
