@@ -1,0 +1,88 @@
+// The page as a site: it starts again offline from its service worker, takes a new build's
+// files when the site changes, and shows with a skin that lacks a file what the program shows
+// without that file.
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, describe, test} from 'node:test';
+
+import {canvasPixels, copySite, difference, headlessFrames, launch, openPage, packSkin, serve,
+        siteDir, sourceDir, start, waitFor} from './support.mjs';
+
+const defaultSkin = path.join(sourceDir, 'skins', 'default');
+
+async function expectStartFrame(page, skin) {
+  const problem = difference(await canvasPixels(page), headlessFrames({skin, frameTimes: [20]})[0]);
+  assert.equal(problem, null, `the start frame: ${problem}`);
+}
+
+async function restart(page) {
+  await page.reload();
+  await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
+}
+
+describe('the site', () => {
+  let browser;
+  const folders = [];
+  before(async () => {
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    folders.forEach(folder => fs.rmSync(folder, {recursive: true, force: true}));
+  });
+
+  test('starts again with its server gone, from the service worker', async () => {
+    const server = await serve(siteDir);
+    const page = await openPage(browser);
+    await start(page, server.url + '?screen=240x320');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await server.close();
+    await restart(page);
+    assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+    await expectStartFrame(page, defaultSkin);
+    await page.closeContext();
+  });
+
+  test('a new build of the site replaces the files the worker keeps', async () => {
+    const site = copySite();
+    folders.push(site);
+    const server = await serve(site);
+    const page = await openPage(browser);
+    await start(page, server.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const kept = await page.evaluate(() => caches.keys());
+    // A rebuild: another page, so another digest in the worker.
+    const index = path.join(site, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<!-- rebuilt --><title>'));
+    const worker = path.join(site, 'service-worker.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/(var CACHE = 'oraculix-[^']*)'/, '$1-new\''));
+    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await waitFor(page, async () => (await caches.keys()).some(name => name.endsWith('-new')) &&
+                                   (await caches.keys()).length === 1, 'the new build kept alone');
+    await restart(page);
+    assert.match(await page.content(), /rebuilt/);
+    assert.notDeepEqual(await page.evaluate(() => caches.keys()), kept);
+    await server.close();
+    await page.closeContext();
+  });
+
+  test('a skin without its background shows what the program shows without it', async () => {
+    const skin = fs.mkdtempSync(path.join(os.tmpdir(), 'oraculix-skin-'));
+    folders.push(skin);
+    fs.cpSync(defaultSkin, skin, {recursive: true});
+    fs.rmSync(path.join(skin, 'background.bmp'));
+    const site = copySite();
+    folders.push(site);
+    packSkin(site, skin);
+    const server = await serve(site);
+    const page = await openPage(browser);
+    await start(page, server.url);
+    await expectStartFrame(page, skin);
+    const whole = headlessFrames({skin: defaultSkin, frameTimes: [20]})[0];
+    assert.notEqual(difference(await canvasPixels(page), whole), null, 'the background is missing');
+    await server.close();
+    await page.closeContext();
+  });
+});

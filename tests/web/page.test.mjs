@@ -1,0 +1,156 @@
+// The page in headless Chromium: every frame it shows is the headless device's frame of the
+// same moment, pixel for pixel, read back from the canvas; the page's clock is the test's.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+import path from 'node:path';
+
+import {canvasPixels, clockTo, difference, headlessFrames, launch, openPage, pagePoint, serve,
+        setClock, siteDir, sourceDir, start, tap, waitFor} from './support.mjs';
+
+const defaultSkin = path.join(sourceDir, 'skins', 'default');
+const vgaSkin = path.join(sourceDir, 'skins', 'vga');
+const answerArea = {x: 120, y: 145};  // in the default skin's MessageRect
+const cancel = {x: 120, y: 294};      // the middle of its Cancel button
+const interval = 41;                  // the answer area's timer
+const tapAt = 100;
+
+// The moments between the ticks of a reveal that the test reads: half an interval after each.
+const tickTimes = ticks => ticks.map(k => tapAt + interval * k + 20);
+
+async function expectFrame(page, expected, what) {
+  const problem = difference(await canvasPixels(page), expected);
+  assert.equal(problem, null, `${what}: ${problem}`);
+}
+
+// Steps the page's clock tick by tick to the last of times, comparing at each of them.
+async function expectReveal(page, expectedFrames, times) {
+  for (let t = tapAt + interval + 20, i = 0; i < times.length; t += interval) {
+    await clockTo(page, t);
+    if (t === times[i]) {
+      await expectFrame(page, expectedFrames[i], `the frame at ${t} ms`);
+      i++;
+    }
+  }
+}
+
+describe('the page', () => {
+  let browser;
+  let site;
+  before(async () => {
+    browser = await launch();
+    site = await serve(siteDir);
+  });
+  after(async () => {
+    await site?.close();
+    await browser?.close();
+  });
+
+  test('shows the start frame, and a tap reveals the answer frame by frame', async () => {
+    const times = tickTimes([1, 2, 3, 10, 19, 20]);
+    const expected = headlessFrames({
+      skin: defaultSkin,
+      script: [`down ${answerArea.x} ${answerArea.y} ${tapAt}`, `up ${answerArea.x} ${answerArea.y} ${tapAt}`],
+      frameTimes: [20, ...times]});
+    const page = await openPage(browser);
+    await start(page, site.url);
+    await expectFrame(page, expected[0], 'the start frame');
+    await setClock(page, tapAt);
+    await tap(page, answerArea.x, answerArea.y);
+    await expectReveal(page, expected.slice(1), times);
+    assert.deepEqual(page.errors, []);
+    await page.closeContext();
+  });
+
+  test('a key asks as a tap does', async () => {
+    const space = 32;
+    const times = tickTimes([1, 5, 20]);
+    const expected = headlessFrames({
+      skin: defaultSkin, script: [`keydown ${space} ${tapAt}`, `keyup ${space} ${tapAt}`],
+      frameTimes: times});
+    const page = await openPage(browser);
+    await start(page, site.url);
+    await setClock(page, tapAt);
+    await page.keyboard.press('Space');
+    await expectReveal(page, expected, times);
+    await page.closeContext();
+  });
+
+  test('Cancel ends the program; a tap starts it again', async () => {
+    const page = await openPage(browser);
+    await start(page, site.url);
+    await tap(page, cancel.x, cancel.y);
+    await waitFor(page, () => document.getElementById('closed') !== null, 'the closed line');
+    assert.equal(await page.$eval('#closed', line => line.textContent), 'Closed; tap to start again');
+    assert.equal(await page.$('canvas'), null, 'no frozen frame is left');
+    await Promise.all([page.waitForNavigation(), page.mouse.click(10, 10)]);
+    await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame again');
+    await expectFrame(page, headlessFrames({skin: defaultSkin, frameTimes: [20]})[0],
+                      'the start frame after starting again');
+    await page.closeContext();
+  });
+
+  test('on a phone the screen is a whole zoom of display pixels, centred, and a touch asks', async () => {
+    const page = await openPage(browser, {
+      viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}});
+    await start(page, site.url);
+    // 1170 x 2532 display pixels hold the 240 x 320 screen 4 times (960 x 1280), centred.
+    const box = await page.$eval('canvas', canvas => {
+      const b = canvas.getBoundingClientRect();
+      return {left: Math.round(b.left * 3), top: Math.round(b.top * 3),
+              width: Math.round(b.width * 3), height: Math.round(b.height * 3),
+              rendering: getComputedStyle(canvas).imageRendering};
+    });
+    assert.deepEqual(box,
+                     {left: 105, top: 626, width: 960, height: 1280, rendering: 'pixelated'});
+    const times = tickTimes([1, 20]);
+    const expected = headlessFrames({
+      skin: defaultSkin,
+      script: [`down ${answerArea.x} ${answerArea.y} ${tapAt}`, `up ${answerArea.x} ${answerArea.y} ${tapAt}`],
+      frameTimes: times});
+    await setClock(page, tapAt);
+    const point = await pagePoint(page, answerArea.x, answerArea.y);
+    await page.touchscreen.tap(point.x, point.y);
+    await expectReveal(page, expected, times);
+    // Turned to landscape: the zoom follows (2532 x 1170 holds the screen 3 times).
+    await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true,
+                            hasTouch: true});
+    await waitFor(page, () => Math.round(document.querySelector('canvas').getBoundingClientRect().height * 3) === 960,
+                  'the zoom of the turned phone');
+    await page.closeContext();
+  });
+
+  test('the browser\'s language is the locale', async () => {
+    const expected = headlessFrames({skin: defaultSkin, language: 'de', frameTimes: [20]});
+    const page = await openPage(browser, {languages: 'de-DE,de,en'});
+    await start(page, site.url);
+    await expectFrame(page, expected[0], 'the start frame in German');
+    await page.closeContext();
+  });
+
+  test('?screen=480x640 shows the VGA skin, an unknown screen the default', async () => {
+    const vga = await openPage(browser);
+    await start(vga, site.url + '?screen=480x640');
+    await expectFrame(vga, headlessFrames({skin: vgaSkin, screen: '480x640', frameTimes: [20]})[0],
+                      'the VGA start frame');
+    await vga.closeContext();
+    const unknown = await openPage(browser);
+    await start(unknown, site.url + '?screen=tiny');
+    await expectFrame(unknown, headlessFrames({skin: defaultSkin, frameTimes: [20]})[0],
+                      'the default start frame');
+    await unknown.closeContext();
+  });
+
+  test('installs: the manifest has no installability errors', async () => {
+    const page = await openPage(browser, {installable: true});
+    await start(page, site.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const session = await page.createCDPSession();
+    const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+    const first = (await canvasPixels(page)).rgba.subarray(0, 3).toString('hex');
+    assert.equal(manifest.theme_color, '#' + first, 'the theme is the colour of the screen\'s top');
+    assert.deepEqual(manifest.icons.map(icon => icon.sizes), ['192x192', '512x512']);
+    await page.closeContext();
+  });
+});

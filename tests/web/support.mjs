@@ -1,0 +1,280 @@
+// What the page's tests and figures share: the built site served on 127.0.0.1, headless
+// Chromium driven by puppeteer-core, the page's clock and randomness in the test's hands, the
+// canvas read back, and the headless device's frames of the same moments to compare with.
+import {spawnSync} from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(new URL(import.meta.url).pathname);
+export const sourceDir = path.resolve(here, '../..');
+export const buildDir = process.env.ORACULIX_WEB_BUILD || path.join(sourceDir, 'build-web');
+export const siteDir = path.join(buildDir, 'site');
+const headlessFramesProgram = path.join(buildDir, 'web', 'headless_frames.js');
+
+// --- the site on a local server ---------------------------------------------------------------
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+
+// Serves folder on 127.0.0.1 at a free port, gzipped where the browser takes it, as a web
+// server would; extra maps paths to bodies of pages of the test's own.
+export async function serve(folder, extra = {}) {
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    let body = extra[name];
+    const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
+    if (body === undefined) {
+      if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+        response.writeHead(404).end();
+        return;
+      }
+      body = fs.readFileSync(file);
+    }
+    const headers = {'content-type': types[path.extname(file)] || 'text/html; charset=utf-8',
+                     'cache-control': 'no-cache'};
+    if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      headers['content-encoding'] = 'gzip';
+      body = zlib.gzipSync(body);
+    }
+    response.writeHead(200, headers).end(body);
+  });
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  const sockets = new Set();
+  server.on('connection', socket => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => new Promise(resolve => {
+      sockets.forEach(socket => socket.destroy());
+      server.close(resolve);
+    }),
+  };
+}
+
+// --- the browser ---------------------------------------------------------------------------
+
+function findChromium() {
+  if (process.env.ORACULIX_CHROMIUM) {
+    return process.env.ORACULIX_CHROMIUM;
+  }
+  for (const folder of (process.env.PATH || '').split(':')) {
+    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+      const candidate = path.join(folder, name);
+      if (fs.existsSync(candidate)) {
+        return candidate;
+      }
+    }
+  }
+  throw new Error('no Chromium on PATH: run make deps, or set ORACULIX_CHROMIUM');
+}
+
+// Headless Chromium with a profile of its own, that stays off the network but for the test's
+// server. Its sandbox does not start as root, so only root goes without it.
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'oraculix-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) {
+    args.push('--no-sandbox');
+  }
+  const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args});
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  };
+  return browser;
+}
+
+// Put into the page before any of its scripts: the clock the program reads
+// (performance.now()) moves only when the test says, the random start of the device clock is
+// 0 as the headless device's is, and each call of the page's timers and canvas is counted.
+function takeTheClock() {
+  let now = 0;
+  const test = window.oraculixTest = {timersRun: 0, presents: 0, set: ms => { now = ms; }};
+  performance.now = () => now;
+  crypto.getRandomValues = array => array.fill(0);
+  const setTimer = window.setTimeout;
+  window.setTimeout = (callback, ms, ...rest) => setTimer(() => {
+    try {
+      callback(...rest);
+    } finally {
+      test.timersRun++;
+    }
+  }, ms);
+  const put = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function(...args) {
+    test.presents++;
+    return put.apply(this, args);
+  };
+}
+
+// A page in a fresh context (its own storage and service worker), with its clock taken. An
+// installed page cannot come from such a context, which is a private window: installable
+// takes the browser's own.
+export async function openPage(browser, {viewport, languages, installable} = {}) {
+  const context = installable ? browser.defaultBrowserContext() : await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', error => page.errors.push(error.message));
+  page.on('console', message => {
+    if (message.type() === 'error') {
+      page.errors.push(message.text());
+    }
+  });
+  if (viewport) {
+    await page.setViewport(viewport);
+  }
+  if (languages) {
+    const session = await page.createCDPSession();
+    await session.send('Emulation.setUserAgentOverride',
+                       {userAgent: await browser.userAgent(), acceptLanguage: languages});
+  }
+  await page.evaluateOnNewDocument(takeTheClock);
+  page.closeContext = () => (installable ? page.close() : context.close());
+  return page;
+}
+
+export async function waitFor(page, test, what) {
+  await page.waitForFunction(test, {timeout: 15000, polling: 10}).catch(() => {
+    throw new Error(`timed out waiting for ${what}; page errors: ${page.errors.join(' | ')}`);
+  });
+}
+
+// Opens url and waits for the first frame.
+export async function start(page, url) {
+  await page.goto(url);
+  await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
+}
+
+// Moves the page's clock to ms, for what the page does next.
+export async function setClock(page, ms) {
+  await page.evaluate(ms => window.oraculixTest.set(ms), ms);
+}
+
+// Moves the page's clock to ms while a timer of the program runs, and lets the program run
+// until it waits again: the program's timed wait ends after the move, and the program runs
+// within the end of that wait.
+export async function clockTo(page, ms) {
+  const before = await page.evaluate(ms => {
+    window.oraculixTest.set(ms);
+    return window.oraculixTest.timersRun;
+  }, ms);
+  await waitFor(page, `window.oraculixTest.timersRun > ${before}`, `the clock at ${ms} ms`);
+}
+
+// The page point (CSS pixels) at the middle of device pixel (x, y).
+export async function pagePoint(page, x, y) {
+  return page.evaluate((x, y) => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    return {x: box.left + (x + 0.5) * box.width / canvas.width,
+            y: box.top + (y + 0.5) * box.height / canvas.height};
+  }, x, y);
+}
+
+export async function tap(page, x, y) {
+  const point = await pagePoint(page, x, y);
+  await page.mouse.click(point.x, point.y);
+}
+
+// The canvas, one RGBA quadruple per device pixel.
+export async function canvasPixels(page) {
+  const encoded = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < data.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    }
+    return {width: canvas.width, height: canvas.height, pixels: btoa(text)};
+  });
+  return {width: encoded.width, height: encoded.height,
+          rgba: Buffer.from(encoded.pixels, 'base64')};
+}
+
+// --- the headless device -----------------------------------------------------------------
+
+// The headless device's frames for a script of input (lines of tools/web/headless_frames.cpp)
+// at the times of frameTimes, each as RGBA widened from RGB565 by the rule of the screen.
+export function headlessFrames({skin, screen = '240x320', language = 'en', script = [], frameTimes}) {
+  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'oraculix-frames-'));
+  try {
+    const input = [...script, ...frameTimes.map(t => `frame ${t}`)].join('\n') + '\n';
+    const run = spawnSync(process.execPath, ['--no-experimental-fetch', headlessFramesProgram, 'frames',
+                                             skin, screen, language, out], {input});
+    if (run.status !== 0) {
+      throw new Error(`headless_frames failed: ${run.stderr}`);
+    }
+    const [width, height] = screen.split('x').map(Number);
+    return frameTimes.map(t => ({width, height,
+                                 rgba: widen(fs.readFileSync(path.join(out, `frame-${t}.bin`)))}));
+  } finally {
+    fs.rmSync(out, {recursive: true, force: true});
+  }
+}
+
+// RGB565 widened to 8 bits a channel: v * 255 / 31 (green v * 255 / 63), alpha 255.
+export function widen(rgb565) {
+  const rgba = Buffer.alloc(rgb565.length * 2);
+  for (let i = 0; i < rgb565.length / 2; i++) {
+    const p = rgb565.readUInt16LE(i * 2);
+    rgba[i * 4] = Math.floor((p >> 11) * 255 / 31);
+    rgba[i * 4 + 1] = Math.floor((p >> 5 & 0x3F) * 255 / 63);
+    rgba[i * 4 + 2] = Math.floor((p & 0x1F) * 255 / 31);
+    rgba[i * 4 + 3] = 255;
+  }
+  return rgba;
+}
+
+// How many pixels differ, and where the first is; null when the frames are equal.
+export function difference(shown, expected) {
+  if (shown.width !== expected.width || shown.height !== expected.height) {
+    return `the canvas is ${shown.width}x${shown.height}, the screen ${expected.width}x${expected.height}`;
+  }
+  let count = 0;
+  let first = null;
+  for (let i = 0; i < shown.rgba.length; i += 4) {
+    if (shown.rgba.readUInt32LE(i) !== expected.rgba.readUInt32LE(i)) {
+      if (first === null) {
+        const at = i / 4;
+        first = `(${at % shown.width}, ${Math.floor(at / shown.width)}): ` +
+                `${shown.rgba.subarray(i, i + 3).toString('hex')} instead of ` +
+                `${expected.rgba.subarray(i, i + 3).toString('hex')}`;
+      }
+      count++;
+    }
+  }
+  return count === 0 ? null : `${count} pixels differ, the first at ${first}`;
+}
+
+// --- sites of the test's own ---------------------------------------------------------------
+
+// A copy of the built site in a new temporary folder, to change.
+export function copySite() {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'oraculix-site-'));
+  fs.cpSync(siteDir, copy, {recursive: true});
+  return copy;
+}
+
+// Packs skinFolder as the site's default skin, as the build does.
+export function packSkin(site, skinFolder) {
+  const cache = fs.readFileSync(path.join(buildDir, 'CMakeCache.txt'), 'utf8');
+  const packager = /^FILE_PACKAGER:FILEPATH=(.*)$/m.exec(cache)[1];
+  const mount = /\boraculixSkins: '([^']*)'/.exec(fs.readFileSync(path.join(site, 'start.js'), 'utf8'))[1];
+  const run = spawnSync(packager, ['skin-default.data', '--preload', `${skinFolder}@${mount}/default`,
+                                   '--js-output=skin-default.js'], {cwd: site});
+  if (run.status !== 0) {
+    throw new Error(`file_packager failed: ${run.stderr}`);
+  }
+}
