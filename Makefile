@@ -67,7 +67,7 @@ web-run: web
 
 test-web: web
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
-	cd $(WEB_BUILD)/web && ctest --output-on-failure -j $(JOBS)
+	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 	ORACULIX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) node --test tests/web/
 
 # Installs like any Linux program through CMake's install rules (cmake/Install.cmake):

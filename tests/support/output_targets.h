@@ -48,6 +48,9 @@ class SmallDisk {
   public:
     explicit SmallDisk(std::string folder) : folder_(std::move(folder)) {
         std::filesystem::create_directories(folder_);
+#ifdef __EMSCRIPTEN__
+        why_ = "the browser build's tests run on Node's file system, which mounts no tmpfs";
+#else
         if (geteuid() != 0) {
             why_ = "a full disk needs a tmpfs, which only root can mount";
         } else if (mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0) {
@@ -55,18 +58,27 @@ class SmallDisk {
         } else {
             mounted_ = true;
         }
+#endif
     }
     ~SmallDisk() {
+#ifndef __EMSCRIPTEN__
         if (mounted_) {
             umount2(folder_.c_str(), MNT_DETACH);
         }
+#endif
     }
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
 
-    bool Mounted() const { return mounted_; }
-    const std::string& Why() const { return why_; }
-    const std::string& Folder() const { return folder_; }
+    bool Mounted() const {
+        return mounted_;
+    }
+    const std::string& Why() const {
+        return why_;
+    }
+    const std::string& Folder() const {
+        return folder_;
+    }
 
     // Fills what room is left with a file named name.
     void Fill(const std::string& name = "filler") const {
