@@ -3,7 +3,14 @@
 // files and drops the old ones.
 'use strict';
 var CACHE = 'oraculix-@VERSION@-@DIGEST@';
+// Kept at once; the other files of the site when the page uses them.
 var FILES = [@FILES@];
+var SITE_FILES = [@SITE_FILES@];
+
+function siteFile(url) {
+  var name = url.pathname.slice(self.registration.scope.length - self.location.origin.length);
+  return SITE_FILES.indexOf(name === '' ? './' : name) >= 0 ? name || './' : null;
+}
 
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {
@@ -25,16 +32,33 @@ self.addEventListener('activate', function(event) {
   }));
 });
 
-// The page's own files from the cache (the page whatever its query, ?screen=...), anything
-// else from the network.
+// The page names the files it loaded before the worker took it over (the skin of its screen).
+self.addEventListener('message', function(event) {
+  var names = (event.data && event.data.keep) || [];
+  var known = names.filter(function(name) {
+    return SITE_FILES.indexOf(name) >= 0;
+  });
+  event.waitUntil(caches.open(CACHE).then(function(cache) {
+    return cache.addAll(known);
+  }));
+});
+
+// The site's files from the cache (the page whatever its query, ?screen=...), kept when first
+// fetched; anything else from the network.
 self.addEventListener('fetch', function(event) {
   var request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) {
+  var url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin || !siteFile(url)) {
     return;
   }
   event.respondWith(caches.open(CACHE).then(function(cache) {
-    return cache.match(request, {ignoreSearch: true});
-  }).then(function(kept) {
-    return kept || fetch(request);
+    return cache.match(request, {ignoreSearch: true}).then(function(kept) {
+      return kept || fetch(request).then(function(response) {
+        if (response.ok) {
+          cache.put(url.origin + url.pathname, response.clone());
+        }
+        return response;
+      });
+    });
   }));
 });

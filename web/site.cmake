@@ -1,6 +1,7 @@
 # Puts the page together in SITE: the page's files from SOURCE with the theme colour and the
 # skins filled in, the icons, and last the service worker with the digest of everything else.
-#   cmake -DSITE=... -DSOURCE=... -DICONS=... -DVERSION=... -DSKINS=a;b -DTHEME_FILE=... -P site.cmake
+#   cmake -DSITE=... -DSOURCE=... -DICONS=... -DVERSION=... -DSKINS=a;b -DSKINS_MOUNT=...
+#         -DTHEME_FILE=... -DNODE=... -P site.cmake
 
 file(READ ${THEME_FILE} THEME)
 string(STRIP "${THEME}" THEME)
@@ -17,19 +18,30 @@ configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)
 configure_file(${SOURCE}/start.js ${SITE}/start.js @ONLY)
 configure_file(${SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
 foreach(size 192 512)
-  configure_file(${ICONS}/${size}x${size}/apps/oraculix.png ${SITE}/icon-${size}.png COPYONLY)
+  execute_process(COMMAND ${NODE} ${SOURCE}/compress-png.js ${ICONS}/${size}x${size}/apps/oraculix.png
+                          ${SITE}/icon-${size}.png
+                  COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-set(kept index.html start.js manifest.webmanifest icon-192.png icon-512.png oraculix.js oraculix.wasm)
+# The worker keeps these when it is installed; the other files of the site when the page
+# first uses them (the VGA skin, the large icon).
+set(precached index.html start.js manifest.webmanifest icon-192.png oraculix.js oraculix.wasm
+  skin-default.js skin-default.data)
+set(site_files ${precached} icon-512.png)
 foreach(name ${SKINS})
-  list(APPEND kept skin-${name}.js skin-${name}.data)
+  list(APPEND site_files skin-${name}.js skin-${name}.data)
 endforeach()
+list(REMOVE_DUPLICATES site_files)
 set(digests "")
 set(FILES "'./'")
-foreach(name ${kept})
+foreach(name ${precached})
+  string(APPEND FILES ", '${name}'")
+endforeach()
+set(SITE_FILES "'./'")
+foreach(name ${site_files})
   file(SHA256 ${SITE}/${name} digest)
   string(APPEND digests "${digest}")
-  string(APPEND FILES ", '${name}'")
+  string(APPEND SITE_FILES ", '${name}'")
 endforeach()
 string(SHA256 DIGEST "${digests}")
 string(SUBSTRING "${DIGEST}" 0 16 DIGEST)

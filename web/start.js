@@ -15,7 +15,11 @@
     document.body.appendChild(script);
   });
   if ('serviceWorker' in navigator) {
-    navigator.serviceWorker.register('service-worker.js').catch(function(error) {
+    navigator.serviceWorker.register('service-worker.js').then(function() {
+      return navigator.serviceWorker.ready;
+    }).then(function(registration) {
+      registration.active.postMessage({keep: ['skin-' + skin + '.js', 'skin-' + skin + '.data']});
+    }).catch(function(error) {
       console.warn('oraculix: the page will not work offline: ' + error);
     });
   }

@@ -11,9 +11,11 @@ import {canvasPixels, copySite, difference, headlessFrames, launch, openPage, pa
         siteDir, sourceDir, start, waitFor} from './support.mjs';
 
 const defaultSkin = path.join(sourceDir, 'skins', 'default');
+const vgaSkin = path.join(sourceDir, 'skins', 'vga');
 
-async function expectStartFrame(page, skin) {
-  const problem = difference(await canvasPixels(page), headlessFrames({skin, frameTimes: [20]})[0]);
+async function expectStartFrame(page, skin, screen = '240x320') {
+  const problem = difference(await canvasPixels(page),
+                             headlessFrames({skin, screen, frameTimes: [20]})[0]);
   assert.equal(problem, null, `the start frame: ${problem}`);
 }
 
@@ -36,11 +38,18 @@ describe('the site', () => {
   test('starts again with its server gone, from the service worker', async () => {
     const server = await serve(siteDir);
     const page = await openPage(browser);
-    await start(page, server.url + '?screen=240x320');
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    // The VGA skin is the page's to keep: the worker keeps the default one of its own.
+    await start(page, server.url + '?screen=480x640');
+    await waitFor(page, async () => {
+      const cache = await caches.open((await caches.keys())[0] || 'none');
+      return (await cache.keys()).some(request => request.url.endsWith('/skin-vga.data'));
+    }, 'the VGA skin kept');
     await server.close();
     await restart(page);
     assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+    await expectStartFrame(page, vgaSkin, '480x640');
+    await page.goto(server.url);
+    await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
     await expectStartFrame(page, defaultSkin);
     await page.closeContext();
   });

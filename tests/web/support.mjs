@@ -2,6 +2,7 @@
 // Chromium driven by puppeteer-core, the page's clock and randomness in the test's hands, the
 // canvas read back, and the headless device's frames of the same moments to compare with.
 import {spawnSync} from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -24,8 +25,8 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves folder on 127.0.0.1 at a free port, gzipped where the browser takes it, as a web
-// server would; extra maps paths to bodies of pages of the test's own.
+// Serves folder on 127.0.0.1 at a free port, gzipped where the browser takes it and with a
+// tag for revalidation, as a web server would; extra maps paths to bodies of pages of the test's own.
 export async function serve(folder, extra = {}) {
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -38,8 +39,13 @@ export async function serve(folder, extra = {}) {
       }
       body = fs.readFileSync(file);
     }
+    const tag = '"' + crypto.createHash('sha1').update(body).digest('hex') + '"';
     const headers = {'content-type': types[path.extname(file)] || 'text/html; charset=utf-8',
-                     'cache-control': 'no-cache'};
+                     'cache-control': 'no-cache', 'etag': tag};
+    if (request.headers['if-none-match'] === tag) {
+      response.writeHead(304, headers).end();
+      return;
+    }
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       headers['content-encoding'] = 'gzip';
       body = zlib.gzipSync(body);
