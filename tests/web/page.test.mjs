@@ -2,6 +2,7 @@
 // same moment, pixel for pixel, read back from the canvas; the page's clock is the test's.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
+import fs from 'node:fs';
 import path from 'node:path';
 
 import {canvasPixels, clockTo, difference, headlessFrames, launch, openPage, pagePoint, serve,
@@ -124,6 +125,29 @@ describe('the page', () => {
     const page = await openPage(browser, {languages: 'de-DE,de,en'});
     await start(page, site.url);
     await expectFrame(page, expected[0], 'the start frame in German');
+    await page.closeContext();
+  });
+
+  test('a file of the user\'s own folder is kept in the browser and laid over the skin', async () => {
+    const german = fs.readFileSync(path.join(defaultSkin, 'languages', 'de.mui'));
+    const page = await openPage(browser);
+    await start(page, site.url);
+    await page.evaluate(bytes => {
+      Module.FS.mkdirTree('/user/oraculix');
+      Module.FS.writeFile('/user/oraculix/current.mui', new Uint8Array(bytes));
+    }, [...german]);
+    await waitFor(page, () => new Promise(resolve => {
+      const open = indexedDB.open('/user');
+      open.onsuccess = () => {
+        const files = open.result.transaction('FILE_DATA').objectStore('FILE_DATA');
+        files.count('/user/oraculix/current.mui').onsuccess = event => resolve(event.target.result === 1);
+      };
+      open.onerror = () => resolve(false);
+    }), 'the file written back to the browser\'s storage');
+    await page.reload();
+    await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
+    await expectFrame(page, headlessFrames({skin: defaultSkin, language: 'de', frameTimes: [20]})[0],
+                      'the start frame with the user\'s German');
     await page.closeContext();
   });
 
