@@ -25,7 +25,7 @@ run: deps all
 # What CI runs: every test in three builds, each failing on any warning. Debug with
 # AddressSanitizer and UndefinedBehaviorSanitizer; Release, the build that ships (no asserts),
 # whose pixel tests also run on processors qemu-x86_64 emulates; clang++, whose warnings and
-# rules differ from g++'s.
+# rules differ from g++'s; and the web page's build (test-web).
 CHECKED := -G Ninja -DORACULIX_TOOLS=ON -DORACULIX_WERROR=ON
 test: deps
 	$(MAKE) --no-print-directory test-debug
@@ -98,12 +98,14 @@ deb: deps
 	cd $(DEB_BUILD) && cpack -G DEB
 	lintian --fail-on error $(DEB_BUILD)/oraculix_$(VERSION)_*.deb
 
-bench: deps
+bench: deps web
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF -DORACULIX_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do $$b || exit 1; done
 	@echo
 	@bash bench/whole_program.sh $(BENCH_BUILD)
+	@echo
+	@ORACULIX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) node tests/web/bench.mjs
 
 # Fuzzes every skin reader and the whole form with libFuzzer for FUZZ_SECONDS each (all at
 # once), starting from the committed corpus in tests/fuzz/corpus; `make test` replays that

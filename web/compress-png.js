@@ -1,6 +1,7 @@
 // Rewrites a PNG with its image data deflated at the best compression: the icon generator
 // stores its pixels without compression, which a page should not send.
 //   node compress-png.js IN.png OUT.png
+// Required as a module, it gives chunk(type, data), a PNG chunk with its checksum.
 'use strict';
 const fs = require('fs');
 const zlib = require('zlib');
@@ -28,6 +29,11 @@ function chunk(type, data) {
   data.copy(out, 8);
   out.writeUInt32BE(crc32(out.subarray(4, 8 + data.length)), 8 + data.length);
   return out;
+}
+
+module.exports = {chunk};
+if (require.main !== module) {
+  return;
 }
 
 const [input, output] = process.argv.slice(2);
