@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +67,21 @@ const Writer kWriters[] = {
 
 int LineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The kit's binary, which finds the shipped skins beside it, run on arguments: its status
+// and standard error.
+Result Tool(const std::string& arguments) {
+    const std::string command =
+        std::string(ORACULIX_SKIN_TOOL) + " " + arguments + " 2>&1 >/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string said;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        said += line;
+    }
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", said};
 }
 
 TEST(Output, EveryWriterAgainstEveryPlaceItMeets) {
@@ -134,15 +150,53 @@ TEST(Output, NewLeavesNoHalfCopiedSkin) {
     if (!disk.Mounted()) {
         GTEST_SKIP() << disk.Why();
     }
-    const std::string tool = ORACULIX_SKIN_TOOL;
-    const std::string command = tool + " new " + disk.Folder() + "/mine 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    char line[512] = {};
-    const bool said = std::fgets(line, sizeof line, pipe) != nullptr;
-    EXPECT_NE(pclose(pipe), 0);
-    EXPECT_TRUE(said);
-    EXPECT_NE(std::string(line).find("No space left on device"), std::string::npos) << line;
+    const Result result = Tool("new " + disk.Folder() + "/mine");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(LineCount(result.err), 1) << result.err;
+    EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << result.err;
     EXPECT_EQ(testing_support::NamesIn(disk.Folder()), std::set<std::string>{});
+}
+
+// new makes its folder only where nothing is, or an empty folder: whatever else is there (a
+// skin, a file, a link) is left as it was, and a missing parent folder is refused.
+TEST(Output, NewTakesOnlyAnEmptyPlace) {
+    TempFolder temp;
+    const std::string h = temp.Host();
+    temp.Write("skin/kept.ini", "kept");
+    temp.Write("file", "a file");
+    temp.Write("victim/kept.ini", "kept");
+    fs::create_directory_symlink(h + "/victim", h + "/link");
+    fs::create_directory(h + "/empty");
+    struct Case {
+        const char* place;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"skin", 1, "exists and is not an empty folder"},
+        {"file", 1, "exists and is not an empty folder"},
+        {"link", 1, "exists and is not an empty folder"},
+        {"missing/mine", 1, "No such file or directory"},
+        {"empty", 0, ""},
+    };
+    const std::set<std::string> before = testing_support::NamesIn(h);
+    for (const Case& c : cases) {
+        const Result result = Tool("new " + h + "/" + c.place);
+        EXPECT_EQ(result.status, c.status) << c.place << ": " << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(LineCount(result.err), c.status == 0 ? 0 : 1) << result.err;
+    }
+    EXPECT_EQ(testing_support::HostBytes(h + "/skin/kept.ini"), "kept");
+    EXPECT_EQ(testing_support::HostBytes(h + "/file"), "a file");
+    EXPECT_EQ(testing_support::NamesIn(h + "/victim"), std::set<std::string>{"kept.ini"});
+    EXPECT_TRUE(fs::is_regular_file(h + "/empty/OraculixMainForm.ini"));
+    std::set<std::string> after;
+    for (const std::string& name : testing_support::NamesIn(h)) {
+        if (name.rfind("empty/", 0) != 0) {
+            after.insert(name);
+        }
+    }
+    EXPECT_EQ(after, before);
 }
 
 // Nothing is read or made past what the command can use: each refusal is one line, at once.
