@@ -7,31 +7,37 @@ CLANG_BUILD := build-clang
 BENCH_BUILD := build-bench
 
 .PHONY: all deps run test test-debug test-release test-clang bench clean install uninstall dist deb \
-  fuzz soak valgrind web web-run test-web
+  fuzz soak valgrind web web-run test-web test-aarch64
 
+# The program, and the skin kit when its libraries are installed.
 all: $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target oraculix oraculix-skin
+	cmake --build $(BUILD) -j $(JOBS)
 
+# Every package the project uses; `make run` asks only for those of the program.
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
 
 $(BUILD)/build.ninja: CMakeLists.txt
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF
 
 # The program built here reads the source tree's skin for its screen: nothing is copied.
-run: deps all
+run:
+	@bash scripts/install-deps.sh run
+	$(MAKE) --no-print-directory $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target oraculix
 	./$(BUILD)/oraculix
 
 # What CI runs: every test in three builds, each failing on any warning. Debug with
 # AddressSanitizer and UndefinedBehaviorSanitizer; Release, the build that ships (no asserts),
 # whose pixel tests also run on processors qemu-x86_64 emulates; clang++, whose warnings and
 # rules differ from g++'s; and the web page's build (test-web).
-CHECKED := -G Ninja -DORACULIX_TOOLS=ON -DORACULIX_WERROR=ON
+CHECKED := -G Ninja -DORACULIX_TOOLS=ON -DORACULIX_SKIN_KIT=ON -DORACULIX_WERROR=ON
 test: deps
 	$(MAKE) --no-print-directory test-debug
 	$(MAKE) --no-print-directory test-release
 	$(MAKE) --no-print-directory test-clang
 	$(MAKE) --no-print-directory test-web
+	$(MAKE) --no-print-directory test-aarch64
 
 test-debug:
 	cmake -S . -B $(TEST_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DORACULIX_SANITIZE=ON
@@ -69,6 +75,20 @@ test-web: web
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
 	ORACULIX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) node --test tests/web/
+
+# The system, the headless device and their tests built for 64-bit Arm and run under
+# qemu-aarch64, where Debian's cross compiler and qemu-user are installed.
+AARCH64_BUILD := build-aarch64
+test-aarch64:
+	@if ! command -v aarch64-linux-gnu-g++ >/dev/null || ! command -v qemu-aarch64 >/dev/null; then \
+	  echo "test-aarch64: skipped: needs g++-aarch64-linux-gnu and qemu-user (make deps)"; \
+	else \
+	  cmake -S . -B $(AARCH64_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	    -DCMAKE_BUILD_TYPE=Release -DORACULIX_WERROR=ON -DORACULIX_BACKEND=none \
+	    -DORACULIX_SKIN_KIT=OFF && \
+	  cmake --build $(AARCH64_BUILD) -j $(JOBS) && \
+	  (cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS)); \
+	fi
 
 # Installs like any Linux program through CMake's install rules (cmake/Install.cmake):
 # `make install PREFIX=... DESTDIR=...`; `make uninstall` removes what the last install put
@@ -137,7 +157,7 @@ valgrind: deps
 	  ./$(VALGRIND_BUILD)/tests/e2e/test_e2e --gtest_filter='UnderValgrind.*'
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(BENCH_BUILD) $(TOOLS_BUILD) \
+	rm -rf $(BUILD) $(TEST_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(AARCH64_BUILD) $(BENCH_BUILD) $(TOOLS_BUILD) \
 	  $(DEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) $(VALGRIND_BUILD) $(WEB_BUILD)
 
 # Rebuilds every generated file of skins/default, skins/vga and the icons with the

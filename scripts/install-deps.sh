@@ -1,27 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing the program need.
-# Only what is missing is installed; works as root or through sudo.
+# Installs the Debian packages the project needs; only what is missing is installed; works as
+# root or through sudo.
+#
+# Usage: install-deps.sh [run|kit|test]
+#   run   building and running the program (make run)
+#   kit   and the skin kit and the skin generators (make install, make skins)
+#   test  and everything the tests, the checks and the packages use (make test; the default)
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang clang-format
+run_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev)
+kit_packages=(libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libsdl2-image-dev)
+test_packages=(
+  clang clang-format
   libclang-rt-14-dev valgrind  # libFuzzer for make fuzz (Debian 12's clang is 14); make valgrind
-  qemu-user  # the pixel tests on processors this one is not
-  libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qemu-user  # the pixel tests on processors this one is not, and make test-aarch64
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
   libx11-dev libxtst-dev
-  libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libsdl2-image-dev
   xvfb xauth
   desktop-file-utils appstream
   dpkg-dev file lintian
   emscripten chromium  # the web page (make web) and its tests in headless Chromium
+  g++-aarch64-linux-gnu  # make test-aarch64
 )
 # Node.js and npm may come from elsewhere than Debian (the machine's own Node); Debian's are
 # installed only when there is none.
-command -v node >/dev/null 2>&1 || packages+=(nodejs)
-command -v npm >/dev/null 2>&1 || packages+=(npm)
+command -v node >/dev/null 2>&1 || test_packages+=(nodejs)
+command -v npm >/dev/null 2>&1 || test_packages+=(npm)
 
 # The web page's test tools, from the npm registry as the committed lock file names them.
 install_npm_packages() {
+  [ "$mode" = test ] || return 0
   local folder
   folder="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
   if ! cmp -s "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"; then
@@ -30,6 +38,17 @@ install_npm_packages() {
     cp "$folder/package-lock.json" "$folder/node_modules/.installed-lock.json"
   fi
 }
+
+mode="${1:-test}"
+case "$mode" in
+  run) packages=("${run_packages[@]}") ;;
+  kit) packages=("${run_packages[@]}" "${kit_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${kit_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: install-deps.sh [run|kit|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
