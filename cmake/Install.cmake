@@ -2,7 +2,7 @@
 #   P/bin/oraculix, P/bin/oraculix-skin
 #   P/share/oraculix/skins/default, .../vga
 #   P/share/icons/hicolor/NxN/apps/oraculix.png, the desktop entry, the AppStream metainfo
-#   P/share/man/man6/oraculix.6.gz, man1/oraculix-skin.1.gz
+#   P/share/man/man1/oraculix.1.gz, oraculix-skin.1.gz
 #   P/share/doc/oraculix/: the licenses and the copyright notes
 # `uninstall` (scripts/uninstall.sh) removes what the last install put there, where it really
 # went, and the folders it made; it refuses when those files are no longer the ones installed.
@@ -23,7 +23,7 @@ configure_file(data/oraculix.metainfo.xml.in
 
 # Manual pages and the change log are installed compressed, as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-set(oraculix_man_pages data/man/oraculix.6)
+set(oraculix_man_pages data/man/oraculix.1)
 set(oraculix_compressed ${oraculix_data}/changelog.gz)
 add_custom_command(OUTPUT ${oraculix_data}/changelog.gz
   COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/data/debian/changelog > ${oraculix_data}/changelog.gz
@@ -31,11 +31,13 @@ add_custom_command(OUTPUT ${oraculix_data}/changelog.gz
 if(EXISTS ${PROJECT_SOURCE_DIR}/data/man/oraculix-skin.1)
   list(APPEND oraculix_man_pages data/man/oraculix-skin.1)
 endif()
+# Their header names the version.
 foreach(page ${oraculix_man_pages})
   get_filename_component(name ${page} NAME)
+  configure_file(${page} ${oraculix_data}/${name} @ONLY)
   add_custom_command(OUTPUT ${oraculix_data}/${name}.gz
-    COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/${page} > ${oraculix_data}/${name}.gz
-    DEPENDS ${page} VERBATIM)
+    COMMAND ${GZIP_PROGRAM} -9nc ${oraculix_data}/${name} > ${oraculix_data}/${name}.gz
+    DEPENDS ${oraculix_data}/${name} VERBATIM)
   list(APPEND oraculix_compressed ${oraculix_data}/${name}.gz)
 endforeach()
 add_custom_target(oraculix_compressed_docs ALL DEPENDS ${oraculix_compressed})
@@ -47,14 +49,11 @@ set(oraculix_folders
   ${CMAKE_INSTALL_DATADIR}/oraculix/skins/vga/languages
   ${CMAKE_INSTALL_DATADIR}/applications
   ${CMAKE_INSTALL_DATADIR}/metainfo
-  ${CMAKE_INSTALL_MANDIR}/man6
+  ${CMAKE_INSTALL_MANDIR}/man1
   ${CMAKE_INSTALL_DOCDIR})
 foreach(size ${ORACULIX_ICON_SIZES})
   list(APPEND oraculix_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-if(EXISTS ${PROJECT_SOURCE_DIR}/data/man/oraculix-skin.1)
-  list(APPEND oraculix_folders ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
 install(CODE "set(ORACULIX_FOLDERS \"${oraculix_folders}\")
   set(ORACULIX_FOLDER_RECORD \"${PROJECT_BINARY_DIR}/install_folders.txt\")")
 install(SCRIPT cmake/RecordFolders.cmake)
@@ -86,7 +85,7 @@ install(FILES ${oraculix_data}/${ORACULIX_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${oraculix_data}/${ORACULIX_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${oraculix_data}/oraculix.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${oraculix_data}/oraculix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(EXISTS ${PROJECT_SOURCE_DIR}/data/man/oraculix-skin.1)
   install(FILES ${oraculix_data}/oraculix-skin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()

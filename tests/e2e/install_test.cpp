@@ -104,7 +104,7 @@ TEST_F(Installed, LayoutProgramLanguagesUserFolderAndUninstall) {
         "share/oraculix/skins/vga/background.bmp",
         "share/applications/" ORACULIX_APP_ID ".desktop",
         "share/metainfo/" ORACULIX_APP_ID ".metainfo.xml",
-        "share/man/man6/oraculix.6.gz",
+        "share/man/man1/oraculix.1.gz",
         "share/doc/oraculix/LICENSE",
         "share/doc/oraculix/DejaVu-fonts.txt",
         "share/doc/oraculix/copyright",
