@@ -45,9 +45,15 @@ test-debug:
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-release:
-	cmake -S . -B $(RELEASE_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Release -DORACULIX_EMULATED_CPUS=ON
+	cmake -S . -B $(RELEASE_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Release -DORACULIX_EMULATED_CPUS=ON \
+	  $(PACKAGE_FLAGS)
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@if command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null; then \
+	  $(call package,$(RELEASE_BUILD)); \
+	else \
+	  echo "test-release: package not checked: needs lintian and dpkg-dev (make deps)"; \
+	fi
 
 test-clang:
 	cmake -S . -B $(CLANG_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
@@ -110,13 +116,20 @@ uninstall:
 dist:
 	bash scripts/make-dist.sh $(VERSION)
 
-# A Debian package installing into /usr, checked with lintian.
+# A Debian package installing into /usr, hardened, checked with lintian at -I: no tag but those
+# data/debian/lintian-overrides gives with its reason. Its files are dated from the change log's
+# last entry, so that the same sources give the same .deb bytes in any folder.
+PACKAGE_FLAGS := -DCMAKE_INSTALL_PREFIX=/usr -DORACULIX_PACKAGE=ON
+SOURCE_DATE_EPOCH ?= $(shell dpkg-parsechangelog -l data/debian/changelog -STimestamp 2>/dev/null)
+export SOURCE_DATE_EPOCH
+package = (cd $(1) && cpack -G DEB) && lintian -I --fail-on error,warning,info \
+  $(1)/oraculix_$(VERSION)_*.deb
+
 deb: deps
 	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF \
-	  -DCMAKE_INSTALL_PREFIX=/usr
+	  $(PACKAGE_FLAGS)
 	cmake --build $(DEB_BUILD) -j $(JOBS)
-	cd $(DEB_BUILD) && cpack -G DEB
-	lintian --fail-on error $(DEB_BUILD)/oraculix_$(VERSION)_*.deb
+	$(call package,$(DEB_BUILD))
 
 bench: deps web
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF -DORACULIX_BENCH=ON

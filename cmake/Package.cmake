@@ -14,7 +14,11 @@ Everything it shows comes from a skin of pictures, bitmap fonts and plain-text
 files, and each user can lay files of their own over the installed skin.")
 set(CPACK_PACKAGE_CONTACT "${ORACULIX_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+# cmake/PackageStaging.cmake strips the programs as Debian does and adds the package's own files.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_STRIP ${CMAKE_STRIP})
+set(CPACK_ORACULIX_SOURCE ${PROJECT_SOURCE_DIR})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageStaging.cmake)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Not "games": Debian keeps those in /usr/games, and this one is a plain program of /usr/bin.
