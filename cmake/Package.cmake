@@ -5,6 +5,12 @@ set(ORACULIX_MAINTAINER "The Oraculix developers <oraculix@users.noreply.github.
 set(CPACK_PACKAGE_NAME oraculix)
 set(CPACK_PACKAGE_VENDOR "The Oraculix developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# The change log is the package's history; its newest entry must be this version's.
+file(STRINGS data/debian/changelog ORACULIX_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT ORACULIX_CHANGELOG_TOP MATCHES "^oraculix \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "data/debian/changelog: the newest entry is not for ${PROJECT_VERSION}, "
+    "the version in CMakeLists.txt: add that entry at the top")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "crystal ball that answers questions")
 set(CPACK_PACKAGE_DESCRIPTION
   "Oraculix is a small answering program, first written for Pocket PC handhelds.

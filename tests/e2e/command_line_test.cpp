@@ -65,7 +65,7 @@ TEST(CommandLine, EachStartSaysWhatItShouldAndEndsWithItsStatus) {
     const Case cases[] = {
         {{"--help"}, 0, "Usage: oraculix [OPTION]...\n", true, ""},
         {{"-h"}, 0, "Usage: oraculix [OPTION]...\n", true, ""},
-        {{"--version"}, 0, "oraculix 0.4\n", false, ""},
+        {{"--version"}, 0, "oraculix " ORACULIX_VERSION "\n", false, ""},
         {{"--skin", skin, "--language"}, 0, listing, false, ""},
         {{"--language", "--skin", skin}, 0, listing, false, ""},
         {{"--frobnicate"}, 2, "", false, "unknown option \"--frobnicate\""},

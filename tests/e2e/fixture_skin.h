@@ -15,7 +15,7 @@ struct FixtureSkin {
     // Background colour at a screen point.
     static std::uint32_t BackgroundColor(int x, int y);
 
-    // The version label: "v.0.4 Fixture" in 6 x 8 cells, each glyph a 5 x 7 block.
+    // The version label: "v.VERSION Fixture" in 6 x 8 cells, each glyph a 5 x 7 block.
     static constexpr std::uint32_t kLabelColor = 0xFFFF00;
     static constexpr int kLabelTop = 4;
     static constexpr int kLabelLeft = (240 - 13 * 6) / 2;

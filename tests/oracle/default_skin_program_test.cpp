@@ -124,7 +124,7 @@ TEST_F(DefaultSkinProgram, FirstFrameShowsTheSkin) {
             ASSERT_EQ(shown, expected) << x << ", " << y;
         }
     }
-    EXPECT_GT(labelInk, 20);   // "v.0.4 English"
+    EXPECT_GT(labelInk, 20);   // the version label, "v.VERSION English"
     EXPECT_GT(buttonInk, 10);  // "Cancel"
 }
 

@@ -25,7 +25,7 @@ TEST(MainFormSetUp, WithoutAnySkinFile) {
     EXPECT_EQ(form.answerLabel->GetScreenRect(), (Rect{0, 0, 100, 100}));
     EXPECT_EQ(form.answerLabel->targetColor, 0xFFFFFFu);
     EXPECT_EQ(form.answerLabel->effectTime, 0.0);
-    EXPECT_EQ(LabelText(form), "v.0.4 Damaged");
+    EXPECT_EQ(LabelText(form), "v." ORACULIX_VERSION " Damaged");
     EXPECT_EQ(form.answers, (std::vector<std::string>{"Yes", "No"}));
     // Children in the order version label, answer area, Cancel button.
     EXPECT_EQ(form.children, (std::vector<HWidget*>{form.versionLabel.get(), form.answerLabel.get(),
@@ -44,12 +44,12 @@ TEST(MainFormSetUp, LanguageFile) {
     };
     const Case cases[] = {
         {"[MAIN]\nName=English\n[ANSWERS]\nb=Later\na=Maybe&later\n",
-         "v.0.4 English",
+         "v." ORACULIX_VERSION " English",
          {"Maybe\nlater", "Later"}},
-        {"[ANSWERS]\nx=Two&&breaks\ny=\n", "v.0.4 Unknown", {"Two\n\nbreaks", ""}},
-        {"[MAIN]\nName=Deutsch\n", "v.0.4 Deutsch", {}},
-        {"", "v.0.4 Unknown", {}},
-        {"\x01\xff\xfe junk [\n=x\n", "v.0.4 Unknown", {}},
+        {"[ANSWERS]\nx=Two&&breaks\ny=\n", "v." ORACULIX_VERSION " Unknown", {"Two\n\nbreaks", ""}},
+        {"[MAIN]\nName=Deutsch\n", "v." ORACULIX_VERSION " Deutsch", {}},
+        {"", "v." ORACULIX_VERSION " Unknown", {}},
+        {"\x01\xff\xfe junk [\n=x\n", "v." ORACULIX_VERSION " Unknown", {}},
     };
     for (const Case& c : cases) {
         OracleSkin skin;
@@ -66,7 +66,7 @@ TEST(MainFormSetUp, LongNameIsCutToTheVersionText) {
     skin.Write("current.mui", "[MAIN]\nName=" + std::string(300, 'n') + "\n");
     skin.Install();
     OraculixMainForm form;
-    EXPECT_EQ(std::string(form.versionText), "v.0.4 " + std::string(249, 'n'));
+    EXPECT_EQ(std::string(form.versionText), "v." ORACULIX_VERSION " " + std::string(249, 'n'));
 }
 
 TEST(MainFormSetUp, FormFileSettings) {
@@ -91,7 +91,7 @@ TEST(MainFormSetUp, ProgramAtTheRootFindsItsSkin) {
     skin.Write("current.mui", "[MAIN]\nName=Root\n");
     skin.Install(u"\\oraculix");
     OraculixMainForm form;
-    EXPECT_EQ(LabelText(form), "v.0.4 Root");
+    EXPECT_EQ(LabelText(form), "v." ORACULIX_VERSION " Root");
     EXPECT_EQ(std::u16string(form.soundPath), u"\\answer.wav");
 }
 
@@ -100,7 +100,7 @@ TEST(MainFormSetUp, FolderTooLongForPathsLoadsNothing) {
     skin.Write("current.mui", "[MAIN]\nName=English\n");
     skin.Install(u"\\" + std::u16string(270, u'd') + u"\\oraculix");
     OraculixMainForm form;
-    EXPECT_EQ(LabelText(form), "v.0.4 Damaged");
+    EXPECT_EQ(LabelText(form), "v." ORACULIX_VERSION " Damaged");
     EXPECT_EQ(form.answers.size(), 2u);
 }
 

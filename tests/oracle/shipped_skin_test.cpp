@@ -207,7 +207,7 @@ TEST_P(ShippedSkin, TheVersionLineFitsItsLabel) {
         names.push_back(language.GetString("MAIN", "Name", "Unknown"));
     }
     for (const std::string& name : names) {
-        const std::string line = "v.0.4 " + name;
+        const std::string line = "v." ORACULIX_VERSION " " + name;
         EXPECT_LE(font->TextExtent(line.c_str()).width, width) << line;
     }
 }

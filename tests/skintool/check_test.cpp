@@ -282,7 +282,7 @@ TEST(Check, BadUseIsAUsageError) {
 
 TEST(Kit, HelpAndVersionGoToStandardOutput) {
     const Result version = Kit({"--version"});
-    EXPECT_EQ(version.out, "oraculix-skin 0.4\n");
+    EXPECT_EQ(version.out, "oraculix-skin " ORACULIX_VERSION "\n");
     EXPECT_EQ(version.status, 0);
     const Result help = Kit({"--help"});
     for (const char* command :

@@ -394,7 +394,7 @@ TEST(Answers, RoundTripThroughTheMainForm) {
     ASSERT_EQ(result.status, 0) << result.err;
     skintool::SkinSession session(folder.Host(), {40, 60});
     EXPECT_EQ(session.Form().answers, (std::vector<std::string>{"Yes", "S\xED\nno", "Oh\nno"}));
-    EXPECT_STREQ(session.Form().versionText, "v.0.4 Espa\xF1ol");
+    EXPECT_STREQ(session.Form().versionText, "v." ORACULIX_VERSION " Espa\xF1ol");
 }
 
 // --fit holds an answer to the ball, as the shipped skins' generator does: a line that fits
