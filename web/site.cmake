@@ -14,8 +14,12 @@ foreach(name ${SKINS})
 endforeach()
 string(REGEX REPLACE ", $" "" SKINS_JSON "[${SKINS_JSON}]")
 
+# The start script is part of the page: one request less before the program is fetched.
+file(READ ${SOURCE}/start.js START_SCRIPT)
+string(CONFIGURE "${START_SCRIPT}" START_SCRIPT @ONLY)
+string(STRIP "${START_SCRIPT}" START_SCRIPT)
 configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)
-configure_file(${SOURCE}/start.js ${SITE}/start.js @ONLY)
+file(REMOVE ${SITE}/start.js)
 configure_file(${SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
 foreach(size 192 512)
   execute_process(COMMAND ${NODE} ${SOURCE}/compress-png.js ${ICONS}/${size}x${size}/apps/oraculix.png
@@ -25,7 +29,7 @@ endforeach()
 
 # The worker keeps these when it is installed; the other files of the site when the page
 # first uses them (the VGA skin, the large icon).
-set(precached index.html start.js manifest.webmanifest icon-192.png oraculix.js oraculix.wasm
+set(precached index.html manifest.webmanifest icon-192.png oraculix.js oraculix.wasm
   skin-default.js skin-default.data)
 set(site_files ${precached} icon-512.png)
 foreach(name ${SKINS})

@@ -28,6 +28,7 @@ const types = {
 // Serves folder on 127.0.0.1 at a free port, gzipped where the browser takes it and with a
 // tag for revalidation, as a web server would; extra maps paths to bodies of pages of the test's own.
 export async function serve(folder, extra = {}) {
+  const gzipped = new Map();  // compressed once, as a server keeps them
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     let body = extra[name];
@@ -48,7 +49,10 @@ export async function serve(folder, extra = {}) {
     }
     if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
       headers['content-encoding'] = 'gzip';
-      body = zlib.gzipSync(body);
+      if (!gzipped.has(tag)) {
+        gzipped.set(tag, zlib.gzipSync(body));
+      }
+      body = gzipped.get(tag);
     }
     response.writeHead(200, headers).end(body);
   });
@@ -277,7 +281,7 @@ export function copySite() {
 export function packSkin(site, skinFolder) {
   const cache = fs.readFileSync(path.join(buildDir, 'CMakeCache.txt'), 'utf8');
   const packager = /^FILE_PACKAGER:FILEPATH=(.*)$/m.exec(cache)[1];
-  const mount = /\boraculixSkins: '([^']*)'/.exec(fs.readFileSync(path.join(site, 'start.js'), 'utf8'))[1];
+  const mount = /\boraculixSkins: '([^']*)'/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1];
   const run = spawnSync(packager, ['skin-default.data', '--preload', `${skinFolder}@${mount}/default`,
                                    '--js-output=skin-default.js'], {cwd: site});
   if (run.status !== 0) {

@@ -1,13 +1,15 @@
 // What a desktop gives the program through its environment, a page gives through its
-// address and the browser (linked with --pre-js; runs before any static object is built):
+// address and the browser (linked with --pre-js; done before any static object is built):
 //  - ?screen=WIDTHxHEIGHT is HANDHELD_SCREEN;
 //  - the browser's first language is the locale (LANG), as on a desktop;
 //  - the user's own folder ($XDG_DATA_HOME/oraculix) lives in the browser's IndexedDB,
 //    read before the program starts and written back after each change.
 // The skin's data package (start.js) puts its files where the device finds the installed skin.
 
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function() {
+// Set up as the script loads (preInit), so that reading the browser's storage runs while the
+// program is fetched and compiled, not after.
+Module['preInit'] = Module['preInit'] || [];
+Module['preInit'].push(function() {
   var address = new URLSearchParams(typeof location === 'object' ? location.search : '');
   var screen = address.get('screen');
   if (screen !== null) {
