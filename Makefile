@@ -70,7 +70,8 @@ WEB_PORT ?= 8000
 WEB_ENV := NODE_PATH=/usr/share/nodejs
 web: deps
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DORACULIX_WERROR=ON -DORACULIX_WEB_SKIN="$(if $(SKIN),$(abspath $(SKIN)))" >/dev/null
+	  -DORACULIX_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DORACULIX_WEB_SKIN="$(if $(SKIN),$(abspath $(SKIN)))" >/dev/null
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target site
 
 web-run: web

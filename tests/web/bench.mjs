@@ -44,7 +44,8 @@ function measure() {
   window.addEventListener('pointerup', () => {
     seen.up = performance.now();
   }, true);
-  window.addEventListener('load', event => {
+  // A picture's load reaches the document, not the window.
+  document.addEventListener('load', event => {
     if (event.target instanceof HTMLImageElement) {
       seen.image = performance.now();
     }
@@ -119,13 +120,14 @@ async function taskSeconds(page) {
   };
 }
 
-// Both pages side by side, idle for 10 s after their first frame.
+// Both pages side by side, idle for 10 s from 3 s after their first frame.
 async function idleTimes(browser, site) {
   const program = await newPage(browser);
   await firstFrame(program, site.url, 'canvas');
   const blank = await newPage(browser);
   await blank.goto(site.url + 'blank.html');
-  await new Promise(resolve => setTimeout(resolve, 1000));
+  // Past what follows a load: the worker's first copies, the first collections of garbage.
+  await new Promise(resolve => setTimeout(resolve, 3000));
   const programTasks = await taskSeconds(program);
   const blankTasks = await taskSeconds(blank);
   const before = [await programTasks(), await blankTasks()];
