@@ -62,6 +62,18 @@ describe('the page', () => {
     await page.closeContext();
   });
 
+  test('each ask starts the chime again from a tap\'s gesture', async () => {
+    const page = await openPage(browser);
+    await start(page, site.url);
+    await tap(page, answerArea.x, answerArea.y);
+    await waitFor(page, () => window.oraculixTest.sounds.length === 1, 'the chime');
+    assert.equal(await page.evaluate(() => window.oraculixTest.audio.state), 'running');
+    await tap(page, answerArea.x, answerArea.y);
+    await waitFor(page, () => window.oraculixTest.sounds.length === 3, 'the chime again');
+    assert.deepEqual(await page.evaluate(() => window.oraculixTest.sounds), ['start', 'stop', 'start']);
+    await page.closeContext();
+  });
+
   test('a key asks as a tap does', async () => {
     const space = 32;
     const times = tickTimes([1, 5, 20]);
@@ -117,6 +129,31 @@ describe('the page', () => {
                             hasTouch: true});
     await waitFor(page, () => Math.round(document.querySelector('canvas').getBoundingClientRect().height * 3) === 960,
                   'the zoom of the turned phone');
+    await page.closeContext();
+  });
+
+  test('one pointer at a time is the stylus: a second finger does nothing', async () => {
+    const page = await openPage(browser, {
+      viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}});
+    await start(page, site.url);
+    await setClock(page, tapAt);
+    const area = await pagePoint(page, answerArea.x, answerArea.y);
+    const button = await pagePoint(page, cancel.x, cancel.y);
+    const session = await page.createCDPSession();
+    const touch = (type, points) => session.send('Input.dispatchTouchEvent', {
+      type, touchPoints: points.map(([p, id]) => ({x: p.x, y: p.y, id}))});
+    // One finger holds the answer area while another taps Cancel, which would close.
+    await touch('touchStart', [[area, 0]]);
+    await touch('touchStart', [[area, 0], [button, 1]]);
+    await touch('touchMove', [[area, 0]]);
+    await touch('touchEnd', []);
+    const times = tickTimes([20]);
+    const expected = headlessFrames({
+      skin: defaultSkin,
+      script: [`down ${answerArea.x} ${answerArea.y} ${tapAt}`, `up ${answerArea.x} ${answerArea.y} ${tapAt}`],
+      frameTimes: times});
+    await expectReveal(page, expected, times);
+    assert.equal(await page.$('#closed'), null);
     await page.closeContext();
   });
 

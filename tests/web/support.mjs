@@ -108,7 +108,7 @@ export async function launch() {
 
 // Put into the page before any of its scripts: the clock the program reads
 // (performance.now()) moves only when the test says, the random start of the device clock is
-// 0 as the headless device's is, and each call of the page's timers and canvas is counted.
+// 0 as the headless device's is, and the page's timers, canvas and sound are watched.
 function takeTheClock() {
   let now = 0;
   const test = window.oraculixTest = {timersRun: 0, presents: 0, set: ms => { now = ms; }};
@@ -127,6 +127,21 @@ function takeTheClock() {
     test.presents++;
     return put.apply(this, args);
   };
+  const Audio = window.AudioContext;
+  window.AudioContext = class extends Audio {
+    constructor(...args) {
+      super(...args);
+      test.audio = this;
+    }
+  };
+  test.sounds = [];  // 'start' and 'stop' of each sound, in order
+  for (const call of ['start', 'stop']) {
+    const original = AudioBufferSourceNode.prototype[call];
+    AudioBufferSourceNode.prototype[call] = function(...args) {
+      test.sounds.push(call);
+      return original.apply(this, args);
+    };
+  }
 }
 
 // A page in a fresh context (its own storage and service worker), with its clock taken. An
