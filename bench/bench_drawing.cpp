@@ -34,7 +34,9 @@ HBitmap BitmapOf(const std::vector<std::uint16_t>& pixels) {
     bitmap.height = kHeight;
     bitmap.pitch = kWidth * 2;
     bitmap.planes = 1;
-    bitmap.pixels = pixels;
+    if (bitmap.pixels.Allocate(pixels.size())) {
+        std::copy(pixels.begin(), pixels.end(), bitmap.pixels.begin());
+    }
     return bitmap;
 }
 

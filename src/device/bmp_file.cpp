@@ -1,5 +1,6 @@
 #include "device/bmp_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -152,16 +153,14 @@ bool ReadColors(const HostFile& file, const Layout& layout, Picture& picture) {
 bool ReadRows(const HostFile& file, const Layout& layout, Picture& picture) {
     const auto stride = static_cast<std::size_t>(layout.stride);
     const auto rows = static_cast<std::size_t>(layout.height);
-    picture.bits.resize(stride * rows);
-    if (!file.ReadExactly(layout.pixelsOffset, picture.bits.data(), picture.bits.size())) {
+    if (!picture.bits.Allocate(stride * rows) ||
+        !file.ReadExactly(layout.pixelsOffset, picture.bits.data(), picture.bits.size())) {
         return false;
     }
     if (layout.topDown) {
-        std::vector<std::uint8_t> row(stride);
+        std::uint8_t* bits = picture.bits.data();
         for (std::size_t low = 0, high = rows - 1; low < high; ++low, --high) {
-            std::memcpy(row.data(), &picture.bits[low * stride], stride);
-            std::memcpy(&picture.bits[low * stride], &picture.bits[high * stride], stride);
-            std::memcpy(&picture.bits[high * stride], row.data(), stride);
+            std::swap_ranges(bits + low * stride, bits + (low + 1) * stride, bits + high * stride);
         }
     }
     return true;

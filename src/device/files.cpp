@@ -61,10 +61,7 @@ FILE* OpenRegularFile(const std::string& hostPath, OpenMode mode) {
     if (!host->IsOpen()) {
         return nullptr;
     }
-    FILE* file = new (std::nothrow) FILE;
-    if (file == nullptr) {
-        return nullptr;
-    }
+    auto* file = new FILE;
     file->host = std::move(host);
     file->text = mode == OpenMode::Text;
     return file;

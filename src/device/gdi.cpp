@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -74,19 +73,14 @@ HBITMAP LoadDeviceBitmap(const std::string& hostPath) {
         return nullptr;
     }
     // A picture that does not fit the memory is a picture that does not load.
-    try {
-        std::shared_ptr<const device::Picture> picture = PictureOf(file);
-        if (!picture) {
-            return nullptr;
-        }
-        auto bitmap =
-            std::make_unique<DeviceBitmap>(DeviceBitmap{std::move(picture), file.Identity()});
-        auto handle = reinterpret_cast<HBITMAP>(bitmap.get());
-        LiveBitmaps().emplace(handle, std::move(bitmap));
-        return handle;
-    } catch (const std::bad_alloc&) {
+    std::shared_ptr<const device::Picture> picture = PictureOf(file);
+    if (!picture) {
         return nullptr;
     }
+    auto bitmap = std::make_unique<DeviceBitmap>(DeviceBitmap{std::move(picture), file.Identity()});
+    auto handle = reinterpret_cast<HBITMAP>(bitmap.get());
+    LiveBitmaps().emplace(handle, std::move(bitmap));
+    return handle;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <new>
 
 namespace device {
 
@@ -70,11 +69,7 @@ bool ReadWholeHostFile(const std::string& hostPath, std::size_t largest,
         return false;
     }
     const auto size = static_cast<std::size_t>(file.Size());
-    try {
-        bytes.resize(size);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    bytes.resize(size);
     // A file that shrank since it was opened reads as what is left.
     const std::int64_t got = file.ReadAt(0, bytes.data(), size);
     if (got < 0) {

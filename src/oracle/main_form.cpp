@@ -99,11 +99,7 @@ void OraculixMainForm::ReadLanguage(const std::string& folder) {
         if (key.empty()) {
             continue;
         }
-        try {
-            answers.push_back(WithLineBreaks(language.GetString("ANSWERS", key, "")));
-        } catch (const std::bad_alloc&) {
-            // Out of memory: this answer is left out.
-        }
+        answers.push_back(WithLineBreaks(language.GetString("ANSWERS", key, "")));
     }
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "device/files.h"
@@ -178,14 +177,10 @@ bool HFontList::Load(const char* path) {
     }
     const std::int32_t keyCount = ini.KeyCount("fonts");
     for (std::int32_t index = 0; index < keyCount; ++index) {
-        try {
-            const std::string name = ini.KeyName("fonts", index);
-            auto font = std::make_unique<HFont>();
-            if (font->Load((folder + ini.GetString("fonts", name, "")).c_str()) == 0) {
-                fonts.emplace(name, std::move(font));
-            }
-        } catch (const std::bad_alloc&) {
-            // Out of memory: this font is left out, the others load.
+        const std::string name = ini.KeyName("fonts", index);
+        auto font = std::make_unique<HFont>();
+        if (font->Load((folder + ini.GetString("fonts", name, "")).c_str()) == 0) {
+            fonts.emplace(name, std::move(font));
         }
     }
     return true;

@@ -1,7 +1,5 @@
 #include "skin/glyph_ink.h"
 
-#include <new>
-
 namespace {
 
 bool HasInk(const Rect& rect, const BITMAP& picture) {
@@ -32,9 +30,7 @@ bool GlyphInk::Make(const BITMAP& picture, std::uint8_t background, const Rect (
                 InkWords(rect.right - rect.left + 1, rect.bottom - rect.top + 1));
         }
     }
-    try {
-        words.assign(total, 0);
-    } catch (const std::bad_alloc&) {
+    if (!words.Allocate(total)) {
         return false;
     }
     const std::ptrdiff_t stride = picture.bmWidthBytes;
@@ -56,8 +52,7 @@ bool GlyphInk::Make(const BITMAP& picture, std::uint8_t background, const Rect (
 }
 
 void GlyphInk::DropInk() {
-    words.clear();
-    words.shrink_to_fit();
+    words.Release();
     for (Glyph& glyph : glyphs) {
         glyph = Glyph{glyph.rect};
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "device/buffer.h"
 #include "device/gdi.h"
 #include "device/rect.h"
 #include "skin/pixels.h"
@@ -50,6 +51,6 @@ class GlyphInk {
     std::size_t Bytes() const { return words.size() * sizeof words[0]; }
 
   private:
-    std::vector<std::uint16_t> words;
+    device::Buffer<std::uint16_t> words;
     Glyph glyphs[kCodes];
 };

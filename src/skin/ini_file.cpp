@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <limits>
-#include <new>
 
 #include "device/files.h"
 #include "device/paths.h"
@@ -92,19 +91,9 @@ bool HIniFile::Parse(crt::FILE* file, const std::string& hostPath) {
     if (file == nullptr) {
         return false;
     }
-    try {
-        ParseLines(file);
-    } catch (const std::bad_alloc&) {
-        // Out of memory reading stops, as at a read error: what was parsed so far stays.
-    }
+    ParseLines(file);
     crt::fclose(file);
-    try {
-        IndexNames();
-    } catch (const std::bad_alloc&) {
-        sections.clear();
-        namedSections.clear();
-        return false;
-    }
+    IndexNames();
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "skin/resources.h"
 
-#include <new>
-
 #include "device/gdi.h"
 #include "device/system.h"
 #include "skin/ini_file.h"
@@ -25,8 +23,10 @@ std::unique_ptr<HBitmap> ConvertToRgb565(const BITMAP& info) {
     bitmap->height = info.bmHeight;
     bitmap->pitch = info.bmWidth * 2;
     bitmap->planes = info.bmPlanes;
-    bitmap->pixels.resize(static_cast<std::size_t>(info.bmWidth) *
-                          static_cast<std::size_t>(info.bmHeight));
+    if (!bitmap->pixels.Allocate(static_cast<std::size_t>(info.bmWidth) *
+                                 static_cast<std::size_t>(info.bmHeight))) {
+        return nullptr;
+    }
     const auto* stored = static_cast<const std::uint8_t*>(info.bmBits);
     const Rgb565Channels& channels = Rgb565ChannelTable();
     for (std::int32_t i = 0; i < info.bmHeight; ++i) {
@@ -67,11 +67,7 @@ bool HResources::Load(const char* path) {
         if (name.empty()) {
             continue;
         }
-        try {
-            LoadResource(ini, name, prefix);
-        } catch (const std::bad_alloc&) {
-            // Out of memory: this resource is left out, the others load.
-        }
+        LoadResource(ini, name, prefix);
     }
     return true;
 }
@@ -108,20 +104,16 @@ std::int32_t HResources::LoadBitmap(const char* path) {
     if (path == nullptr || MultiByteToWideChar(CP_ACP, 0, path, -1, widePath, MAX_PATH) == 0) {
         return -1;
     }
-    try {
-        const std::string key = FileKey(path);
-        const auto known = loadedFiles.find(key);
-        if (known != loadedFiles.end()) {
-            return known->second;
-        }
-        const std::int32_t index = LoadNewBitmap(widePath);
-        if (index >= 0) {
-            loadedFiles.emplace(key, index);
-        }
-        return index;
-    } catch (const std::bad_alloc&) {
-        return -1;
+    const std::string key = FileKey(path);
+    const auto known = loadedFiles.find(key);
+    if (known != loadedFiles.end()) {
+        return known->second;
     }
+    const std::int32_t index = LoadNewBitmap(widePath);
+    if (index >= 0) {
+        loadedFiles.emplace(key, index);
+    }
+    return index;
 }
 
 std::int32_t HResources::LoadNewBitmap(const char16_t* path) {
@@ -140,12 +132,8 @@ std::int32_t HResources::LoadNewBitmap(const char16_t* path) {
         share = PixelShare(static_cast<std::size_t>(info.bmWidth) *
                            static_cast<std::size_t>(info.bmHeight) * sizeof(std::uint16_t));
     }
-    try {
-        if (share.Held()) {
-            bitmap = ConvertToRgb565(info);
-        }
-    } catch (const std::bad_alloc&) {
-        bitmap.reset();
+    if (share.Held()) {
+        bitmap = ConvertToRgb565(info);
     }
     DeleteObject(handle);
     if (!bitmap) {

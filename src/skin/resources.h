@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "device/buffer.h"
 #include "device/rect.h"
 #include "skin/pixel_budget.h"
 
@@ -22,7 +23,7 @@ class HBitmap {
     std::int32_t pitch = 0;  // width * 2: rows follow each other with no gap
     std::uint16_t planes = 0;
     std::uint16_t bitsPerPixel = 16;
-    std::vector<std::uint16_t> pixels;
+    device::Buffer<std::uint16_t> pixels;
 };
 
 struct ResourceEntry {

@@ -79,7 +79,9 @@ TEST_F(Resources, PixelsAreConvertedToRgb565TopRowFirst) {
         EXPECT_EQ(bitmap->pitch, 6);
         EXPECT_EQ(bitmap->planes, 1);
         EXPECT_EQ(bitmap->bitsPerPixel, 16);
-        EXPECT_EQ(bitmap->pixels, expected) << bits;
+        EXPECT_EQ(std::vector<std::uint16_t>(bitmap->pixels.begin(), bitmap->pixels.end()),
+                  expected)
+            << bits;
     }
 }
 

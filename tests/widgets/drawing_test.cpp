@@ -28,7 +28,8 @@ HBitmap MakeBitmap(std::int32_t width, std::int32_t height, std::vector<std::uin
     bitmap.height = height;
     bitmap.pitch = width * 2;
     bitmap.planes = 1;
-    bitmap.pixels = std::move(pixels);
+    EXPECT_TRUE(bitmap.pixels.Allocate(pixels.size()));
+    std::copy(pixels.begin(), pixels.end(), bitmap.pixels.begin());
     return bitmap;
 }
 

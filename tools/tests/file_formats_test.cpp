@@ -92,7 +92,9 @@ TEST(Bmp, RowsArePaddedStoredBottomUpAndLoadAsDrawn) {
         ASSERT_NE(loaded, nullptr) << width;
         std::vector<std::uint16_t> expected(static_cast<std::size_t>(width) * 2, 0x1234);
         expected[0] = 0xF81F;
-        EXPECT_EQ(loaded->pixels, expected) << width;
+        EXPECT_EQ(std::vector<std::uint16_t>(loaded->pixels.begin(), loaded->pixels.end()),
+                  expected)
+            << width;
     }
     Picture8 font = MakePicture8(5, 3, 0);
     font.At(4, 0) = 1;

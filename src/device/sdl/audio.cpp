@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "device/backend.h"
+#include "device/buffer.h"
 #include "device/sdl/quiet.h"
 #include "device/sdl/window_state.h"
 
@@ -73,8 +73,8 @@ SDL_AudioDeviceID OutputDevice() {
 }
 
 // The sound in the output's format; empty when SDL cannot convert it.
-std::vector<Uint8> Convert(const SDL_AudioSpec& from, const Uint8* samples, Uint32 length,
-                           const SDL_AudioSpec& to) {
+device::Buffer<Uint8> Convert(const SDL_AudioSpec& from, const Uint8* samples, Uint32 length,
+                              const SDL_AudioSpec& to) {
     SDL_AudioCVT conversion;
     if (SDL_BuildAudioCVT(&conversion, from.format, from.channels, from.freq, to.format,
                           to.channels, to.freq) < 0 ||
@@ -86,10 +86,8 @@ std::vector<Uint8> Convert(const SDL_AudioSpec& from, const Uint8* samples, Uint
     if (room > kLargestConversion) {
         return {};
     }
-    std::vector<Uint8> converted;
-    try {
-        converted.resize(static_cast<std::size_t>(room));
-    } catch (const std::bad_alloc&) {
+    device::Buffer<Uint8> converted;
+    if (!converted.Allocate(static_cast<std::size_t>(room))) {
         return {};
     }
     std::copy(samples, samples + length, converted.begin());
@@ -98,7 +96,7 @@ std::vector<Uint8> Convert(const SDL_AudioSpec& from, const Uint8* samples, Uint
     if (conversion.needed != 0 && SDL_ConvertAudio(&conversion) != 0) {
         return {};
     }
-    converted.resize(
+    converted.ShrinkTo(
         static_cast<std::size_t>(conversion.needed != 0 ? conversion.len_cvt : conversion.len));
     return converted;
 }
@@ -125,7 +123,7 @@ bool PlayWave(const std::string&, const std::vector<std::uint8_t>& wave) {
     if (SDL_LoadWAV_RW(file, 1, &waveSpec, &samples, &length) == nullptr) {
         return false;
     }
-    const std::vector<Uint8> converted = Convert(waveSpec, samples, length, Output().spec);
+    const device::Buffer<Uint8> converted = Convert(waveSpec, samples, length, Output().spec);
     SDL_FreeWAV(samples);
     if (converted.empty()) {
         return false;
