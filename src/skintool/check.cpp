@@ -13,8 +13,8 @@ constexpr char kHelp[] =
     "Errors are what the program leaves out or does not read as meant; warnings are what it\n"
     "allows but an author rarely means.\n"
     "\n"
-    "  --screen WxH  the screen to lay the skin out on (default: the size of the skin's\n"
-    "                background bitmap, else 240x320)\n"
+    "  --screen WxH  the screen to lay the skin out on (default: 240x320, the program's own,\n"
+    "                or 480x640 for a skin laid out for that screen only, which is noted)\n"
     "  --help        show this help\n"
     "\n"
     "Exit status: 0 without errors (warnings allowed), 1 with errors, 2 for a usage error or\n"
@@ -41,9 +41,12 @@ int RunCheck(const Args& args, const Io& io) {
         io.err << "oraculix-skin check: " << folder << ": not a folder that can be read\n";
         return kUsage;
     }
-    SkinSession session(folder, ChooseScreen(folder, requested));
+    SkinSession session(folder, ProgramScreen(folder, requested));
     Findings findings;
     CheckContext context(session, findings);
+    if (!parsed.Has("--screen")) {
+        NoteScreen(context);
+    }
     CheckSkinFiles(context);
     CheckIniFiles(context);
     CheckNames(context);

@@ -42,11 +42,17 @@ std::vector<std::string> SectionOfEachLine(const IniDocument& document);
 // Shown in a message: the section as written, or "the lines before the first section".
 std::string SectionLabel(const std::string& section);
 
+// Every file of the skin's languages/, read as the main form reads current.mui; those that
+// open, in the order of their names.
+std::vector<IniDocument> ReadLanguageFiles(const SkinSession& session);
+
 // The parts of check, each adding its findings.
 void CheckIniFiles(CheckContext& context);
 void CheckSkinFiles(CheckContext& context);
 void CheckNames(CheckContext& context);
 void CheckLayout(CheckContext& context);
+// A note when the skin was laid out on another screen than the program's own 240 x 320.
+void NoteScreen(CheckContext& context);
 void CheckTexts(CheckContext& context);
 
 }  // namespace skintool

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "device/gdi.h"
 #include "device/paths.h"
 #include "device/utf.h"
@@ -49,6 +51,27 @@ std::string PictureMend(const std::string& relative) {
     return mend;
 }
 
+// What a skin without current.mui shows, and the mend: a file of languages/ copied over.
+std::string WithoutLanguage(const CheckContext& context) {
+    std::string mend = "write one with `oraculix-skin answers`";
+    const std::string languages = context.session.Folder() + "/languages";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(languages, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(error) && name.size() > 4 &&
+            name.compare(name.size() - 4, 4, ".mui") == 0) {
+            mend = "copy a file of languages/ over it, such as `cp languages/" + name +
+                   " current.mui`";
+            if (name == "en.mui") {
+                break;
+            }
+        }
+    }
+    return "the version label reads \"v." ORACULIX_VERSION
+           " Damaged\" and the oracle answers only Yes or No; " +
+           mend;
+}
+
 void CheckDocuments(CheckContext& context) {
     const SkinRecord& record = context.Record();
     for (const IniDocument& document : record.documents) {
@@ -56,7 +79,10 @@ void CheckDocuments(CheckContext& context) {
             continue;  // reported with the font it belongs to
         }
         const std::string file = context.FileOf(document);
-        if (!document.opened) {
+        if (!document.opened && SkinRecord::PathEndsWith(document.hostPath, "current.mui")) {
+            context.findings.Error(file, 0,
+                                   WhyMissing(document.hostPath) + "; " + WithoutLanguage(context));
+        } else if (!document.opened) {
             context.findings.Error(file, 0,
                                    WhyMissing(document.hostPath) +
                                        "; the program reads this file at start and goes on "
@@ -95,9 +121,14 @@ void ReportPicture(CheckContext& context, const std::string& hostPath, const std
     const PictureFormat format = DescribePicture(hostPath);
     std::string mend =
         neededBits == 8 ? "make the font with `oraculix-skin font`" : PictureMend(relative);
-    context.findings.Error(relative, 0,
-                           format.description + ", which the program does not load here; " +
-                               consequence + ": " + mend);
+    const std::string problem =
+        format.description + ", which the program does not load here; " + consequence + ": " + mend;
+    // The line that names the picture, where there is one, is where the author looks.
+    if (iniLine > 0) {
+        context.findings.Error(iniFile, iniLine, "`" + relative + "` is " + problem);
+    } else {
+        context.findings.Error(relative, 0, problem);
+    }
 }
 
 void CheckBitmaps(CheckContext& context) {
@@ -133,11 +164,39 @@ int PictureBits(const std::string& hostPath) {
     return bits;
 }
 
+// What is not drawn without the font: the answers are in font_main, the labels and buttons
+// in the font their section of the form file names.
+std::string WithoutFont(const CheckContext& context, const std::string& name) {
+    if (name == "font_main") {
+        return " and no answer is drawn at all";
+    }
+    std::vector<std::string> texts;
+    if (const IniDocument* form = context.Document("OraculixMainForm.ini")) {
+        for (const IniLookup& lookup : form->lookups) {
+            if (lookup.kind != IniLookupKind::String || lookup.key != "font" ||
+                lookup.value != name) {
+                continue;
+            }
+            if (lookup.section == "LabelVersion") {
+                texts.push_back("the version label");
+            } else if (lookup.section == "CancelButton") {
+                texts.push_back("the Cancel button's text");
+            }
+        }
+    }
+    if (texts.empty()) {
+        return "";
+    }
+    return " and " + texts.front() + (texts.size() > 1 ? " and " + texts.back() : "") +
+           (texts.size() > 1 ? " are" : " is") + " not drawn";
+}
+
 void ReportFont(CheckContext& context, std::size_t index, const IniLookup& source,
                 const IniDocument& from) {
     const SkinRecord& record = context.Record();
     const IniDocument& description = record.documents[index];
-    const std::string leftOut = "the font `" + source.key + "` is left out";
+    const std::string leftOut =
+        "the font `" + source.key + "` is left out" + WithoutFont(context, source.key);
     const std::int32_t sourceLine = CheckContext::KeyLine(from, source.section, source.key);
     if (!description.opened) {
         context.findings.Error(context.FileOf(from), sourceLine,

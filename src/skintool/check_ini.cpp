@@ -1,6 +1,7 @@
 // The INI files as the reader took them: lines it ignored or cut, repeated keys, sections and
 // keys that nothing reads, and values that do not read as the numbers they look like.
 #include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "skin/ini_file.h"
@@ -91,6 +92,24 @@ void CheckLines(CheckContext& context, const IniDocument& document) {
     }
 }
 
+// What the user sees when a section the program reads is missing.
+std::string WhatThatShows(const std::string& section) {
+    static const std::pair<const char*, const char*> kShown[] = {
+        {"CancelButton", ", so there is no Cancel button to see or tap"},
+        {"LabelVersion", ", so the version label is not shown"},
+        {"MessageRect", ", so the answer area lies at 0, 0 and is 101x101 pixels"},
+        {"MAIN", ", so answers show in white at once, without fading in"},
+        {"Form", ", so no background is drawn"},
+        {"fonts", ", so no font loads and no text is drawn"},
+    };
+    for (const auto& [name, shown] : kShown) {
+        if (section == name) {
+            return shown;
+        }
+    }
+    return "";
+}
+
 void CheckUnknownSections(CheckContext& context, const IniDocument& document,
                           const ReadState& state) {
     if (state.allSections) {
@@ -108,11 +127,31 @@ void CheckUnknownSections(CheckContext& context, const IniDocument& document,
             const std::string instead = state.enumerated.count(nearest) != 0
                                             ? "[" + nearest + "] is read as empty"
                                             : "every key of [" + nearest + "] takes its default";
-            message += ", and " + instead + " (did you mean [" + nearest + "]?)";
+            message +=
+                ", and " + instead + WhatThatShows(nearest) + " (did you mean [" + nearest + "]?)";
         }
         context.findings.Error(context.FileOf(document),
                                CheckContext::SectionLine(document, section), message);
     }
+}
+
+// Keys whose value is a colour 0xRRGGBB (a font's backgroundColor is a palette index).
+bool IsColourKey(const std::string& key) {
+    std::string lower;
+    for (char c : key) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower.size() >= 5 && lower.compare(lower.size() - 5, 5, "color") == 0 &&
+           lower != "backgroundcolor";
+}
+
+std::string ColourText(std::uint32_t colour) {
+    const char* digits = "0123456789ABCDEF";
+    std::string text;
+    for (int shift = colour > 0xFFFFFF ? 28 : 20; shift >= 0; shift -= 4) {
+        text += digits[(colour >> shift) & 0xF];
+    }
+    return "0x" + text;
 }
 
 std::string DefaultOf(const IniDocument& document, const std::string& section,
@@ -123,11 +162,43 @@ std::string DefaultOf(const IniDocument& document, const std::string& section,
                 return "\"" + lookup.value + "\"";
             }
             if (lookup.kind == IniLookupKind::Int) {
-                return std::to_string(lookup.result);
+                return IsColourKey(key) ? ColourText(static_cast<std::uint32_t>(lookup.result))
+                                        : std::to_string(lookup.result);
             }
         }
     }
     return "";
+}
+
+// A resource whose reading stopped at its first look-up: a key it needs (fileName) is not
+// there, often written in another case; its other keys are its regions.
+void CheckStoppedSection(CheckContext& context, const IniDocument& document,
+                         const std::string& section) {
+    std::vector<std::string> missing;
+    for (const IniLookup& lookup : document.lookups) {
+        if (lookup.section == section && lookup.kind == IniLookupKind::String && !lookup.found &&
+            !lookup.key.empty()) {
+            missing.push_back(lookup.key);
+        }
+    }
+    if (missing.empty()) {
+        return;  // the resource's picture did not load: reported with the picture
+    }
+    const std::string leftOut =
+        "so the resource `" + section + "` is left out and nothing is " + "drawn from it";
+    for (const std::string& key : CheckContext::Keys(document, section)) {
+        const std::string nearest = NearestName(key, missing);
+        if (!nearest.empty()) {
+            context.findings.Error(context.FileOf(document),
+                                   CheckContext::KeyLine(document, section, key),
+                                   "unknown key `" + key + "` in " + SectionLabel(section) +
+                                       "; the program ignores it and finds no `" + nearest + "`, " +
+                                       leftOut + " (did you mean `" + nearest + "`?)");
+            return;
+        }
+    }
+    context.findings.Error(context.FileOf(document), CheckContext::SectionLine(document, section),
+                           SectionLabel(section) + " has no `" + missing.front() + "`, " + leftOut);
 }
 
 void CheckUnknownKeys(CheckContext& context, const IniDocument& document, const ReadState& state) {
@@ -136,7 +207,11 @@ void CheckUnknownKeys(CheckContext& context, const IniDocument& document, const 
         // lost header (a byte-order mark) puts its keys there.
         const bool read =
             state.allSections || state.sections.count(section) != 0 || section.empty();
-        if (!read || state.enumerated.count(section) != 0 || ReadingStoppedEarly(state, section)) {
+        if (!section.empty() && ReadingStoppedEarly(state, section)) {
+            CheckStoppedSection(context, document, section);
+            continue;
+        }
+        if (!read || state.enumerated.count(section) != 0) {
             continue;
         }
         std::vector<std::string> known = KeysLookedUp(state, section);
@@ -151,10 +226,16 @@ void CheckUnknownKeys(CheckContext& context, const IniDocument& document, const 
             }
             const std::int32_t line = CheckContext::KeyLine(document, section, key);
             if (!key.empty() && key.front() == '\t') {
-                context.findings.Warning(context.FileOf(document), line,
-                                         "tab before the key `" + key.substr(1) +
-                                             "`: the tab is part of the name, so the program "
-                                             "does not find the key; indent with spaces");
+                const std::string meant = key.substr(key.find_first_not_of('\t'));
+                const std::string fallback = DefaultOf(document, section, meant);
+                context.findings.Error(
+                    context.FileOf(document), line,
+                    "tab before the key `" + meant +
+                        "`: the tab is part of the name, so the program "
+                        "ignores the key" +
+                        (fallback.empty() ? std::string()
+                                          : " and `" + meant + "` takes its default " + fallback) +
+                        "; indent with spaces or not at all");
                 continue;
             }
             const std::string nearest = NearestName(key, known);
@@ -195,8 +276,36 @@ std::string Upper(std::string text) {
     return text;
 }
 
+// A colour written as RRGGBB or as red, green, blue: the 0xRRGGBB it means, or "".
+std::string MeantColour(const std::string& text) {
+    if (text.size() == 6 && AllOf(text, IsAnyHex)) {
+        return "0x" + Upper(text);
+    }
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t comma = text.find(','); parts.size() < 4;
+         start = comma + 1, comma = text.find(',', start)) {
+        std::string part = text.substr(start, comma == std::string::npos ? comma : comma - start);
+        part.erase(0, part.find_first_not_of(' '));
+        part.erase(part.find_last_not_of(' ') + 1);
+        parts.push_back(part);
+        if (comma == std::string::npos) {
+            break;
+        }
+    }
+    std::uint32_t colour = 0;
+    for (const std::string& part : parts) {
+        if (parts.size() != 3 || !AllOf(part, IsDigit) || part.size() > 3 ||
+            std::stoi(part) > 255) {
+            return "";
+        }
+        colour = colour << 8 | static_cast<std::uint32_t>(std::stoi(part));
+    }
+    return ColourText(colour);
+}
+
 // What is wrong with a number as written, or "" when it reads as it looks.
-std::string NumberProblem(const std::string& text, const std::string& rawLine) {
+std::string NumberProblem(const std::string& text, const std::string& rawLine, bool isColour) {
     const std::string reads = " reads as " + std::to_string(HIniFile::ParseNumber(text));
     if (text.empty()) {
         const std::size_t hash = rawLine.find('#');
@@ -224,7 +333,9 @@ std::string NumberProblem(const std::string& text, const std::string& rawLine) {
             return "`" + text + "`" + reads + " (" + why + "); write 0x" + Upper(digits);
         }
     }
-    return "`" + text + "` is not a number; it" + reads;
+    const std::string meant = isColour ? MeantColour(text) : "";
+    return "`" + text + "` is not a number; it" + reads +
+           (meant.empty() ? "" : "; a colour is one hexadecimal number: write " + meant);
 }
 
 std::vector<std::string> ListItems(const std::string& value) {
@@ -271,26 +382,34 @@ void CheckNumbers(CheckContext& context, const IniDocument& document) {
         }
         const std::string where = "`" + lookup.key + "` in " + SectionLabel(lookup.section) + ": ";
         if (lookup.kind == IniLookupKind::Int) {
-            const std::string problem = NumberProblem(lookup.value, raw);
+            const std::string problem = NumberProblem(lookup.value, raw, IsColourKey(lookup.key));
             if (!problem.empty()) {
                 context.findings.Error(context.FileOf(document), number, where + problem);
             }
             continue;
         }
         const std::vector<std::string> items = ListItems(lookup.value);
+        const bool few = static_cast<std::int32_t>(items.size()) < lookup.capacity;
+        std::string wrongItems;
         for (const std::string& item : items) {
-            const std::string problem = NumberProblem(item, "");
-            if (!problem.empty() && !item.empty()) {
+            const std::string problem = NumberProblem(item, "", false);
+            if (problem.empty() || item.empty()) {
+                continue;
+            }
+            if (few) {
+                // One finding for the list: what is wrong with it as a whole says the fix.
+                wrongItems += ", and " + problem.substr(0, problem.find(';'));
+            } else {
                 context.findings.Error(context.FileOf(document), number, where + problem);
             }
         }
-        if (static_cast<std::int32_t>(items.size()) < lookup.capacity) {
+        if (few) {
             context.findings.Error(
                 context.FileOf(document), number,
                 where + "`" + lookup.value + "` holds " + std::to_string(items.size()) +
                     " of the " + std::to_string(lookup.capacity) +
-                    " numbers the program reads here" + TakenAs(context, lookup) + "; write " +
-                    std::to_string(lookup.capacity) + " numbers separated by commas");
+                    " numbers the program reads here" + wrongItems + TakenAs(context, lookup) +
+                    "; write " + std::to_string(lookup.capacity) + " numbers separated by commas");
         } else if (static_cast<std::int32_t>(items.size()) > lookup.capacity) {
             context.findings.Warning(context.FileOf(document), number,
                                      where + "`" + lookup.value + "` holds " +
@@ -311,7 +430,12 @@ void CheckIniFiles(CheckContext& context) {
         const ReadState state = WhatWasRead(document);
         CheckLines(context, document);
         CheckUnknownSections(context, document, state);
-        CheckUnknownKeys(context, document, state);
+        // A font the program left out read only what told it to stop; that is reported with
+        // the font, and its other keys are not unknown.
+        const IniLookup* font = context.Record().SourceOf(document);
+        if (font == nullptr || context.Form().fontList.FindFont(font->key) != nullptr) {
+            CheckUnknownKeys(context, document, state);
+        }
         CheckNumbers(context, document);
     }
 }

@@ -171,6 +171,44 @@ void CheckColourKey(CheckContext& context, const IniDocument& form, const Placed
     }
 }
 
+std::string SizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
+
+// What the program shows of a background of another size: it draws the picture at the top
+// left corner of the screen, whatever its size.
+void CheckBackgroundSize(CheckContext& context, const IniDocument& form, const Placed& placed) {
+    OraculixMainForm& main = context.Form();
+    const HBitmap* background = main.GetBitmap(main.background);
+    const ScreenSize screen = context.session.Screen();
+    if (background == nullptr ||
+        (background->width == screen.width && background->height == screen.height)) {
+        return;
+    }
+    const bool wider = background->width > screen.width;
+    const bool taller = background->height > screen.height;
+    const bool narrower = background->width < screen.width;
+    const bool shorter = background->height < screen.height;
+    std::string shown = "the program draws it at the top left corner";
+    if (wider || taller) {
+        shown += ", so what lies past " +
+                 (wider && taller ? SizeText(screen.width, screen.height)
+                  : wider         ? "x " + std::to_string(screen.width - 1)
+                                  : "y " + std::to_string(screen.height - 1)) +
+                 " is cut off";
+    }
+    if (narrower || shorter) {
+        shown +=
+            std::string(wider || taller ? " and" : ", so") + " the rest of the screen stays black";
+    }
+    context.findings.Warning(
+        context.FileOf(form), CheckContext::KeyLine(form, placed.section, "resource"),
+        "the background is " + SizeText(background->width, background->height) + ", the screen " +
+            SizeText(screen.width, screen.height) + ": " + shown + "; make the picture " +
+            SizeText(screen.width, screen.height) + " (or check the skin with --screen " +
+            SizeText(background->width, background->height) + " if it is made for that screen)");
+}
+
 void CheckBitmapsOf(CheckContext& context, const IniDocument& form, const Placed& placed) {
     OraculixMainForm& main = context.Form();
     std::vector<std::pair<std::int32_t, Rect>> drawn;
@@ -189,17 +227,7 @@ void CheckBitmapsOf(CheckContext& context, const IniDocument& form, const Placed
         }
     }
     if (placed.widget == &main) {
-        const HBitmap* background = main.GetBitmap(main.background);
-        const ScreenSize screen = context.session.Screen();
-        if (background &&
-            (background->width != screen.width || background->height != screen.height)) {
-            context.findings.Warning(
-                context.FileOf(form), CheckContext::KeyLine(form, placed.section, "resource"),
-                "the background is " + std::to_string(background->width) + "x" +
-                    std::to_string(background->height) + ", the screen " +
-                    std::to_string(screen.width) + "x" + std::to_string(screen.height) +
-                    "; the rest of the screen stays black or is cut off");
-        }
+        CheckBackgroundSize(context, form, placed);
     }
 }
 
@@ -222,6 +250,21 @@ void CheckEffectTime(CheckContext& context, const IniDocument& form) {
 }
 
 }  // namespace
+
+void NoteScreen(CheckContext& context) {
+    const ScreenSize screen = context.session.Screen();
+    if (screen.width == 240 && screen.height == 320) {
+        return;
+    }
+    const IniDocument* form = context.Document("OraculixMainForm.ini");
+    const std::string size = SizeText(screen.width, screen.height);
+    context.findings.Note(form ? context.FileOf(*form) : "OraculixMainForm.ini", 0,
+                          "laid out for the " + size +
+                              " screen (its widgets lie off the program's own 240x320), so "
+                              "checked on " +
+                              size + "; the program shows it so with `oraculix --screen " + size +
+                              " --skin " + context.session.Folder() + "`");
+}
 
 void CheckLayout(CheckContext& context) {
     CheckRegions(context);

@@ -21,12 +21,13 @@ std::vector<std::string> ResourceNames(const SkinRecord& record) {
 bool ListedButNotLoaded(const SkinRecord& record, const NameUse& use) {
     for (const IniDocument& document : record.documents) {
         for (const IniLookup& lookup : document.lookups) {
+            // A resource without its fileName is reported at its section of resources.ini.
+            if (use.kind == NameKind::Bitmap && lookup.kind == IniLookupKind::String &&
+                lookup.key == "fileName" && lookup.section == use.name) {
+                return true;
+            }
             if (lookup.kind != IniLookupKind::String || !lookup.found) {
                 continue;
-            }
-            if (use.kind == NameKind::Bitmap && lookup.key == "fileName" &&
-                lookup.section == use.name) {
-                return true;
             }
             if (use.kind == NameKind::Font && lookup.key == use.name &&
                 SkinRecord::IsFontList(document)) {

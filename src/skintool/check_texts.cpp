@@ -163,7 +163,8 @@ struct ShownText {
     const HFont* font;
     std::string file;
     std::int32_t line;
-    std::string what;  // "the answer", "Name", ...
+    std::string what;               // "the answer `a1`", "the version label", ...
+    const HWidget* room = nullptr;  // the label or button it must fit; null for answers
 };
 
 void CheckGlyphs(CheckContext& context, const ShownText& shown) {
@@ -204,29 +205,135 @@ void CheckFits(CheckContext& context, const ShownText& shown) {
     }
 }
 
-std::vector<ShownText> TextsShown(CheckContext& context) {
+// The name fonts.ini gives the font; "" for none.
+std::string FontName(const CheckContext& context, const HFont* font) {
+    for (const std::string& name : context.Record().FontNames()) {
+        if (context.Form().fontList.FindFont(name) == font) {
+            return name;
+        }
+    }
+    return "";
+}
+
+// Where a label or a button draws its text: the text is centred there and cut at its edges.
+Rect RoomOf(const CheckContext& context, const HWidget* widget) {
+    const HButton* button = context.Form().cancelButton.get();
+    if (widget == button && button->GetBitmap(button->bitmapIndex) != nullptr) {
+        return button->frames[0];
+    }
+    const Rect r = widget->GetScreenRect();
+    return {0, 0, r.right - r.left, r.bottom - r.top};
+}
+
+// What makes a text smaller, for the font it is drawn in.
+std::string SmallerText(const std::string& fontName, const HFont& font, const char* shorter,
+                        bool wide) {
+    const std::string name = fontName.empty() ? "NAME" : fontName;
+    std::string fix =
+        "make the font smaller (`oraculix-skin font FACE.ttf DIR/" + name + " --size PX`)";
+    if (wide && font.Type() == FontType::Fixed) {
+        fix += ", floating (`--floating` gives each character its own width)";
+    }
+    return fix + " or " + shorter;
+}
+
+// A label's or a button's text larger than where the program draws it: centred, its ends
+// or its top and bottom are cut off.
+void CheckRoom(CheckContext& context, const ShownText& shown) {
+    const HLabel* label = context.Form().versionLabel.get();
+    if (shown.font == nullptr || (shown.room == label && label->autoWidth)) {
+        return;
+    }
+    const Rect room = RoomOf(context, shown.room);
+    const std::int32_t width = room.right - room.left + 1;
+    const std::int32_t height = room.bottom - room.top + 1;
+    if (width <= 0 || height <= 0) {
+        return;  // nothing is shown at all, reported with the widget
+    }
+    const TextSize size = TextExtentOf(shown.font, shown.text.c_str());
+    const std::string fontName = FontName(context, shown.font);
+    const std::string inFont = fontName.empty() ? "" : " in " + fontName;
+    const std::string place = shown.room == label ? "the label" : "the button";
+    const char* shorter = shown.room == label ? "the Name shorter" : "the text shorter";
+    const char* taller =
+        shown.room == label ? "the label taller (`height`)" : "the button's picture taller";
+    const std::string text = "`" + AsCodePage(shown.text) + "`";
+    if (size.width > width) {
+        context.findings.Warning(shown.file, shown.line,
+                                 shown.what + " " + text + " is " + std::to_string(size.width) +
+                                     " pixels wide" + inFont + "; " + place + " holds " +
+                                     std::to_string(width) + ", so both its ends are cut off; " +
+                                     SmallerText(fontName, *shown.font, shorter, true));
+    }
+    if (size.height > height) {
+        context.findings.Warning(shown.file, shown.line,
+                                 shown.what + " " + text + " is " + std::to_string(size.height) +
+                                     " pixels high" + inFont + "; " + place + " holds " +
+                                     std::to_string(height) +
+                                     ", so its top and bottom are cut off; " +
+                                     SmallerText(fontName, *shown.font, taller, false));
+    }
+}
+
+std::string VersionText(const std::string& name) {
+    return ("v." ORACULIX_VERSION " " + name).substr(0, 255);
+}
+
+std::string WithLineBreaks(std::string text) {
+    std::replace(text.begin(), text.end(), '&', '\n');
+    return text;
+}
+
+// The version label and the answers of a language file the user may choose.
+void LanguageTexts(CheckContext& context, const IniDocument& document,
+                   std::vector<ShownText>& texts) {
+    OraculixMainForm& form = context.Form();
+    for (const IniLookup& lookup : document.lookups) {
+        if (lookup.kind != IniLookupKind::String) {
+            continue;
+        }
+        const std::int32_t line = CheckContext::KeyLine(document, lookup.section, lookup.key);
+        if (lookup.section == "MAIN" && lookup.key == "Name") {
+            texts.push_back({VersionText(lookup.value), form.versionLabel->GetFont(),
+                             context.FileOf(document), line, "the version label",
+                             form.versionLabel.get()});
+        } else if (lookup.section == "ANSWERS" && lookup.found) {
+            texts.push_back({WithLineBreaks(lookup.value), form.answerLabel->GetFont(),
+                             context.FileOf(document), line, "the answer `" + lookup.key + "`"});
+        }
+    }
+}
+
+std::vector<ShownText> TextsShown(CheckContext& context,
+                                  const std::vector<IniDocument>& languages) {
     OraculixMainForm& form = context.Form();
     std::vector<ShownText> texts;
     const SkinRecord& record = context.Record();
     for (const IniDocument& document : record.documents) {
         std::size_t answer = 0;
         for (const IniLookup& lookup : document.lookups) {
-            if (lookup.kind != IniLookupKind::String || !lookup.found) {
+            if (lookup.kind != IniLookupKind::String) {
                 continue;
             }
             const std::int32_t line = CheckContext::KeyLine(document, lookup.section, lookup.key);
-            if (lookup.section == "ANSWERS" && answer < form.answers.size()) {
+            if (lookup.section == "ANSWERS" && lookup.found && answer < form.answers.size()) {
                 texts.push_back({form.answers[answer++], form.answerLabel->GetFont(),
                                  context.FileOf(document), line,
                                  "the answer `" + lookup.key + "`"});
-            } else if (lookup.key == "Name") {
-                texts.push_back({lookup.value, form.versionLabel->GetFont(),
-                                 context.FileOf(document), line, "Name"});
-            } else if (lookup.key == "text" && lookup.value == form.cancelButton->text) {
+            } else if (lookup.section == "MAIN" && lookup.key == "Name") {
+                texts.push_back({form.versionText, form.versionLabel->GetFont(),
+                                 context.FileOf(document), line, "the version label",
+                                 form.versionLabel.get()});
+            } else if (lookup.key == "text" && lookup.found &&
+                       lookup.value == form.cancelButton->text) {
                 texts.push_back({lookup.value, form.cancelButton->GetFont(),
-                                 context.FileOf(document), line, "the button text"});
+                                 context.FileOf(document), line, "the button text",
+                                 form.cancelButton.get()});
             }
         }
+    }
+    for (const IniDocument& document : languages) {
+        LanguageTexts(context, document, texts);
     }
     return texts;
 }
@@ -234,17 +341,23 @@ std::vector<ShownText> TextsShown(CheckContext& context) {
 }  // namespace
 
 void CheckTexts(CheckContext& context) {
+    const std::vector<IniDocument> languages = ReadLanguageFiles(context.session);
     for (const IniDocument& document : context.Record().documents) {
         if (document.opened) {
             CheckEncoding(context, document);
         }
     }
+    for (const IniDocument& document : languages) {
+        CheckEncoding(context, document);
+    }
     std::vector<const HFont*> done;
-    for (const ShownText& shown : TextsShown(context)) {
+    for (const ShownText& shown : TextsShown(context, languages)) {
         CheckMetrics(context, shown.font, done);
         CheckGlyphs(context, shown);
-        if (shown.what.rfind("the answer", 0) == 0) {
+        if (shown.room == nullptr) {
             CheckFits(context, shown);
+        } else {
+            CheckRoom(context, shown);
         }
     }
 }

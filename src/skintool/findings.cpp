@@ -38,6 +38,42 @@ std::string Lower(std::string text) {
     return text;
 }
 
+const char* SeverityName(Severity severity) {
+    switch (severity) {
+        case Severity::Error:
+            return "error";
+        case Severity::Warning:
+            return "warning";
+        case Severity::Note:
+            break;
+    }
+    return "note";
+}
+
+std::string Hex(unsigned code) {
+    const char* digits = "0123456789ABCDEF";
+    return std::string("\\x") + digits[(code >> 4) & 0xF] + digits[code & 0xF];
+}
+
+// The length of the valid UTF-8 sequence at text[at] (1 for ASCII), 0 when none starts there.
+std::size_t Utf8Length(const std::string& text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80                   ? 1
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 0;
+    if (length == 0 || at + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(text[at + k]) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
 auto SortKey(const Finding& f) {
     return std::tie(f.file, f.line, f.severity, f.message);
 }
@@ -52,6 +88,10 @@ void Findings::Warning(const std::string& file, std::int32_t line, const std::st
     findings.push_back({file, line, Severity::Warning, message});
 }
 
+void Findings::Note(const std::string& file, std::int32_t line, const std::string& message) {
+    findings.push_back({file, line, Severity::Note, message});
+}
+
 void Findings::Print(std::ostream& out) const {
     std::vector<Finding> sorted = findings;
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -63,12 +103,13 @@ void Findings::Print(std::ostream& out) const {
     int errors = 0;
     int warnings = 0;
     for (const Finding& f : sorted) {
-        out << f.file;
+        out << Printable(f.file);
         if (f.line > 0) {
             out << ':' << f.line;
         }
-        out << (f.severity == Severity::Error ? ": error: " : ": warning: ") << f.message << '\n';
-        (f.severity == Severity::Error ? errors : warnings)++;
+        out << ": " << SeverityName(f.severity) << ": " << Printable(f.message) << '\n';
+        errors += f.severity == Severity::Error;
+        warnings += f.severity == Severity::Warning;
     }
     out << Counted(errors, "error") << ", " << Counted(warnings, "warning") << '\n';
 }
@@ -80,7 +121,28 @@ int Findings::ErrorCount() const {
 }
 
 int Findings::WarningCount() const {
-    return static_cast<int>(findings.size()) - ErrorCount();
+    return static_cast<int>(std::count_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.severity == Severity::Warning;
+    }));
+}
+
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length = Utf8Length(text, i);
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c1 =
+            length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (length == 0 || byte < 0x20 || byte == 0x7F || c1) {
+            const unsigned code = c1 ? static_cast<unsigned char>(text[i + 1]) : byte;
+            shown += Hex(code);
+            i += c1 ? 2 : 1;
+            continue;
+        }
+        shown.append(text, i, length);
+        i += length;
+    }
+    return shown;
 }
 
 std::string NearestName(const std::string& name, const std::vector<std::string>& candidates) {

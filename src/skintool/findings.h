@@ -1,5 +1,7 @@
-// What check reports: findings as compilers print them, FILE:LINE: error|warning: message,
-// FILE relative to the skin folder, sorted by file and line, then a count.
+// What check reports: findings as compilers print them, FILE:LINE: error|warning|note:
+// message, FILE relative to the skin folder, sorted by file and line, then a count of the
+// errors and warnings. No control character is ever printed: one that a skin file holds is
+// shown as \xNN, so a terminal never takes it as an escape.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +11,7 @@
 
 namespace skintool {
 
-enum class Severity { Error, Warning };
+enum class Severity { Error, Warning, Note };
 
 struct Finding {
     std::string file;
@@ -22,6 +24,8 @@ class Findings {
   public:
     void Error(const std::string& file, std::int32_t line, const std::string& message);
     void Warning(const std::string& file, std::int32_t line, const std::string& message);
+    // Not a problem: what check assumed (the screen it laid the skin out on); not counted.
+    void Note(const std::string& file, std::int32_t line, const std::string& message);
 
     // Sorted, without repeats, then "N errors, M warnings" ("1 error" in the singular).
     void Print(std::ostream& out) const;
@@ -32,6 +36,10 @@ class Findings {
   private:
     std::vector<Finding> findings;
 };
+
+// text with every control character (C0, DEL, and C1 as UTF-8 or as a lone byte) and every
+// byte that is not part of valid UTF-8 written as \xNN.
+std::string Printable(const std::string& text);
 
 // The closest of candidates to name, or "" when none is close: same letters but for case,
 // or at most a third of the letters changed, added or removed.

@@ -7,6 +7,7 @@ namespace skintool {
 namespace {
 
 constexpr ScreenSize kHandheldScreen = {240, 320};
+constexpr ScreenSize kVgaScreen = {480, 640};
 
 backend::InputEvent Stylus(backend::InputEvent::Kind kind, const Rect& area) {
     return backend::InputEvent{kind, (area.left + area.right) / 2, (area.top + area.bottom) / 2, 0};
@@ -68,6 +69,20 @@ std::vector<std::uint16_t> SkinSession::Run(std::int64_t tapAt, std::uint32_t cl
     return headless::Frame();
 }
 
+bool LayoutFits(const OraculixMainForm& form, ScreenSize screen) {
+    for (const HWidget* widget : {static_cast<const HWidget*>(form.versionLabel.get()),
+                                  static_cast<const HWidget*>(form.answerLabel.get()),
+                                  static_cast<const HWidget*>(form.cancelButton.get())}) {
+        const Rect r = widget->GetScreenRect();
+        const bool empty = r.right < r.left || r.bottom < r.top;
+        if (!empty &&
+            (r.left < 0 || r.top < 0 || r.right >= screen.width || r.bottom >= screen.height)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 ScreenSize ChooseScreen(const std::string& folder, ScreenSize requested) {
     if (requested.width > 0 && requested.height > 0) {
         return requested;
@@ -78,6 +93,16 @@ ScreenSize ChooseScreen(const std::string& folder, ScreenSize requested) {
         return {background->width, background->height};
     }
     return kHandheldScreen;
+}
+
+ScreenSize ProgramScreen(const std::string& folder, ScreenSize requested) {
+    if (requested.width > 0 && requested.height > 0) {
+        return requested;
+    }
+    SkinSession probe(folder, kHandheldScreen);
+    const OraculixMainForm& form = probe.Form();
+    return !LayoutFits(form, kHandheldScreen) && LayoutFits(form, kVgaScreen) ? kVgaScreen
+                                                                              : kHandheldScreen;
 }
 
 }  // namespace skintool

@@ -15,7 +15,7 @@
 namespace skintool {
 
 struct ScreenSize {
-    int width = 0;  // 0: the size of the skin's background, else 240 x 320
+    int width = 0;  // 0: the default screen for the skin (ChooseScreen, ProgramScreen)
     int height = 0;
 };
 
@@ -53,8 +53,15 @@ class SkinSession {
     std::unique_ptr<OraculixMainForm> form;
 };
 
-// The screen the skin is made for: the requested one, else the size of its background
-// bitmap, else 240 x 320.
+// The screen a picture of the skin is made on: the requested one, else the size of its
+// background bitmap, else 240 x 320.
 ScreenSize ChooseScreen(const std::string& folder, ScreenSize requested);
+// The screen the program runs the skin on: the requested one; else 240 x 320, the program's
+// own default, unless the skin's widgets lie off that screen and fit the 480 x 640 one (a
+// VGA skin, which the program shows so with --screen 480x640 and picks for that screen when
+// installed).
+ScreenSize ProgramScreen(const std::string& folder, ScreenSize requested);
+// Whether every widget of the form that has a size lies inside the screen.
+bool LayoutFits(const OraculixMainForm& form, ScreenSize screen);
 
 }  // namespace skintool

@@ -19,10 +19,15 @@ void Change(const TempFolder& folder, const std::string& file, const std::string
     folder.Write(file, text);
 }
 
+// The fixture skin is made for a 40x60 screen.
+Result Check(const TempFolder& folder) {
+    return Kit({"check", folder.Host(), "--screen", "40x60"});
+}
+
 TEST(Check, TheFixtureSkinIsClean) {
     TempFolder folder;
     WriteSkin(folder);
-    const Result result = Kit({"check", folder.Host()});
+    const Result result = Check(folder);
     EXPECT_EQ(result.out, "0 errors, 0 warnings\n");
     EXPECT_EQ(result.status, 0);
 }
@@ -30,11 +35,18 @@ TEST(Check, TheFixtureSkinIsClean) {
 TEST(Check, ShippedSkinsAreClean) {
     const char* source = std::getenv("ORACULIX_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    for (const char* skin : {"default", "vga"}) {
-        const Result result = Kit({"check", std::string(source) + "/skins/" + skin});
-        EXPECT_EQ(result.out, "0 errors, 0 warnings\n") << skin;
-        EXPECT_EQ(result.status, 0) << skin;
-    }
+    const std::string skins = std::string(source) + "/skins/";
+    const Result standard = Kit({"check", skins + "default"});
+    EXPECT_EQ(standard.out, "0 errors, 0 warnings\n");
+    EXPECT_EQ(standard.status, 0);
+    // The VGA skin is checked on its own screen, which check names.
+    const Result vga = Kit({"check", skins + "vga"});
+    EXPECT_EQ(vga.out,
+              "OraculixMainForm.ini: note: laid out for the 480x640 screen (its widgets lie off "
+              "the program's own 240x320), so checked on 480x640; the program shows it so with "
+              "`oraculix --screen 480x640 --skin " +
+                  skins + "vga`\n0 errors, 0 warnings\n");
+    EXPECT_EQ(vga.status, 0);
 }
 
 struct Case {
@@ -49,11 +61,12 @@ struct Case {
 const Case kCases[] = {
     {"section typo", "OraculixMainForm.ini", "[CancelButton]", "[CancelButon]",
      "OraculixMainForm.ini:20: error: unknown section [CancelButon]; the program never reads it, "
-     "and every key of [CancelButton] takes its default (did you mean [CancelButton]?)",
+     "and every key of [CancelButton] takes its default, so there is no Cancel button to see or "
+     "tap (did you mean [CancelButton]?)",
      1},
     {"font list section typo", "fonts.ini", "[fonts]", "[Fonts]",
      "fonts.ini:1: error: unknown section [Fonts]; the program never reads it, and [fonts] is "
-     "read as empty (did you mean [fonts]?)",
+     "read as empty, so no font loads and no text is drawn (did you mean [fonts]?)",
      1},
     {"key typo", "OraculixMainForm.ini", "resource=button", "resorce=button",
      "OraculixMainForm.ini:24: error: unknown key `resorce` in [CancelButton]; the program ignores "
@@ -92,7 +105,7 @@ const Case kCases[] = {
      1},
     {"font type", "font_main.ini", "fontType=fixed", "fontType=Fixed",
      "font_main.ini:2: error: fontType `Fixed` is not a kind of font the program knows, so the "
-     "font `font_main` is left out (did you mean `fixed`?)",
+     "font `font_main` is left out and no answer is drawn at all (did you mean `fixed`?)",
      1},
     {"button off screen", "OraculixMainForm.ini", "x=10", "x=30",
      "OraculixMainForm.ini:21: error: the Cancel button (30, 48, 49, 57) lies partly off the "
@@ -110,9 +123,49 @@ const Case kCases[] = {
      "OraculixMainForm.ini:1: warning: UTF-8 byte-order mark: the program reads it as part of the "
      "first line, so that line is lost; save the file without it",
      1},
-    {"tab before a key", "OraculixMainForm.ini", "text=OK", "\ttext=OK",
-     "OraculixMainForm.ini:23: warning: tab before the key `text`: the tab is part of the name, so "
-     "the program does not find the key; indent with spaces",
+    {"tab before a key", "OraculixMainForm.ini", "x=10", "\tx=10",
+     "OraculixMainForm.ini:21: error: tab before the key `x`: the tab is part of the name, so the "
+     "program ignores the key and `x` takes its default 0; indent with spaces or not at all",
+     1},
+    {"key in another case in resources.ini", "resources.ini", "fileName=button.bmp",
+     "filename=button.bmp",
+     "resources.ini:4: error: unknown key `filename` in [button]; the program ignores it and finds "
+     "no `fileName`, so the resource `button` is left out and nothing is drawn from it (did you "
+     "mean `fileName`?)",
+     1},
+    {"colour without 0x", "OraculixMainForm.ini", "color=0x101010", "color=E6DCFF",
+     "OraculixMainForm.ini:25: error: `color` in [CancelButton]: `E6DCFF` is not a number; it "
+     "reads as 0; a colour is one hexadecimal number: write 0xE6DCFF",
+     1},
+    {"colour as red, green, blue", "OraculixMainForm.ini", "color=0x101010", "color=255,241,204",
+     "OraculixMainForm.ini:25: error: `color` in [CancelButton]: `255,241,204` is not a number; it "
+     "reads as 255; a colour is one hexadecimal number: write 0xFFF1CC",
+     1},
+    {"colour key misspelt", "OraculixMainForm.ini", "answerTextColor=", "answerTextColour=",
+     "OraculixMainForm.ini:18: error: unknown key `answerTextColour` in [MAIN]; the program "
+     "ignores it, and `answerTextColor` takes its default 0xFFFFFF (did you mean "
+     "`answerTextColor`?)",
+     1},
+    {"region of letters", "resources.ini", "normal=0,0,19,9", "normal=abc",
+     "resources.ini:5: error: `normal` in [button]: `abc` holds 1 of the 4 numbers the program "
+     "reads here, and `abc` is not a number, so the region is 0, 0, 0, 0; write 4 numbers "
+     "separated by commas",
+     1},
+    {"UTF-8 quotation mark", "current.mui", "a1=Yes", "a1=\xE2\x80\x9DYes",
+     "current.mui:4: warning: the file is UTF-8, but the program reads Windows-1252, so "
+     "`\xE2\x80\x9D` "
+     "shows as `\xC3\xA2\xE2\x82\xAC\\x9D`; convert it with `oraculix-skin answers`",
+     0},
+    {"button text wider than the button", "OraculixMainForm.ini", "text=OK", "text=Cancel it all",
+     "OraculixMainForm.ini:23: warning: the button text `Cancel it all` is 26 pixels wide in "
+     "font_default; the button holds 20, so both its ends are cut off; make the font smaller "
+     "(`oraculix-skin font FACE.ttf DIR/font_default --size PX`), floating (`--floating` gives "
+     "each character its own width) or the text shorter",
+     0},
+    {"version label taller than the label", "OraculixMainForm.ini", "height=4", "height=1",
+     "current.mui:2: warning: the version label `v.0.4 Test` is 2 pixels high in font_default; "
+     "the label holds 1, so its top and bottom are cut off; make the font smaller (`oraculix-skin "
+     "font FACE.ttf DIR/font_default --size PX`) or the label taller (`height`)",
      0},
     {"effect time zero", "OraculixMainForm.ini", "answerEffectTime=400", "answerEffectTime=0",
      "OraculixMainForm.ini:19: warning: answerEffectTime 0: answers show at once, without fading "
@@ -125,7 +178,7 @@ TEST(Check, ReportsEachMistakeAsTheProgramTakesIt) {
         TempFolder folder;
         WriteSkin(folder);
         Change(folder, c.file, c.from, c.to);
-        const Result result = Kit({"check", folder.Host()});
+        const Result result = Check(folder);
         if (c.finding[0] != '\0') {
             EXPECT_NE(result.out.find(std::string(c.finding) + "\n"), std::string::npos)
                 << c.name << "\n"
@@ -169,9 +222,20 @@ TEST(Check, ReportsWhatWholeFilesDo) {
         {"font picture of 24 bits", "font_main.bmp",
          testing_support::BmpTrueColor(32, 32, std::vector<std::uint32_t>(32 * 32, 0xFFFFFF)),
          "font_main.bmp: error: a 24-bit picture; a font picture is an 8-bit palette .bmp, so the "
-         "font `font_main` is left out: make the font with `oraculix-skin font`"},
+         "font `font_main` is left out and no answer is drawn at all: make the font with "
+         "`oraculix-skin font`"},
         {"sound SDL cannot play", "answer.wav", "RIFF....WAVEjunk",
          "answer.wav: warning: SDL cannot play it"},
+        {"language file whose name is too wide", "languages/xx.mui",
+         "[MAIN]\nName=Far too long a name\n[ANSWERS]\na1=Yes\n",
+         "languages/xx.mui:2: warning: the version label `v.0.4 Far too long a name` is 50 pixels "
+         "wide in font_default; the label holds 40, so both its ends are cut off; make the font "
+         "smaller (`oraculix-skin font FACE.ttf DIR/font_default --size PX`), floating "
+         "(`--floating` gives each character its own width) or the Name shorter\n"},
+        {"language file with a long answer", "languages/xx.mui",
+         "[MAIN]\nName=X\n[ANSWERS]\na1=Yes\na2=Yes, beyond all doubt\n",
+         "languages/xx.mui:5: error: the answer `a2` is 42 pixels wide, the answer area 40x30, so "
+         "its sides are cut off; break it with & or shorten it\n"},
         {"black pixels under colour key 0", "button.bmp",
          testing_support::BmpTrueColor(20, 10, std::vector<std::uint32_t>(20 * 10, 0)),
          "OraculixMainForm.ini:20: warning: the colour key of the Cancel button is 0 (black) and "
@@ -186,7 +250,7 @@ TEST(Check, ReportsWhatWholeFilesDo) {
                    "color=0x101010\n");
         }
         folder.Write(c.file, c.contents);
-        const Result result = Kit({"check", folder.Host()});
+        const Result result = Check(folder);
         EXPECT_NE(result.out.find(c.finding), std::string::npos) << c.name << "\n" << result.out;
     }
 }
@@ -204,14 +268,14 @@ TEST(Check, MetricsOfAFloatingFont) {
         {"records outside the picture",
          testing_support::RcsFile(255, Glyphs(255, {30, 30, 40, 31})),
          "font_main.rcs: error: 255 records reach outside the font picture (32x32), the first that "
-         "of `\x01` (code 1); what lies outside is not drawn"},
+         "of `\\x01` (code 1); what lies outside is not drawn"},
     };
     for (const MetricsCase& c : cases) {
         TempFolder folder;
         WriteSkin(folder);
         folder.Write("font_main.ini", FloatingFont());
         folder.Write("font_main.rcs", c.metrics);
-        const Result result = Kit({"check", folder.Host()});
+        const Result result = Check(folder);
         EXPECT_NE(result.out.find(c.finding), std::string::npos) << c.name << "\n" << result.out;
         EXPECT_EQ(result.status, 1) << c.name;
     }
@@ -223,19 +287,85 @@ TEST(Check, MissingFilesAndPicturesOfOtherFormats) {
     std::remove((folder.Host() + "/fonts.ini").c_str());
     std::remove((folder.Host() + "/answer.wav").c_str());
     folder.Write("button.bmp", "\x89PNG\r\n\x1A\nrest of a picture");
-    const Result result = Kit({"check", folder.Host()});
+    const Result result = Check(folder);
     EXPECT_NE(result.out.find("fonts.ini: error: no such file; the program reads this file at "
                               "start and goes on without it"),
               std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("answer.wav: error: no such file; no sound plays on an answer"),
               std::string::npos);
-    EXPECT_NE(result.out.find("button.bmp: error: a PNG picture, which the program does not load "
-                              "here; the resource [button] is left out and nothing is drawn for "
-                              "it: convert it with `oraculix-skin picture button.bmp button.bmp`"),
+    EXPECT_NE(result.out.find("resources.ini:4: error: `button.bmp` is a PNG picture, which the "
+                              "program does not load here; the resource [button] is left out and "
+                              "nothing is drawn for it: convert it with `oraculix-skin picture "
+                              "button.bmp button.bmp`"),
               std::string::npos)
         << result.out;
     EXPECT_EQ(result.status, 1);
+}
+
+TEST(Check, SaysWhatAMissingFileMeans) {
+    const struct {
+        const char* file;
+        const char* finding;
+    } cases[] = {
+        {"current.mui",
+         "current.mui: error: no such file; the version label reads \"v.0.4 Damaged\" and the "
+         "oracle answers only Yes or No; copy a file of languages/ over it, such as `cp "
+         "languages/en.mui current.mui`\n"},
+        {"font_main.bmp",
+         "font_main.ini: error: `font_main.bmp`: no such file; the font `font_main` is left out "
+         "and no answer is drawn at all\n"},
+        {"font_default.bmp",
+         "font_default.ini: error: `font_default.bmp`: no such file; the font `font_default` is "
+         "left out and the version label and the Cancel button's text are not drawn\n"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        WriteSkin(folder);
+        folder.Write("languages/en.mui", "[MAIN]\nName=English\n[ANSWERS]\na1=Yes\n");
+        std::filesystem::remove(folder.Host() + "/" + c.file);
+        const Result result = Check(folder);
+        EXPECT_NE(result.out.find(c.finding), std::string::npos) << c.file << "\n" << result.out;
+        EXPECT_EQ(result.status, 1) << c.file;
+    }
+}
+
+// Without --screen, check lays the skin out on the screen the program would run it on.
+TEST(Check, TheDefaultScreenIsTheProgramsOwn) {
+    const struct {
+        const char* name;
+        int width, height;  // the background's size
+        const char* buttonX;
+        const char* finding;
+    } cases[] = {
+        {"smaller background", 200, 300, "x=10",
+         "OraculixMainForm.ini:2: warning: the background is 200x300, the screen 240x320: the "
+         "program draws it at the top left corner, so the rest of the screen stays black; make "
+         "the picture 240x320 (or check the skin with --screen 200x300 if it is made for that "
+         "screen)\n0 errors, 1 warning\n"},
+        {"larger background", 480, 640, "x=10",
+         "OraculixMainForm.ini:2: warning: the background is 480x640, the screen 240x320: the "
+         "program draws it at the top left corner, so what lies past 240x320 is cut off; make the "
+         "picture 240x320 (or check the skin with --screen 480x640 if it is made for that "
+         "screen)\n0 errors, 1 warning\n"},
+        {"a skin for the VGA screen", 480, 640, "x=300",
+         "OraculixMainForm.ini: note: laid out for the 480x640 screen (its widgets lie off the "
+         "program's own 240x320), so checked on 480x640; the program shows it so with `oraculix "
+         "--screen 480x640 --skin "},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        WriteSkin(folder);
+        folder.Write("background.bmp",
+                     testing_support::BmpTrueColor(
+                         c.width, c.height,
+                         std::vector<std::uint32_t>(static_cast<std::size_t>(c.width * c.height),
+                                                    0x203080)));
+        Change(folder, "OraculixMainForm.ini", "x=10", c.buttonX);
+        const Result result = Kit({"check", folder.Host()});
+        EXPECT_NE(result.out.find(c.finding), std::string::npos) << c.name << "\n" << result.out;
+        EXPECT_EQ(result.status, 0) << c.name;
+    }
 }
 
 TEST(Check, AFileNamedInAnotherCaseIsReadAndChecked) {
@@ -246,11 +376,13 @@ TEST(Check, AFileNamedInAnotherCaseIsReadAndChecked) {
                             folder.Host() + "/oraculixmainform.ini");
     Change(folder, "resources.ini", "fileName=button.bmp", "fileName=Button.BMP");
     folder.Write("button.bmp", "\x89PNG\r\n\x1A\nrest of a picture");
-    const Result result = Kit({"check", folder.Host()});
+    const Result result = Check(folder);
     EXPECT_NE(result.out.find("oraculixmainform.ini:6: error: the version label"),
               std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find("button.bmp: error: a PNG picture"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("resources.ini:4: error: `button.bmp` is a PNG picture"),
+              std::string::npos)
+        << result.out;
 }
 
 TEST(Check, FindingsAreSortedByFileAndLineThenCounted) {
@@ -259,7 +391,7 @@ TEST(Check, FindingsAreSortedByFileAndLineThenCounted) {
     Change(folder, "OraculixMainForm.ini", "y=48", "y=4B");
     Change(folder, "OraculixMainForm.ini", "resource=background", "resource=backgroud");
     Change(folder, "current.mui", "a1=Yes", "a1=Sí");
-    const Result result = Kit({"check", folder.Host()});
+    const Result result = Check(folder);
     std::vector<std::string> lines;
     std::istringstream in(result.out);
     for (std::string line; std::getline(in, line);) {

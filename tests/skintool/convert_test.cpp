@@ -446,7 +446,8 @@ TEST(New, CopiesTheShippedSkinAndKeepsWhatExists) {
     EXPECT_EQ(Kit({"check", made}).out, "0 errors, 0 warnings\n");
     EXPECT_NE(std::system((tool + " new " + made + " 2> /dev/null").c_str()), 0);
     ASSERT_EQ(std::system((tool + " new --vga " + folder.Host() + "/vga > /dev/null").c_str()), 0);
-    EXPECT_EQ(Kit({"check", folder.Host() + "/vga"}).out, "0 errors, 0 warnings\n");
+    EXPECT_EQ(Kit({"check", folder.Host() + "/vga", "--screen", "480x640"}).out,
+              "0 errors, 0 warnings\n");
 }
 
 TEST(Kit, BadInputToEveryCommandIsAClearMessage) {
