@@ -15,7 +15,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "crystal ball that answers questions")
 set(CPACK_PACKAGE_DESCRIPTION
   "Oraculix is a small answering program, first written for Pocket PC handhelds.
 Ask it a question in your head, tap the crystal ball or release any key, and it
-plays a chime and fades in its answer, in English, German, French or Spanish.
+plays a chime and fades in its answer, in ${ORACULIX_LANGUAGE_NAMES_OR}.
 Everything it shows comes from a skin of pictures, bitmap fonts and plain-text
 files, and each user can lay files of their own over the installed skin.")
 set(CPACK_PACKAGE_CONTACT "${ORACULIX_MAINTAINER}")

@@ -11,13 +11,16 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${1:?usage: make-skins.sh <folder of the built generators> [face folder]}"
 faces="${2:-/usr/share/fonts/truetype/dejavu}"
 
-# Everything a skin folder holds; all of it is generated.
+# Everything a skin folder holds; all of it is generated. The languages are those of
+# data/languages/, one CODE.txt each.
 skin_files=(
   resources.ini background.bmp button.bmp label.bmp OraculixMainForm.ini
   fonts.ini font_default.ini font_default.bmp font_main.ini font_main.bmp font_main.rcs
-  current.mui languages/en.mui languages/de.mui languages/fr.mui
-  languages/es.mui answer.wav
+  current.mui answer.wav
 )
+for text in "$root"/data/languages/*.txt; do
+  skin_files+=("languages/$(basename "$text" .txt).mui")
+done
 
 # Every skin is made even when the answers of one do not all fit, so that one run names every
 # answer that does not.
@@ -25,13 +28,14 @@ unfit=()
 for skin in default vga; do
   out="$root/skins/$skin"
   mkdir -p "$out/languages"
+  rm -f "$out"/languages/*.mui
   for file in "${skin_files[@]}"; do
     rm -f "$out/$file"
   done
   "$bin/make_fonts" "$out" "$skin" "$faces"
   "$bin/make_bitmaps" "$out" "$skin"
   "$bin/make_sound" "$out"
-  "$bin/make_languages" "$out" "$skin" || { unfit+=("$skin"); continue; }
+  "$bin/make_languages" "$out" "$skin" "$root/data/languages" || { unfit+=("$skin"); continue; }
   for file in "${skin_files[@]}"; do
     [ -f "$out/$file" ] || { echo "make-skins: $skin/$file was not made" >&2; exit 1; }
   done

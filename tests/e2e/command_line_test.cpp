@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/process.h"
+#include "support/shipped_languages.h"
 #include "support/skin_files.h"
 
 namespace e2e {
@@ -58,10 +59,14 @@ TEST(CommandLine, EachStartSaysWhatItShouldAndEndsWithItsStatus) {
         bool outStart;
         std::string errPart;  // standard error is empty, or one line holding this
     };
-    const std::string listing =
-        "  de   Deutsch\n* en   English\n  es   Espa\xc3\xb1ol\n"
-        "  fr   Fran\xc3\xa7"
-        "ais\n";
+    // Every shipped language, English (the skin's current.mui) in use.
+    std::string listing;
+    std::string known;
+    for (const auto& [code, name] : testing_support::ShippedLanguages(ORACULIX_SOURCE_DIR)) {
+        listing += (code == "en" ? "* " : "  ") + code + std::string(4 - code.size() + 1, ' ') +
+                   name + "\n";
+        known += (known.empty() ? "" : ", ") + code + " (" + name + ")";
+    }
     const Case cases[] = {
         {{"--help"}, 0, "Usage: oraculix [OPTION]...\n", true, ""},
         {{"-h"}, 0, "Usage: oraculix [OPTION]...\n", true, ""},
@@ -82,7 +87,7 @@ TEST(CommandLine, EachStartSaysWhatItShouldAndEndsWithItsStatus) {
          2,
          "",
          false,
-         "no language \"xx\"; known: de (Deutsch), en (English)"},
+         "no language \"xx\"; known: " + known + "\n"},
         {{"--skin", skin, "--language", "de"}, 1, "", false, "not the installed one"},
     };
     for (const Case& c : cases) {

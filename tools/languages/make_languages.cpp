@@ -1,9 +1,9 @@
-// Writes the language files of a skin, Windows-1252 encoded: languages/<language>.mui for
-// every shipped language and current.mui, the English one. Every answer is checked
-// against the skin's answer font first, so no answer is ever too wide or too tall for the
-// ball, and no text breaks the INI grammar.
+// Writes the language files of a skin, Windows-1252 encoded: languages/<code>.mui for
+// every language of data/languages/ and current.mui, the English one. Every answer is
+// checked against the skin's answer font first, so no answer is ever too wide or too tall
+// for the ball, and no text breaks the INI grammar.
 //
-//   make_languages <skin folder> <default|vga>     (after make_fonts)
+//   make_languages <skin folder> <default|vga> <data/languages>     (after make_fonts)
 
 #include <sys/stat.h>
 
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/layout.h"
-#include "languages/answers.h"
+#include "languages/language_files.h"
 #include "skin/font.h"
 #include "skintool/bytes.h"
 #include "skintool/cp1252.h"
@@ -57,13 +57,20 @@ bool NameFits(const tools::SkinLayout& layout, const std::string& name) {
     return characters * layout.fonts.fixedCellWidth <= room;
 }
 
+// The keys of the answers as `oraculix-skin answers` gives them: a01, a02 ...
+std::string KeyOf(std::size_t index, std::size_t count) {
+    const std::string digits = std::to_string(index + 1);
+    const std::size_t width = std::max<std::size_t>(2, std::to_string(count).size());
+    return "a" + std::string(width - digits.size(), '0') + digits;
+}
+
 bool MakeLanguageFile(const tools::Language& language, const HFont& font,
                       const tools::SkinLayout& layout, std::string& file) {
     std::string name;
     if (!skintool::Utf8ToCp1252(language.name, name) || BreaksIniGrammar(name) ||
         !NameFits(layout, name)) {
         std::fprintf(stderr, "%s: the name does not suit the version label\n",
-                     std::string(language.fileName).c_str());
+                     language.code.c_str());
         return false;
     }
     file =
@@ -72,32 +79,32 @@ bool MakeLanguageFile(const tools::Language& language, const HFont& font,
         "[MAIN]\nName=" +
         name + "\n\n[ANSWERS]\n";
     bool allFit = true;
-    for (const tools::Answer& answer : language.answers) {
+    for (std::size_t i = 0; i < language.answers.size(); ++i) {
+        const std::string key = KeyOf(i, language.answers.size());
         std::string text;
         std::string why = "it breaks the INI grammar or the code page";
-        if (!skintool::Utf8ToCp1252(answer.text, text) || BreaksIniGrammar(text) ||
+        if (!skintool::Utf8ToCp1252(language.answers[i], text) || BreaksIniGrammar(text) ||
             !AnswerFits(font, layout, text, why)) {
-            std::fprintf(stderr, "%s, %s skin, %s \"%s\": %s\n",
-                         std::string(language.fileName).c_str(), layout.folderName.c_str(),
-                         std::string(answer.key).c_str(), std::string(answer.text).c_str(),
+            std::fprintf(stderr, "%s.txt, %s skin, %s \"%s\": %s\n", language.code.c_str(),
+                         layout.folderName.c_str(), key.c_str(), language.answers[i].c_str(),
                          why.c_str());
             allFit = false;
         }
-        file += std::string(answer.key) + "=" + text + "\n";
+        file += key + "=" + text + "\n";
     }
     return allFit;
 }
 
-bool SameKeysEverywhere() {
-    const auto languages = tools::ShippedLanguages();
+// The same key holds the same answer in every language: each has as many as English.
+bool SameKeysEverywhere(const std::vector<tools::Language>& languages) {
     for (const tools::Language& language : languages) {
         if (language.answers.size() != languages.front().answers.size()) {
+            std::fprintf(stderr,
+                         "%s.txt has %zu answers, en.txt %zu: every language needs one "
+                         "for each English answer, on the same line\n",
+                         language.code.c_str(), language.answers.size(),
+                         languages.front().answers.size());
             return false;
-        }
-        for (std::size_t i = 0; i < language.answers.size(); ++i) {
-            if (language.answers[i].key != languages.front().answers[i].key) {
-                return false;
-            }
         }
     }
     return true;
@@ -107,9 +114,15 @@ bool SameKeysEverywhere() {
 
 int main(int argc, char** argv) {
     tools::SkinLayout layout;
-    if (argc != 3 || !tools::LayoutForName(argv[2], layout)) {
-        std::fprintf(stderr, "usage: make_languages <skin folder> <default|vga>\n");
+    if (argc != 4 || !tools::LayoutForName(argv[2], layout)) {
+        std::fprintf(stderr, "usage: make_languages <skin folder> <default|vga> <languages>\n");
         return 2;
+    }
+    std::vector<tools::Language> languages;
+    std::string error;
+    if (!tools::ReadLanguages(argv[3], languages, error)) {
+        std::fprintf(stderr, "make_languages: %s\n", error.c_str());
+        return 1;
     }
     const std::string out = argv[1];
     // Answers are measured with the program's own font code, on the font just made.
@@ -121,23 +134,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_languages needs the skin's font_main: run make_fonts\n");
         return 1;
     }
-    if (!SameKeysEverywhere()) {
-        std::fprintf(stderr, "every language must have the same answer keys as English\n");
+    if (!SameKeysEverywhere(languages)) {
         return 1;
     }
     mkdir((out + "/languages").c_str(), 0755);
     bool allMade = true;
-    for (const tools::Language& language : tools::ShippedLanguages()) {
+    for (const tools::Language& language : languages) {
         std::string file;
         if (!MakeLanguageFile(language, *font, layout, file)) {
             allMade = false;
             continue;
         }
-        if (!skintool::WriteFile(out + "/languages/" + std::string(language.fileName), file)) {
+        if (!skintool::WriteFile(out + "/languages/" + language.code + ".mui", file)) {
             return 1;
         }
-        if (&language == &tools::ShippedLanguages().front() &&
-            !skintool::WriteFile(out + "/current.mui", file)) {
+        if (&language == &languages.front() && !skintool::WriteFile(out + "/current.mui", file)) {
             return 1;
         }
     }
