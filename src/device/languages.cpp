@@ -110,20 +110,6 @@ void AddLanguagesOf(const std::string& layer, std::vector<device::LanguageEntry>
 
 namespace {
 
-// Creates folder and the folders above it that are missing, private to the user as the XDG
-// rules ask.
-bool MakeFolders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            return false;
-        }
-        if (slash == std::string::npos) {
-            return device::IsFolder(folder);
-        }
-    }
-}
-
 const device::LanguageEntry* FindByName(const std::vector<device::LanguageEntry>& languages,
                                         const std::string& name) {
     for (const device::LanguageEntry& language : languages) {
@@ -176,6 +162,24 @@ std::vector<LanguageEntry> FindLanguages(const ProgramFolder& folder) {
     std::sort(languages.begin(), languages.end(),
               [](const LanguageEntry& a, const LanguageEntry& b) { return a.code < b.code; });
     return languages;
+}
+
+bool MakePrivateFolders(const std::string& folder, OutputFailure& failure) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            failure.reason = "cannot make " + part + ": " + std::strerror(errno);
+            return false;
+        }
+        if (!IsFolder(part)) {
+            // Most often a file of that name, made by hand or by another program.
+            failure.reason = part + " is in the way: it is not a folder; move it away";
+            return false;
+        }
+        if (slash == std::string::npos) {
+            return true;
+        }
+    }
 }
 
 int LanguageInUse(const ProgramFolder& folder, const std::vector<LanguageEntry>& languages) {
@@ -236,8 +240,8 @@ int ChooseLanguage(const ProgramFolder& folder, const std::string& name, std::FI
     OutputFailure failure{own, "", false};
     if (!bytes) {
         failure.reason = "cannot read " + chosen->hostPath;
-    } else if (!MakeFolders(folder.userFolder)) {
-        failure.reason = std::strerror(errno);
+    } else if (!MakePrivateFolders(folder.userFolder, failure)) {
+        failure.file = own;
     } else {
         WriteHostFile(own, *bytes, false, failure);
     }

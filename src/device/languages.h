@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "device/host_output.h"
 #include "device/program_folder.h"
 
 namespace device {
@@ -22,6 +23,11 @@ std::vector<LanguageEntry> FindLanguages(const ProgramFolder& folder);
 
 // The index of the language whose file is the current.mui in use; -1 for none.
 int LanguageInUse(const ProgramFolder& folder, const std::vector<LanguageEntry>& languages);
+
+// Makes folder and every missing folder above it, private to the user (0700) as the XDG
+// rules ask. False, with failure.reason naming the path in the way (a file where a folder
+// should be) or the system's reason, when it cannot.
+bool MakePrivateFolders(const std::string& folder, OutputFailure& failure);
 
 // --language: one line per language, the one in use marked with "*"; the exit code.
 int ListLanguages(const ProgramFolder& folder, std::FILE* out);

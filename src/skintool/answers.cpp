@@ -7,6 +7,7 @@
 #include "skintool/commands.h"
 #include "skintool/cp1252.h"
 #include "skintool/input_file.h"
+#include "skintool/language_file.h"
 #include "skintool/output_file.h"
 #include "skintool/text_fit.h"
 
@@ -216,6 +217,25 @@ int RunAnswers(const Args& args, const Io& io) {
         return SayCannotWrite(io, "answers", failure);
     }
     return kClean;
+}
+
+bool MakeLanguageFile(const std::string& in, const std::string& name,
+                      const std::vector<std::string>& fitSkins, const Io& io, std::string& file) {
+    if (std::string why; !CheckInputFile(in, kLargestText, "a language file holds", why)) {
+        io.err << in << ": error: " << why << "\n";
+        return false;
+    }
+    std::vector<Answer> answers;
+    bool clean = ReadAnswers(in, ReadAll(in), io, answers) && CheckLengths(in, answers, io);
+    for (const std::string& skin : fitSkins) {
+        clean = clean && CheckFit(in, skin, answers, io);
+    }
+    if (clean && answers.empty()) {
+        io.err << in << ": error: no answers (one a line)\n";
+        clean = false;
+    }
+    file = clean ? LanguageFile(name, answers) : "";
+    return clean;
 }
 
 }  // namespace skintool

@@ -9,6 +9,8 @@
 #include "device/system.h"
 #include "device/utf.h"
 #include "skintool/check_context.h"
+#include "skintool/cp1252.h"
+#include "skintool/room_fit.h"
 #include "skintool/text_fit.h"
 
 namespace skintool {
@@ -29,14 +31,6 @@ std::string ReadBytes(const std::string& hostPath) {
 bool IsUtf8(const std::string& bytes) {
     const std::u16string wide = device::Utf8ToUtf16(bytes);
     return std::find(wide.begin(), wide.end(), u'\uFFFD') == wide.end();
-}
-
-// What the program shows for UTF-8 bytes: each byte as its Windows-1252 character.
-std::string AsCodePage(const std::string& bytes) {
-    std::u16string wide(bytes.size(), u'\0');
-    MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
-                        static_cast<int>(wide.size()));
-    return device::Utf16ToUtf8(wide);
 }
 
 void CheckEncoding(CheckContext& context, const IniDocument& document) {
@@ -70,7 +64,7 @@ void CheckEncoding(CheckContext& context, const IniDocument& document) {
     const std::string character(first, end);
     context.findings.Warning(file, static_cast<std::int32_t>(line),
                              "the file is UTF-8, but the program reads Windows-1252, so `" +
-                                 character + "` shows as `" + AsCodePage(character) + "`; " +
+                                 character + "` shows as `" + Cp1252ToUtf8(character) + "`; " +
                                  (language ? "convert it with `oraculix-skin answers`"
                                            : "save the file in Windows-1252"));
 }
@@ -99,7 +93,7 @@ bool DrawsNothing(const HFont& font, unsigned char code) {
 
 std::string Shown(unsigned char code) {
     const char narrow = static_cast<char>(code);
-    return "`" + AsCodePage(std::string(1, narrow)) + "` (code " + std::to_string(code) + ")";
+    return "`" + Cp1252ToUtf8(std::string(1, narrow)) + "` (code " + std::to_string(code) + ")";
 }
 
 // The .rcs file the program read for the font, found in the device's record of the files
@@ -205,78 +199,10 @@ void CheckFits(CheckContext& context, const ShownText& shown) {
     }
 }
 
-// The name fonts.ini gives the font; "" for none.
-std::string FontName(const CheckContext& context, const HFont* font) {
-    for (const std::string& name : context.Record().FontNames()) {
-        if (context.Form().fontList.FindFont(name) == font) {
-            return name;
-        }
-    }
-    return "";
-}
-
-// Where a label or a button draws its text: the text is centred there and cut at its edges.
-Rect RoomOf(const CheckContext& context, const HWidget* widget) {
-    const HButton* button = context.Form().cancelButton.get();
-    if (widget == button && button->GetBitmap(button->bitmapIndex) != nullptr) {
-        return button->frames[0];
-    }
-    const Rect r = widget->GetScreenRect();
-    return {0, 0, r.right - r.left, r.bottom - r.top};
-}
-
-// What makes a text smaller, for the font it is drawn in.
-std::string SmallerText(const std::string& fontName, const HFont& font, const char* shorter,
-                        bool wide) {
-    const std::string name = fontName.empty() ? "NAME" : fontName;
-    std::string fix =
-        "make the font smaller (`oraculix-skin font FACE.ttf DIR/" + name + " --size PX`)";
-    if (wide && font.Type() == FontType::Fixed) {
-        fix += ", floating (`--floating` gives each character its own width)";
-    }
-    return fix + " or " + shorter;
-}
-
-// A label's or a button's text larger than where the program draws it: centred, its ends
-// or its top and bottom are cut off.
 void CheckRoom(CheckContext& context, const ShownText& shown) {
-    const HLabel* label = context.Form().versionLabel.get();
-    if (shown.font == nullptr || (shown.room == label && label->autoWidth)) {
-        return;
+    for (const std::string& problem : RoomProblems(context.session, *shown.room, shown.text)) {
+        context.findings.Warning(shown.file, shown.line, shown.what + " " + problem);
     }
-    const Rect room = RoomOf(context, shown.room);
-    const std::int32_t width = room.right - room.left + 1;
-    const std::int32_t height = room.bottom - room.top + 1;
-    if (width <= 0 || height <= 0) {
-        return;  // nothing is shown at all, reported with the widget
-    }
-    const TextSize size = TextExtentOf(shown.font, shown.text.c_str());
-    const std::string fontName = FontName(context, shown.font);
-    const std::string inFont = fontName.empty() ? "" : " in " + fontName;
-    const std::string place = shown.room == label ? "the label" : "the button";
-    const char* shorter = shown.room == label ? "the Name shorter" : "the text shorter";
-    const char* taller =
-        shown.room == label ? "the label taller (`height`)" : "the button's picture taller";
-    const std::string text = "`" + AsCodePage(shown.text) + "`";
-    if (size.width > width) {
-        context.findings.Warning(shown.file, shown.line,
-                                 shown.what + " " + text + " is " + std::to_string(size.width) +
-                                     " pixels wide" + inFont + "; " + place + " holds " +
-                                     std::to_string(width) + ", so both its ends are cut off; " +
-                                     SmallerText(fontName, *shown.font, shorter, true));
-    }
-    if (size.height > height) {
-        context.findings.Warning(shown.file, shown.line,
-                                 shown.what + " " + text + " is " + std::to_string(size.height) +
-                                     " pixels high" + inFont + "; " + place + " holds " +
-                                     std::to_string(height) +
-                                     ", so its top and bottom are cut off; " +
-                                     SmallerText(fontName, *shown.font, taller, false));
-    }
-}
-
-std::string VersionText(const std::string& name) {
-    return ("v." ORACULIX_VERSION " " + name).substr(0, 255);
 }
 
 std::string WithLineBreaks(std::string text) {

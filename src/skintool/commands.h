@@ -21,5 +21,6 @@ int RunPicture(const Args& args, const Io& io);
 int RunFont(const Args& args, const Io& io);
 int RunAnswers(const Args& args, const Io& io);
 int RunNew(const Args& args, const Io& io);
+int RunLanguage(const Args& args, const Io& io);
 
 }  // namespace skintool

@@ -48,4 +48,13 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out) {
     return length == static_cast<int>(wide.size()) && !replaced;
 }
 
+std::string Cp1252ToUtf8(std::string_view bytes) {
+    std::u16string wide(bytes.size(), u'\0');
+    if (!bytes.empty()) {
+        MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                            static_cast<int>(wide.size()));
+    }
+    return device::Utf16ToUtf8(wide);
+}
+
 }  // namespace skintool

@@ -18,4 +18,8 @@ bool IsPrintableCp1252(std::uint8_t byte);
 // character the code page does not have.
 bool Utf8ToCp1252(std::string_view utf8, std::string& out);
 
+// What the program shows for bytes: each byte as its Windows-1252 character, in UTF-8 (an
+// undefined byte as the C1 control character of its value).
+std::string Cp1252ToUtf8(std::string_view bytes);
+
 }  // namespace skintool

@@ -8,7 +8,8 @@ namespace {
 constexpr char kHelp[] =
     "Usage: oraculix-skin COMMAND [ARGUMENTS]\n"
     "\n"
-    "The skin author's kit of Oraculix: checks, previews, imports and starts skins.\n"
+    "The skin author's and translator's kit of Oraculix: checks, previews and makes skins\n"
+    "and their files, and adds languages.\n"
     "\n"
     "Commands:\n"
     "  check DIR                       report every problem of the skin in DIR\n"
@@ -20,6 +21,8 @@ constexpr char kHelp[] =
     "  answers IN.txt OUT.mui --name NAME [--fit DIR]\n"
     "                                  a language file from UTF-8 text, one answer a line\n"
     "  new DIR [--vga]                 a new skin folder, a copy of a shipped skin\n"
+    "  language add CODE IN.txt --name NAME [--skin DIR | --user]\n"
+    "                                  a new language, made, measured and installed\n"
     "\n"
     "'oraculix-skin COMMAND --help' tells more of each command.\n"
     "  --help     show this help\n"
@@ -29,9 +32,9 @@ using Command = int (*)(const Args&, const Io&);
 
 const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
-        {"check", RunCheck},     {"preview", RunPreview}, {"reveal", RunReveal},
-        {"picture", RunPicture}, {"font", RunFont},       {"answers", RunAnswers},
-        {"new", RunNew},
+        {"check", RunCheck},     {"preview", RunPreview},   {"reveal", RunReveal},
+        {"picture", RunPicture}, {"font", RunFont},         {"answers", RunAnswers},
+        {"new", RunNew},         {"language", RunLanguage},
     };
     return commands;
 }

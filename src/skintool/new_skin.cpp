@@ -4,16 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "device/host_file.h"
 #include "device/host_output.h"
-#include "device/program_folder.h"
 #include "skintool/commands.h"
 #include "skintool/output_file.h"
+#include "skintool/shipped_skins.h"
 
 namespace skintool {
 namespace {
@@ -28,26 +27,6 @@ constexpr char kHelp[] =
     "  --help  show this help\n";
 
 namespace fs = std::filesystem;
-
-std::string ExecutableFolder() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    const std::string executable =
-        length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
-    const std::size_t cut = executable.rfind('/');
-    return cut == std::string::npos ? "." : executable.substr(0, cut);
-}
-
-// The shipped skin of that name where the program finds its installed skins.
-std::string ShippedSkin(const std::string& name) {
-    for (const std::string& folder : device::InstalledSkinFolders(ExecutableFolder())) {
-        std::error_code error;
-        if (fs::is_regular_file(fs::path(folder) / name / "OraculixMainForm.ini", error)) {
-            return (fs::path(folder) / name).string();
-        }
-    }
-    return "";
-}
 
 // No file of a shipped skin comes near this.
 constexpr std::size_t kLargestSkinFile = 64 * 1024 * 1024;

@@ -418,7 +418,7 @@ TEST(Kit, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.status, 0);
     const Result help = Kit({"--help"});
     for (const char* command :
-         {"check", "preview", "reveal", "picture", "font", "answers", "new"}) {
+         {"check", "preview", "reveal", "picture", "font", "answers", "new", "language"}) {
         EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
         const Result own = Kit({"help", command});
         EXPECT_EQ(own.status, 0) << command;
