@@ -98,14 +98,38 @@ ScreenSize DeviceScreen() {
     return screen;
 }
 
-int DeviceZoom(int usableWidth, int usableHeight) {
-    if (const std::optional<int> option = StartCommandLine().zoom) {
-        return *option;
+std::string ZoomWarning(const std::string& setting, int zoom, ScreenSize screen, int usableWidth,
+                        int usableHeight) {
+    const long width = static_cast<long>(screen.width) * zoom;
+    const long height = static_cast<long>(screen.height) * zoom;
+    if (usableWidth <= 0 || usableHeight <= 0 || (width <= usableWidth && height <= usableHeight)) {
+        return "";
     }
+    const int fit = std::max(1, std::min(usableWidth / screen.width, usableHeight / screen.height));
+    return "oraculix: " + setting + " gives a " + std::to_string(width) + "x" +
+           std::to_string(height) + " window, larger than the desktop's " +
+           std::to_string(usableWidth) + "x" + std::to_string(usableHeight) +
+           ", so only part of it shows; zoom " + std::to_string(fit) + " fits.";
+}
+
+int DeviceZoom(int usableWidth, int usableHeight) {
     static bool reported = false;
     std::string warning;
-    const int zoom = ZoomFromSetting(std::getenv("HANDHELD_ZOOM"), DeviceScreen(), usableWidth,
-                                     usableHeight, warning);
+    int zoom = 0;
+    std::string setting;
+    if (const std::optional<int> option = StartCommandLine().zoom) {
+        zoom = *option;
+        setting = "--zoom " + std::to_string(zoom);
+    } else {
+        const char* value = std::getenv("HANDHELD_ZOOM");
+        zoom = ZoomFromSetting(value, DeviceScreen(), usableWidth, usableHeight, warning);
+        if (!IsUnset(value) && warning.empty()) {
+            setting = "HANDHELD_ZOOM=" + std::to_string(zoom);
+        }
+    }
+    if (!setting.empty()) {
+        warning = ZoomWarning(setting, zoom, DeviceScreen(), usableWidth, usableHeight);
+    }
     if (!reported) {
         Report(warning);
         reported = true;

@@ -38,6 +38,12 @@ ScreenSize ScreenFromSetting(const char* value, std::string& warning);
 int ZoomFromSetting(const char* value, ScreenSize screen, int usableWidth, int usableHeight,
                     std::string& warning);
 
+// The one line (without line end) to show when a zoom the user asked for (setting: "--zoom
+// 8", "HANDHELD_ZOOM=8") gives a window larger than the desktop area; empty when it fits or
+// the area is unknown (0).
+std::string ZoomWarning(const std::string& setting, int zoom, ScreenSize screen, int usableWidth,
+                        int usableHeight);
+
 // The settings of this run, read from the environment once; a refused value is reported on
 // standard error once.
 ScreenSize DeviceScreen();

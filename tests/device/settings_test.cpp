@@ -81,4 +81,15 @@ TEST(Settings, ZoomGivenOrFittedToTheDesktop) {
     }
 }
 
+TEST(Settings, AZoomLargerThanTheDesktopIsOneLine) {
+    EXPECT_EQ(device::ZoomWarning("--zoom 8", 8, {240, 320}, 1920, 1050),
+              "oraculix: --zoom 8 gives a 1920x2560 window, larger than the desktop's 1920x1050, "
+              "so only part of it shows; zoom 3 fits.");
+    EXPECT_EQ(device::ZoomWarning("HANDHELD_ZOOM=2", 2, {480, 640}, 1920, 1050),
+              "oraculix: HANDHELD_ZOOM=2 gives a 960x1280 window, larger than the desktop's "
+              "1920x1050, so only part of it shows; zoom 1 fits.");
+    EXPECT_EQ(device::ZoomWarning("--zoom 3", 3, {240, 320}, 1920, 1050), "");
+    EXPECT_EQ(device::ZoomWarning("--zoom 64", 64, {240, 320}, 0, 0), "");
+}
+
 }  // namespace
