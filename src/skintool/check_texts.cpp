@@ -182,6 +182,14 @@ void CheckGlyphs(CheckContext& context, const ShownText& shown) {
                                        std::to_string(records) +
                                        " records, so it has no rectangle of its own; make the "
                                        "font with `oraculix-skin font`");
+        } else if (!IsPrintableCp1252(code) && DrawsNothing(*shown.font, code)) {
+            reported += c;
+            context.findings.Error(shown.file, shown.line,
+                                   shown.what + " holds the byte " + Shown(code) +
+                                       ", which is no character of Windows-1252, the code page "
+                                       "the program reads, so nothing is drawn for it; save the "
+                                       "file in Windows-1252 (`oraculix-skin answers` converts "
+                                       "UTF-8 text)");
         } else if (DrawsNothing(*shown.font, code)) {
             reported += c;
             context.findings.Error(shown.file, shown.line,

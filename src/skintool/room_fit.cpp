@@ -48,6 +48,9 @@ std::vector<std::string> RoomProblems(const SkinSession& session, const HWidget&
         return {};
     }
     const Rect room = RoomOf(session, widget);
+    if (room.left == 0 && room.top == 0 && room.right == 0 && room.bottom == 0) {
+        return {};  // the region a list of too few numbers gives, reported where it is written
+    }
     const std::int32_t width = room.right - room.left + 1;
     const std::int32_t height = room.bottom - room.top + 1;
     if (width <= 0 || height <= 0) {

@@ -303,6 +303,17 @@ TEST(Check, MissingFilesAndPicturesOfOtherFormats) {
     EXPECT_EQ(result.status, 1);
 }
 
+// One mistake, one finding: not its consequences (the button's text in a face of 1x1) too.
+TEST(Check, ARegionOfLettersIsOneFinding) {
+    TempFolder folder;
+    WriteSkin(folder);
+    Change(folder, "resources.ini", "normal=0,0,19,9", "normal=abc");
+    EXPECT_EQ(Check(folder).out,
+              "resources.ini:5: error: `normal` in [button]: `abc` holds 1 of the 4 numbers the "
+              "program reads here, and `abc` is not a number, so the region is 0, 0, 0, 0; write "
+              "4 numbers separated by commas\n1 error, 0 warnings\n");
+}
+
 TEST(Check, SaysWhatAMissingFileMeans) {
     const struct {
         const char* file;
