@@ -2,22 +2,15 @@
 // user chooses it, so each is read here with the program's own INI reader, the look-ups
 // made as the main form makes them in current.mui, and checked as current.mui is.
 #include <algorithm>
-#include <filesystem>
 
 #include "device/host_names.h"
 #include "device/utf.h"
 #include "skin/ini_file.h"
 #include "skintool/check_context.h"
+#include "skintool/language_text.h"
 
 namespace skintool {
 namespace {
-
-bool IsLanguageFile(const std::filesystem::directory_entry& entry) {
-    std::error_code error;
-    const std::string name = entry.path().filename().string();
-    return name.size() > 4 && device::SameNameIgnoringCase(name.substr(name.size() - 4), ".mui") &&
-           entry.is_regular_file(error);
-}
 
 // The reads of the main form in its language file: the name, then every answer.
 void ReadAsTheFormDoes(const HIniFile& ini) {
@@ -34,14 +27,10 @@ void ReadAsTheFormDoes(const HIniFile& ini) {
 }  // namespace
 
 std::vector<IniDocument> ReadLanguageFiles(const SkinSession& session) {
-    const std::string folder = device::FindIgnoringCase(session.Folder(), "languages");
-    std::vector<std::string> paths;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (IsLanguageFile(entry)) {
-            paths.push_back(entry.path().string());
-        }
-    }
+    // current.mui is checked as the program reads it, with the rest of the skin.
+    std::vector<std::string> paths = LanguageFilesOf(session.Folder());
+    const std::string current = device::FindIgnoringCase(session.Folder(), "current.mui");
+    std::erase(paths, current);
     std::sort(paths.begin(), paths.end());
     std::vector<IniDocument> documents;
     for (const std::string& path : paths) {
