@@ -2,6 +2,7 @@
 // (mouse, touch or pen), turn keys into virtual-key codes and points into device pixels.
 #include "device/backend.h"
 #include "device/web/page.h"
+#include "device/web/screen.h"
 
 namespace backend {
 
@@ -12,6 +13,9 @@ bool PollEvent(InputEvent& event) {
             fields[0] <= static_cast<std::int32_t>(InputEvent::Kind::Exposed)) {
             event = InputEvent{static_cast<InputEvent::Kind>(fields[0]), fields[1], fields[2],
                                static_cast<std::uint32_t>(fields[3])};
+            if (event.kind == InputEvent::Kind::Exposed) {
+                web::ForgetShownFrame();
+            }
             return true;
         }
     }

@@ -206,6 +206,11 @@ mergeInto(LibraryManager.library, {
         Oraculix.push(kinds.focusGained, 0, 0, 0);
       });
       Oraculix.listen(window, 'resize', Oraculix.fit);
+      // A canvas whose pixels the browser dropped (its memory taken back while hidden) is
+      // drawn again whole, as a window that was covered.
+      Oraculix.listen(Oraculix.canvas, 'contextrestored', function() {
+        Oraculix.push(kinds.exposed, 0, 0, 0);
+      });
       // A context menu or a long press would take the stylus away.
       Oraculix.listen(window, 'contextmenu', function(event) {
         event.preventDefault();

@@ -9,6 +9,7 @@
 
 #include "device/backend.h"
 #include "device/web/page.h"
+#include "device/web/screen.h"
 
 namespace {
 
@@ -99,6 +100,14 @@ void SendArea(Screen& s, const std::uint16_t* pixels, const Rect& area) {
 }
 
 }  // namespace
+
+namespace web {
+
+void ForgetShownFrame() {
+    TheScreen().shown.clear();
+}
+
+}  // namespace web
 
 namespace backend {
 
