@@ -27,6 +27,17 @@ foreach(size 192 512)
                   COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
+# Packages of skins an earlier build of this folder had.
+file(GLOB packages ${SITE}/skin-*.js ${SITE}/skin-*.data)
+foreach(package ${packages})
+  get_filename_component(name ${package} NAME_WE)
+  string(REGEX REPLACE "^skin-" "" name ${name})
+  list(FIND SKINS ${name} found)
+  if(found LESS 0)
+    file(REMOVE ${package})
+  endif()
+endforeach()
+
 # The worker keeps these when it is installed; the other files of the site when the page
 # first uses them (the VGA skin, the large icon).
 set(precached index.html manifest.webmanifest icon-192.png oraculix.js oraculix.wasm

@@ -1,6 +1,6 @@
 // The page as a site: it starts again offline from its service worker, takes a new build's
-// files when the site changes, and shows with a skin that lacks a file what the program shows
-// without that file.
+// files when the site changes, shows a site's one skin on any screen, and shows with a skin
+// that lacks a file what the program shows without that file.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -73,6 +73,24 @@ describe('the site', () => {
     await restart(page);
     assert.match(await page.content(), /rebuilt/);
     assert.notDeepEqual(await page.evaluate(() => caches.keys()), kept);
+    await server.close();
+    await page.closeContext();
+  });
+
+  test('a site of one skin (make web SKIN=DIR) shows it on every screen', async () => {
+    const site = copySite();
+    folders.push(site);
+    for (const name of ['skin-vga.js', 'skin-vga.data']) {
+      fs.rmSync(path.join(site, name));
+    }
+    const index = path.join(site, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace(/var skins = \[[^\]]*\]/,
+                                                                    'var skins = ["default"]'));
+    packSkin(site, vgaSkin);
+    const server = await serve(site);
+    const page = await openPage(browser);
+    await start(page, server.url + '?screen=480x640');
+    await expectStartFrame(page, vgaSkin, '480x640');
     await server.close();
     await page.closeContext();
   });
