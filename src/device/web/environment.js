@@ -39,19 +39,52 @@ Module['preInit'].push(function() {
     return;  // the folder lasts as long as the page
   }
   FS.mount(IDBFS, {}, user);
-  addRunDependency('oraculix-user-folder');
+
+  // Opening the browser's storage costs a first visit tens of milliseconds: the program waits
+  // for it only when the site's local storage says the folder holds something. Otherwise it is
+  // read meanwhile, and a folder found full (the mark lost) is read in time for the next start.
+  var mark = 'oraculix-user-folder';
+  var marked = function() {
+    try {
+      return localStorage.getItem(mark) === 'kept';
+    } catch (e) {
+      return true;  // no local storage to tell: wait
+    }
+  };
+  var setMark = function() {
+    try {
+      localStorage.setItem(mark, 'kept');
+    } catch (e) {
+    }
+  };
+  var waiting = marked();
+  var read = false;
+  if (waiting) {
+    addRunDependency(mark);
+  }
   FS.syncfs(true, function(error) {
     if (error) {
       err('oraculix: cannot read your own folder from the browser\'s storage; starting without it.');
+    } else if (FS.readdir(user).length > 2) {
+      setMark();
     }
-    removeRunDependency('oraculix-user-folder');
+    read = true;
+    if (waiting) {
+      removeRunDependency(mark);
+    }
+    if (again) {
+      again = false;
+      writeBack();
+    }
   });
 
-  // Written back after each change, one write-back at a time.
+  // Written back after each change, one write-back at a time, never before the folder was
+  // read (which would take away from the storage what it has not read yet).
   var writing = false;
   var again = false;
   var writeBack = function() {
-    if (writing) {
+    setMark();
+    if (writing || !read) {
       again = true;
       return;
     }
