@@ -166,13 +166,13 @@ describe('the page', () => {
   });
 
   test('a file of the user\'s own folder is kept in the browser and laid over the skin', async () => {
-    const german = fs.readFileSync(path.join(defaultSkin, 'languages', 'de.mui'));
+    const germanFile = fs.readFileSync(path.join(defaultSkin, 'languages', 'de.mui'));
     const page = await openPage(browser);
     await start(page, site.url);
     await page.evaluate(bytes => {
       Module.FS.mkdirTree('/user/oraculix');
       Module.FS.writeFile('/user/oraculix/current.mui', new Uint8Array(bytes));
-    }, [...german]);
+    }, [...germanFile]);
     await waitFor(page, () => new Promise(resolve => {
       const open = indexedDB.open('/user');
       open.onsuccess = () => {
@@ -183,8 +183,17 @@ describe('the page', () => {
     }), 'the file written back to the browser\'s storage');
     await page.reload();
     await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
-    await expectFrame(page, headlessFrames({skin: defaultSkin, language: 'de', frameTimes: [20]})[0],
-                      'the start frame with the user\'s German');
+    const german = headlessFrames({skin: defaultSkin, language: 'de', frameTimes: [20]})[0];
+    await expectFrame(page, german, 'the start frame with the user\'s German');
+    // Without the mark that says the folder holds something, the files are kept all the same
+    // and are there again from the start after.
+    await page.evaluate(() => localStorage.clear());
+    await page.reload();
+    await waitFor(page, () => localStorage.getItem('oraculix-user-folder') === 'kept',
+                  'the folder found full');
+    await page.reload();
+    await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
+    await expectFrame(page, german, 'the start frame with the user\'s German again');
     await page.closeContext();
   });
 
