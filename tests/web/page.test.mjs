@@ -14,6 +14,10 @@ const answerArea = {x: 120, y: 145};  // in the default skin's MessageRect
 const cancel = {x: 120, y: 294};      // the middle of its Cancel button
 const interval = 41;                  // the answer area's timer
 const tapAt = 100;
+// The headless device's script of a tap on the answer area at tapAt.
+const tapOnAnswerArea = [`down ${answerArea.x} ${answerArea.y} ${tapAt}`,
+                         `up ${answerArea.x} ${answerArea.y} ${tapAt}`];
+const phone = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
 // The moments between the ticks of a reveal that the test reads: half an interval after each.
 const tickTimes = ticks => ticks.map(k => tapAt + interval * k + 20);
@@ -50,7 +54,7 @@ describe('the page', () => {
     const times = tickTimes([1, 2, 3, 10, 19, 20]);
     const expected = headlessFrames({
       skin: defaultSkin,
-      script: [`down ${answerArea.x} ${answerArea.y} ${tapAt}`, `up ${answerArea.x} ${answerArea.y} ${tapAt}`],
+      script: tapOnAnswerArea,
       frameTimes: [20, ...times]});
     const page = await openPage(browser);
     await start(page, site.url);
@@ -103,8 +107,7 @@ describe('the page', () => {
   });
 
   test('on a phone the screen is a whole zoom of display pixels, centred, and a touch asks', async () => {
-    const page = await openPage(browser, {
-      viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}});
+    const page = await openPage(browser, {viewport: phone});
     await start(page, site.url);
     // 1170 x 2532 display pixels hold the 240 x 320 screen 4 times (960 x 1280), centred.
     const box = await page.$eval('canvas', canvas => {
@@ -118,23 +121,21 @@ describe('the page', () => {
     const times = tickTimes([1, 20]);
     const expected = headlessFrames({
       skin: defaultSkin,
-      script: [`down ${answerArea.x} ${answerArea.y} ${tapAt}`, `up ${answerArea.x} ${answerArea.y} ${tapAt}`],
+      script: tapOnAnswerArea,
       frameTimes: times});
     await setClock(page, tapAt);
     const point = await pagePoint(page, answerArea.x, answerArea.y);
     await page.touchscreen.tap(point.x, point.y);
     await expectReveal(page, expected, times);
     // Turned to landscape: the zoom follows (2532 x 1170 holds the screen 3 times).
-    await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true,
-                            hasTouch: true});
+    await page.setViewport({...phone, width: 844, height: 390});
     await waitFor(page, () => Math.round(document.querySelector('canvas').getBoundingClientRect().height * 3) === 960,
                   'the zoom of the turned phone');
     await page.closeContext();
   });
 
   test('one pointer at a time is the stylus: a second finger does nothing', async () => {
-    const page = await openPage(browser, {
-      viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}});
+    const page = await openPage(browser, {viewport: phone});
     await start(page, site.url);
     await setClock(page, tapAt);
     const area = await pagePoint(page, answerArea.x, answerArea.y);
@@ -150,7 +151,7 @@ describe('the page', () => {
     const times = tickTimes([20]);
     const expected = headlessFrames({
       skin: defaultSkin,
-      script: [`down ${answerArea.x} ${answerArea.y} ${tapAt}`, `up ${answerArea.x} ${answerArea.y} ${tapAt}`],
+      script: tapOnAnswerArea,
       frameTimes: times});
     await expectReveal(page, expected, times);
     assert.equal(await page.$('#closed'), null);
