@@ -7,7 +7,7 @@ CLANG_BUILD := build-clang
 BENCH_BUILD := build-bench
 
 .PHONY: all deps run test test-debug test-release test-clang bench clean install uninstall dist deb \
-  fuzz soak valgrind web web-run test-web test-aarch64
+  fuzz soak valgrind web web-run test-web test-aarch64 deb-reproducible
 
 # The program, and the skin kit when its libraries are installed.
 all: $(BUILD)/build.ninja
@@ -131,6 +131,10 @@ deb: deps
 	  $(PACKAGE_FLAGS)
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	$(call package,$(DEB_BUILD))
+
+# The same package from two folders, compared byte for byte (two Release builds).
+deb-reproducible: deps
+	bash scripts/check-reproducible.sh $(JOBS)
 
 bench: deps web
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF -DORACULIX_BENCH=ON

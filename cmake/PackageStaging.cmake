@@ -13,4 +13,4 @@ endforeach()
 # The copyright file holds the license, as Debian wants it.
 file(REMOVE ${root}/share/doc/oraculix/LICENSE)
 configure_file(${CPACK_ORACULIX_SOURCE}/data/debian/lintian-overrides
-  ${root}/share/lintian/overrides/oraculix COPYONLY)
+  ${root}/share/lintian/overrides/oraculix COPYONLY NO_SOURCE_PERMISSIONS)
