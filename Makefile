@@ -123,8 +123,10 @@ dist:
 PACKAGE_FLAGS := -DCMAKE_INSTALL_PREFIX=/usr -DORACULIX_PACKAGE=ON
 SOURCE_DATE_EPOCH ?= $(shell dpkg-parsechangelog -l data/debian/changelog -STimestamp 2>/dev/null)
 export SOURCE_DATE_EPOCH
+# An override that matches nothing is itself a tag: the misspellings GCC's pieces of texts make
+# come and go as the texts change, so their override may go unused without anything wrong.
 package = (cd $(1) && cpack -G DEB) && lintian -I --fail-on error,warning,info \
-  $(1)/oraculix_$(VERSION)_*.deb
+  --suppress-tags unused-override $(1)/oraculix_$(VERSION)_*.deb
 
 deb: deps
 	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF \
