@@ -187,7 +187,7 @@ void SdlText(benchmark::State& state, const char* file) {
         return;
     }
     Scene scene;
-    const BITMAP& stored = skin.font.info;
+    const BITMAP& stored = skin.font.Info();
     const auto rowBytes = static_cast<std::size_t>(stored.bmWidthBytes);
     std::vector<std::uint8_t> topDown(rowBytes * static_cast<std::size_t>(stored.bmHeight));
     for (std::int32_t y = 0; y < stored.bmHeight; ++y) {
@@ -201,7 +201,7 @@ void SdlText(benchmark::State& state, const char* file) {
                                            stored.bmWidthBytes, SDL_PIXELFORMAT_INDEX8);
     std::vector<SDL_Color> colours(256, SDL_Color{0xFF, 0xE7, 0xA6, 0xFF});
     SDL_SetPaletteColors(picture->format->palette, colours.data(), 0, 256);
-    SDL_SetColorKey(picture, SDL_TRUE, skin.font.backgroundColor);
+    SDL_SetColorKey(picture, SDL_TRUE, skin.font.BackgroundColor());
     const std::int32_t height = LineHeight(skin.font);
     for (auto _ : state) {
         for (std::int32_t y = 0; y + height <= kHeight; y += height) {

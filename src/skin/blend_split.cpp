@@ -269,9 +269,9 @@ ORACULIX_TARGET_AVX2 void SplitAvx2(const SplitTables& tables, const FrameBlock&
 using Split = void(const SplitTables& tables, const FrameBlock& target, const std::uint16_t* source,
                    std::ptrdiff_t sourceStride, std::uint16_t key);
 
-// Below this many pixels a transparency whose words are not kept is left to the wide blend:
-// making them costs about as long as the wide blend takes for this many.
-constexpr std::int64_t kPixelsWorthWords = 8192;
+// Below this many pixels a transparency whose words are not kept is left to the plain loop:
+// making them costs about as long as the plain loop takes for this many.
+constexpr std::int64_t kPixelsWorthWords = 1024;
 
 template <Split split>
 bool BlendSplit(const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,

@@ -86,6 +86,7 @@ CpuLevel FromEnvironment(CpuLevel detected) {
 
 constexpr std::int32_t kUnset = -1;
 std::atomic<std::int32_t> chosen{kUnset};
+std::atomic<const char*> skipped{nullptr};
 
 }  // namespace
 
@@ -136,4 +137,16 @@ ScopedCpuLevel::ScopedCpuLevel(CpuLevel level) : before(ChosenCpuLevel()) {
 
 ScopedCpuLevel::~ScopedCpuLevel() {
     chosen.store(static_cast<std::int32_t>(before), std::memory_order_relaxed);
+}
+
+ScopedKernelSkip::ScopedKernelSkip(const char* tableName) {
+    skipped.store(tableName, std::memory_order_relaxed);
+}
+
+ScopedKernelSkip::~ScopedKernelSkip() {
+    skipped.store(nullptr, std::memory_order_relaxed);
+}
+
+const char* SkippedPixelKernel() {
+    return skipped.load(std::memory_order_relaxed);
 }

@@ -45,6 +45,17 @@ class ScopedCpuLevel {
     CpuLevel before;
 };
 
+// For benchmarks: the kernel whose table entry has this name (the table's own pointer) is
+// passed over while it lives, as if it declined every call; one at a time.
+class ScopedKernelSkip {
+  public:
+    explicit ScopedKernelSkip(const char* tableName);
+    ~ScopedKernelSkip();
+    ScopedKernelSkip(const ScopedKernelSkip&) = delete;
+    ScopedKernelSkip& operator=(const ScopedKernelSkip&) = delete;
+};
+const char* SkippedPixelKernel();
+
 // One kernel of an operation: false when it declines the call (and then it has written
 // nothing).
 template <typename... Args>
@@ -59,8 +70,9 @@ struct PixelKernel {
 template <typename... Args, typename... Given>
 void RunPixelKernel(std::span<const PixelKernel<Args...>> kernels, Given&&... args) {
     const CpuLevel level = ChosenCpuLevel();
+    const char* skipped = SkippedPixelKernel();
     for (const PixelKernel<Args...>& kernel : kernels) {
-        if (kernel.needs <= level && kernel.run(args...)) {
+        if (kernel.needs <= level && kernel.name != skipped && kernel.run(args...)) {
             return;
         }
     }

@@ -54,26 +54,11 @@ bool CopyKeyedAvx2(const FrameBlock& target, const std::uint16_t* source,
 bool BlendKeyedPlain(const FrameBlock& target, const std::uint16_t* source,
                      std::ptrdiff_t sourceStride, std::uint16_t key, double transparency);
 
-// The table blend (blend_tables.cpp): the packed result of every channel pair of one
-// transparency, three look-ups a pixel. Making the tables costs about as much as blending a
-// few thousand pixels, so the last few transparencies' are kept; declines a smaller block
-// whose tables are not kept.
-bool BlendTables(const FrameBlock& target, const std::uint16_t* source, std::ptrdiff_t sourceStride,
-                 std::uint16_t key, double transparency);
-// True when the tables of transparency are kept already.
-bool HasBlendTables(double transparency);
-
-// The wide blend (blend_wide.cpp): the formula's own double operations sixteen pixels a
-// step. Declines transparencies outside 0..1.
-bool BlendWideAvx512(const FrameBlock& target, const std::uint16_t* source,
-                     std::ptrdiff_t sourceStride, std::uint16_t key, double transparency);
-bool BlendWideAvx2(const FrameBlock& target, const std::uint16_t* source,
-                   std::ptrdiff_t sourceStride, std::uint16_t key, double transparency);
-
 // The split blend (blend_split.cpp): 32 pixels a step through split words of the
-// transparency (blend_split_words.cpp). Making them takes about as long as the wide blend
-// takes for 8000 pixels, so the last few transparencies' are kept. Declines transparencies
-// outside 0..1, words that failed their check, and smaller blocks whose words are not kept.
+// transparency (blend_split_words.cpp). Making them takes about as long as the plain loop
+// takes for a thousand pixels, so the last few transparencies' are kept. Declines
+// transparencies outside 0..1, words that failed their check, and smaller blocks whose words
+// are not kept.
 bool BlendSplitAvx512(const FrameBlock& target, const std::uint16_t* source,
                       std::ptrdiff_t sourceStride, std::uint16_t key, double transparency);
 bool BlendSplitAvx2(const FrameBlock& target, const std::uint16_t* source,
@@ -98,12 +83,9 @@ bool SplitWordsExact(double transparency, const SplitWords& words);
 bool SplitWordsKept(double transparency);
 
 // --- text -----------------------------------------------------------------------------------
-// The glyph fill from the picture's bytes (glyph_fill.cpp): eight pixels a step with the
-// portable vectors.
+// The glyph fill from the picture's bytes: only glyphs the ink cannot draw take it.
 bool FillGlyphPlain(const FrameBlock& target, const std::uint8_t* source,
                     std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color);
-bool FillGlyphVector(const FrameBlock& target, const std::uint8_t* source,
-                     std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color);
 
 // The line fill from the glyphs' ink (ink_line.cpp): the line's ink gathered first, then each
 // frame row filled 16 pixels a step with vector selects, or 32 with AVX-512 masked stores.

@@ -47,43 +47,39 @@ namespace pixel_kernels {
 
 namespace {
 
+// Each table in priority order, the plain loop last. (Names are unique over all tables, so
+// that a benchmark can pass over one kernel by name.)
+constexpr CopyKeyedKernel kCopyKeyed[] = {
 #if defined(ORACULIX_X86_KERNELS)
-#define ORACULIX_X86(...) __VA_ARGS__,
-#else
-#define ORACULIX_X86(...)
+    {"copy-avx2", CpuLevel::kAvx2, CopyKeyedAvx2},
 #endif
 #if defined(ORACULIX_VECTOR_KERNELS)
-#define ORACULIX_VECTOR(...) __VA_ARGS__,
-#else
-#define ORACULIX_VECTOR(...)
+    {"copy-vector", CpuLevel::kVector, CopyKeyedVector},
 #endif
-
-constexpr CopyKeyedKernel kCopyKeyed[] = {
-    ORACULIX_X86({"avx2", CpuLevel::kAvx2, CopyKeyedAvx2}) ORACULIX_VECTOR(
-        {"vector", CpuLevel::kVector, CopyKeyedVector}){"plain", CpuLevel::kPlain, CopyKeyedPlain},
+    {"copy-plain", CpuLevel::kPlain, CopyKeyedPlain},
 };
 
 constexpr BlendKeyedKernel kBlendKeyed[] = {
-    ORACULIX_X86({"split-avx512", CpuLevel::kAvx512, BlendSplitAvx512})
-        ORACULIX_X86({"split-avx2", CpuLevel::kAvx2, BlendSplitAvx2})
-            ORACULIX_X86({"wide-avx512", CpuLevel::kAvx512, BlendWideAvx512})
-                ORACULIX_X86({"wide-avx2", CpuLevel::kAvx2, BlendWideAvx2}){
-                    "tables", CpuLevel::kPlain, BlendTables},
-    {"plain", CpuLevel::kPlain, BlendKeyedPlain},
+#if defined(ORACULIX_X86_KERNELS)
+    {"blend-split-avx512", CpuLevel::kAvx512, BlendSplitAvx512},
+    {"blend-split-avx2", CpuLevel::kAvx2, BlendSplitAvx2},
+#endif
+    {"blend-plain", CpuLevel::kPlain, BlendKeyedPlain},
 };
 
 constexpr FillGlyphKernel kFillGlyph[] = {
-    ORACULIX_VECTOR({"vector", CpuLevel::kVector, FillGlyphVector}){"plain", CpuLevel::kPlain,
-                                                                    FillGlyphPlain},
+    {"glyph-plain", CpuLevel::kPlain, FillGlyphPlain},
 };
 
 constexpr FillLineKernel kFillLine[] = {
-    ORACULIX_X86({"avx512", CpuLevel::kAvx512, FillLineAvx512}) ORACULIX_VECTOR(
-        {"vector", CpuLevel::kVector, FillLineVector}){"plain", CpuLevel::kPlain, FillLinePlain},
+#if defined(ORACULIX_X86_KERNELS)
+    {"line-avx512", CpuLevel::kAvx512, FillLineAvx512},
+#endif
+#if defined(ORACULIX_VECTOR_KERNELS)
+    {"line-vector", CpuLevel::kVector, FillLineVector},
+#endif
+    {"line-plain", CpuLevel::kPlain, FillLinePlain},
 };
-
-#undef ORACULIX_X86
-#undef ORACULIX_VECTOR
 
 }  // namespace
 

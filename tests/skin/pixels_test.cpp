@@ -145,7 +145,7 @@ TEST(PixelKernels, EveryKernelRunsHereOrIsNamed) {
     const auto check = [&notRun](auto kernels) {
         ASSERT_FALSE(kernels.empty());
         EXPECT_EQ(kernels.back().needs, CpuLevel::kPlain);
-        EXPECT_STREQ(kernels.back().name, "plain");
+        EXPECT_TRUE(std::string(kernels.back().name).ends_with("-plain")) << kernels.back().name;
         for (const auto& kernel : kernels) {
             if (kernel.needs > DetectedCpuLevel()) {
                 notRun += std::string(" ") + kernel.name;
@@ -457,22 +457,18 @@ TEST(PixelKernels, EveryBlendEqualsTheFormulaForEveryChannelPair) {
     for (const pixel_kernels::BlendKeyedKernel& kernel :
          Runnable(pixel_kernels::BlendKeyedKernels())) {
         for (double t : values) {
-            // The split kernels decline a block this small until the words are kept.
-            pixel_kernels::SplitWordsKept(t);
             std::vector<std::uint16_t> blended = frame;
             const bool taken = kernel.run({blended.data(), 64, 64, 64}, bitmap.data(), 64, key, t);
             const bool inside = t >= 0.0 && t <= 1.0;
-            // Every kernel takes every transparency from 0 to 1; the wide and split kernels
+            // Every kernel takes every transparency from 0 to 1 at this size; the split kernels
             // decline the others, and leave the frame as it was.
-            EXPECT_TRUE(taken || (!inside && std::string(kernel.name) != "tables"))
-                << kernel.name << " declined " << t;
+            EXPECT_TRUE(taken || !inside) << kernel.name << " declined " << t;
             std::size_t wrong = 0;
             for (std::size_t i = 0; i < frame.size(); ++i) {
                 const std::uint16_t want = taken ? BlendRgb565(frame[i], bitmap[i], t) : frame[i];
                 wrong += blended[i] != want ? 1 : 0;
             }
             EXPECT_EQ(wrong, 0u) << kernel.name << " at " << t;
-            EXPECT_TRUE(std::string(kernel.name) != "tables" || pixel_kernels::HasBlendTables(t));
         }
     }
     // Every transparency from 0 to 1 here splits; the others never do.
@@ -529,16 +525,13 @@ TEST(PixelKernels, SplitWordsCheckRefusesSpoiledWords) {
     }
 }
 
-// Rows of 1 to 70 pixels at 16 alignments: narrower than a step of the wide blend (16) and
-// of the split one (32), whole steps and every length of the last step. The tables of each
-// transparency are made first, so that no kernel declines for the block's size.
+// Rows of 1 to 70 pixels at 16 alignments: narrower than a step of the split blend (32),
+// whole steps and every length of the last step. The split words of each transparency are
+// made first, so that no kernel declines for the block's size.
 TEST(PixelKernels, EveryBlendMatchesThePlainLoopOnKeysWidthsAndAlignments) {
     std::uint32_t seed = 1;
     for (double t : {0.0, 0.01, 0.3, 0.37, 0.5, 0.99, 1.0}) {
         ASSERT_TRUE(pixel_kernels::SplitWordsKept(t));
-        Blocks large(64, 64, 0, 1);
-        pixel_kernels::BlendTables(large.target, large.source.data(), large.sourceStride, 0, t);
-        ASSERT_TRUE(pixel_kernels::HasBlendTables(t));
         for (const pixel_kernels::BlendKeyedKernel& kernel :
              Runnable(pixel_kernels::BlendKeyedKernels())) {
             for (std::int32_t cols = 1; cols <= 70; ++cols) {
@@ -575,8 +568,8 @@ TEST(PixelKernels, EveryBlendMatchesThePlainLoopOnKeysWidthsAndAlignments) {
 }
 
 // The public loops at every level this processor runs, as a program forced by ORACULIX_CPU
-// would run them: a small block whose tables are not made yet, a large one that makes them,
-// then the small one again; transparencies outside 0..1 end at the plain loop.
+// would run them: a small block whose split words are not made yet, a large one that makes
+// them, then the small one again; transparencies outside 0..1 end at the plain loop.
 TEST(PixelKernels, PublicLoopsAtEveryLevelGiveThePlainFrames) {
     for (CpuLevel level : RunnableCpuLevels()) {
         ScopedCpuLevel scoped(level);
