@@ -24,9 +24,11 @@ class GlyphInk {
 
     struct Glyph {
         Rect rect;                           // the glyph's rectangle in the picture
+        bool blank = false;                  // true: nothing of the rectangle lies in the picture
         const std::uint16_t* ink = nullptr;  // null: no ink for this code
-        std::int32_t cols = 0;
+        std::int32_t cols = 0;               // the ink's: those of the rectangle
         std::int32_t rows = 0;
+        std::int32_t stride = 0;  // InkRows (rows)
     };
 
     GlyphInk() = default;
@@ -34,10 +36,10 @@ class GlyphInk {
     GlyphInk(const GlyphInk&) = delete;
     GlyphInk& operator=(const GlyphInk&) = delete;
 
-    // Keeps every code's rectangle and makes the ink of each that lies inside the picture (8
-    // bits per pixel, rows bottom-up) and is 1 to kInkGlyphWidth columns by 1 to kLineRows
-    // rows; the others get none. False, with the rectangles kept but no ink, when the memory
-    // for it cannot be had.
+    // Keeps every code's rectangle and makes the ink of each of 1 to kInkGlyphWidth columns
+    // by 1 to kLineRows rows that is not blank, from the picture (8 bits per pixel, rows
+    // bottom-up): what of the rectangle lies outside the picture has no ink. The others get
+    // none. False, with the rectangles kept but no ink, when the memory for it cannot be had.
     bool Make(const BITMAP& picture, std::uint8_t background, const Rect (&rects)[kCodes]);
     // Drops the ink; the rectangles stay.
     void DropInk();

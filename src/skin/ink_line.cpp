@@ -18,16 +18,22 @@ namespace pixel_kernels {
 namespace {
 
 static_assert(kInkBlock == 16 && kInkRowStep == 8, "a step is eight 16-bit words");
-// Block j of the line holds columns 16 j to 16 j + 15; a glyph ending at the line's last
-// column spills into the block after the last, and the last step of a row reads one more.
-constexpr std::int32_t kLineBlocks = kLineWidth / kInkBlock + 2;
+// The line's ink starts kMargin columns before the line, where a glyph starting before it
+// puts what is not drawn; block j holds columns 16 j - kMargin to 16 j - kMargin + 15. A glyph
+// may end kInkGlyphWidth - 1 columns past the line's last, spilling into one block more, and
+// the last step of a row reads one block further.
+constexpr std::int32_t kMargin = kInkGlyphWidth;
+constexpr std::int32_t kMarginBlocks = kMargin / kInkBlock;
+constexpr std::int32_t kLineBlocks = (kMargin + kLineWidth + kInkGlyphWidth) / kInkBlock + 2;
 
 typedef std::uint16_t Words8 __attribute__((vector_size(16)));
 
 // The line's ink: block j, row r at blocks[j * paddedRows + r].
 struct LineInk {
     alignas(16) std::uint16_t blocks[kLineBlocks * kLineRows];
-    std::int32_t paddedRows;
+    std::int32_t paddedRows;  // the line's rows in whole steps
+    // The block of the line's first column.
+    const std::uint16_t* First() const { return blocks + kMarginBlocks * paddedRows; }
 };
 
 void OrInto(std::uint16_t* at, Words8 words) {
@@ -38,20 +44,20 @@ void OrInto(std::uint16_t* at, Words8 words) {
 }
 
 // Each glyph's blocks shifted to its column: what passes a block's end goes to the next.
+// The glyphs' rows are read in whole steps, which their ink's padding allows.
 void Gather(const InkGlyph* glyphs, std::int32_t count, LineInk& line) {
     const std::int32_t lineRows = line.paddedRows;
     for (std::int32_t i = 0; i < count; ++i) {
         const InkGlyph& glyph = glyphs[i];
-        // Columns are never negative: worked out unsigned, the division is a shift.
-        const auto column = static_cast<std::uint32_t>(glyph.column);
+        // Never negative with the margin: worked out unsigned, the division is a shift.
+        const auto column = static_cast<std::uint32_t>(glyph.column + kMargin);
         const auto shift = static_cast<std::int32_t>(column % kInkBlock);
-        const std::int32_t rows = InkRows(glyph.rows);
         const auto blocks = static_cast<std::int32_t>(
             (static_cast<std::uint32_t>(glyph.cols) + kInkBlock - 1) / kInkBlock);
         const std::uint16_t* ink = glyph.ink;
         std::uint16_t* at = line.blocks + column / kInkBlock * static_cast<std::uint32_t>(lineRows);
-        for (std::int32_t k = 0; k < blocks; ++k, ink += rows, at += lineRows) {
-            for (std::int32_t r = 0; r < rows; r += kInkRowStep) {
+        for (std::int32_t k = 0; k < blocks; ++k, ink += glyph.stride, at += lineRows) {
+            for (std::int32_t r = 0; r < glyph.rows; r += kInkRowStep) {
                 Words8 words;
                 std::memcpy(&words, ink + r, sizeof words);
                 OrInto(at + r, words << shift);
@@ -62,9 +68,9 @@ void Gather(const InkGlyph* glyphs, std::int32_t count, LineInk& line) {
     }
 }
 
-// The 16 bits of row r from column at on.
+// The 16 bits of row r from column at (0 or more) on.
 std::uint32_t InkAt(const LineInk& line, std::int32_t r, std::int32_t at) {
-    const std::uint16_t* block = line.blocks + at / kInkBlock * line.paddedRows + r;
+    const std::uint16_t* block = line.First() + at / kInkBlock * line.paddedRows + r;
     const std::uint32_t pair = block[0] | std::uint32_t{block[line.paddedRows]} << 16;
     return pair >> (at % kInkBlock) & 0xFFFF;
 }
@@ -101,7 +107,7 @@ void FillRows(const FrameBlock& target, const LineInk& line, std::uint16_t color
             continue;
         }
         std::int32_t c = 0;
-        for (const std::uint16_t* block = line.blocks + r; c + kInkBlock <= target.cols;
+        for (const std::uint16_t* block = line.First() + r; c + kInkBlock <= target.cols;
              c += kInkBlock, block += line.paddedRows) {
             if (*block != 0) {
                 FillStep(row + c, *block, colors);
@@ -119,7 +125,7 @@ void FillRows(const FrameBlock& target, const LineInk& line, std::uint16_t color
 #if defined(ORACULIX_X86_KERNELS)
 
 // Each step of 32 pixels (two blocks) stores the colour into the pixels of its set bits
-// only: the last one touches nothing past the row's end, where no glyph has ink.
+// only, the last one's bits cut at the row's end.
 ORACULIX_TARGET_AVX512 void FillRowsMasked(const FrameBlock& target, const LineInk& line,
                                            std::uint16_t color) {
     constexpr std::int32_t kStep = 2 * kInkBlock;
@@ -128,10 +134,12 @@ ORACULIX_TARGET_AVX512 void FillRowsMasked(const FrameBlock& target, const LineI
     const std::ptrdiff_t lineRows = line.paddedRows;
     for (std::int32_t r = 0; r < target.rows; ++r) {
         std::uint16_t* row = target.frame + r * target.stride;
-        const std::uint16_t* block = line.blocks + r;
+        const std::uint16_t* block = line.First() + r;
         for (std::int32_t s = 0; s < steps; ++s, block += 2 * lineRows, row += kStep) {
+            const std::int32_t left = target.cols - s * kStep;
+            const std::uint32_t inside = left >= kStep ? ~0u : (1u << left) - 1;
             const auto ink =
-                static_cast<__mmask32>(block[0] | std::uint32_t{block[lineRows]} << 16);
+                static_cast<__mmask32>((block[0] | std::uint32_t{block[lineRows]} << 16) & inside);
             _mm512_mask_storeu_epi16(row, ink, colors);
         }
     }
@@ -145,12 +153,12 @@ template <Fill fill>
 void FillLineWith(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
                   std::uint16_t color) {
     LineInk line;
-    line.paddedRows = InkRows(target.rows);
-    // Only the blocks the glyphs reach and the one after them, into which a glyph ending at
-    // the line's last column or-s what passes its last block (nothing), and which the last
-    // step of 32 pixels reads.
+    line.paddedRows = (target.rows + kInkRowStep - 1) & -kInkRowStep;
+    // Only the blocks the glyphs reach, the one they spill into and the one after it, which
+    // the last step of 32 pixels reads.
     std::memset(line.blocks, 0,
-                static_cast<std::size_t>((InkBlocks(target.cols) + 1) * line.paddedRows) *
+                static_cast<std::size_t>(
+                    ((kMargin + target.cols + kInkGlyphWidth) / kInkBlock + 2) * line.paddedRows) *
                     sizeof line.blocks[0]);
     Gather(glyphs, count, line);
     fill(target, line, color);

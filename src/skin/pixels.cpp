@@ -183,11 +183,12 @@ bool FillLinePlain(const FrameBlock& target, const InkGlyph* glyphs, std::int32_
                    std::uint16_t color) {
     for (std::int32_t i = 0; i < count; ++i) {
         const InkGlyph& glyph = glyphs[i];
-        const std::int32_t paddedRows = InkRows(glyph.rows);
-        for (std::int32_t r = 0; r < glyph.rows; ++r) {
+        const std::int32_t first = std::max(0, -glyph.column);
+        const std::int32_t end = std::min(glyph.cols, target.cols - glyph.column);
+        for (std::int32_t r = 0; r < std::min(glyph.rows, target.rows); ++r) {
             std::uint16_t* row = target.frame + r * target.stride + glyph.column;
-            for (std::int32_t c = 0; c < glyph.cols; ++c) {
-                if ((glyph.ink[c / kInkBlock * paddedRows + r] >> (c % kInkBlock) & 1) != 0) {
+            for (std::int32_t c = first; c < end; ++c) {
+                if ((glyph.ink[c / kInkBlock * glyph.stride + r] >> (c % kInkBlock) & 1) != 0) {
                     row[c] = color;
                 }
             }

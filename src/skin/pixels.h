@@ -43,8 +43,9 @@ void FillGlyphPixels(const FrameBlock& target, const std::uint8_t* source,
                      std::ptrdiff_t sourceStride, std::uint8_t background, std::uint16_t color);
 
 // A glyph's ink: one bit per pixel, set where its byte is not the background. Its columns
-// are kept in blocks of kInkBlock, each block a word per row, and the rows are padded with
-// zero words to a multiple of kInkRowStep: bit b of word r of block k is the pixel of column
+// are kept in blocks of kInkBlock, each block a word per row; a block's rows are padded with
+// zero words to a multiple of kInkRowStep and one step more, so that a step of rows read from
+// any of its rows stays inside the block: bit b of word r of block k is the pixel of column
 // kInkBlock * k + b of row r. Glyphs of at most kInkGlyphWidth columns and kLineRows rows.
 constexpr std::int32_t kInkBlock = 16;
 constexpr std::int32_t kInkRowStep = 8;
@@ -57,9 +58,10 @@ constexpr std::int32_t InkBlocks(std::int32_t cols) {
     static_assert((kInkBlock & (kInkBlock - 1)) == 0, "a power of two");
     return (cols + kInkBlock - 1) / kInkBlock;
 }
+// The words of one block of the ink of a glyph of rows rows.
 constexpr std::int32_t InkRows(std::int32_t rows) {
     static_assert((kInkRowStep & (kInkRowStep - 1)) == 0, "a power of two");
-    return (rows + kInkRowStep - 1) & -kInkRowStep;
+    return ((rows + kInkRowStep - 1) & -kInkRowStep) + kInkRowStep;
 }
 // The words of the ink of a glyph of cols x rows.
 constexpr std::int32_t InkWords(std::int32_t cols, std::int32_t rows) {
@@ -71,17 +73,20 @@ constexpr std::int32_t InkWords(std::int32_t cols, std::int32_t rows) {
 void MakeGlyphInk(const std::uint8_t* source, std::ptrdiff_t sourceStride, std::int32_t cols,
                   std::int32_t rows, std::uint8_t background, std::uint16_t* ink);
 
-// One glyph of a line of text, wholly inside the frame.
+// One glyph of a line of text: the rows drawn of its ink, at its column of the line.
 struct InkGlyph {
-    const std::uint16_t* ink;  // as MakeGlyphInk makes it
-    std::int32_t column;       // its first column, counted from the line's first
+    const std::uint16_t* ink;  // the first row drawn, in the glyph's first block
+    std::int32_t stride;       // words from one block to the next: InkRows (the glyph's rows)
+    std::int32_t column;       // its first column, counted from the line's first (negative
+                               // for a glyph that starts before the line)
     std::int32_t cols;         // 1 to kInkGlyphWidth
-    std::int32_t rows;         // 1 to the line's rows
+    std::int32_t rows;         // the rows drawn, 1 to the line's rows
 };
 
 // The glyphs of one line (at most kLineWidth columns and kLineRows rows), in any order and
-// overlapping or not: each pixel of a glyph's ink sets the frame pixel of its column and row,
-// counted from target's first, to color. This is what FillGlyphPixels does with the bytes the
-// ink was made from.
+// overlapping or not, each with at least one column inside the line: each pixel of a
+// glyph's ink that falls inside target sets the frame pixel of its column and row, counted
+// from target's first, to color. Inside target this is what FillGlyphPixels does with the
+// bytes the ink was made from.
 void FillInkLine(const FrameBlock& target, const InkGlyph* glyphs, std::int32_t count,
                  std::uint16_t color);

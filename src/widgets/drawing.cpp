@@ -125,33 +125,53 @@ void CutGlyph(const HWidget& widget, const HFont& font, const ClipArea& area, co
     }
 }
 
-// The glyphs of one line, gathered to be filled together: they go forward within kLineWidth
-// columns, kGlyphs at most. The line lives in the drawing loop and only its glyphs reach the
-// fill, so its state can stay in registers.
+// Where text may draw: the clip area cut to the frame, inclusive.
+struct Window {
+    std::int64_t minX;
+    std::int64_t maxX;
+    std::int64_t minY;
+    std::int64_t maxY;
+};
+
+// The glyphs of one line, gathered to be filled together under the window: they go forward
+// within kLineWidth columns, kGlyphs at most, all drawn from the same row of their ink. The
+// line lives in the drawing loop and only its glyphs reach the fill, so its state can stay in
+// registers.
 class InkLine {
   public:
     static constexpr std::int32_t kGlyphs = 64;
 
-    InkLine(const HWidget& owner, std::int64_t atScreenY, std::uint16_t textColor, InkGlyph* store)
-        : widget(owner), screenY(atScreenY), color(textColor), glyphs(store) {}
+    InkLine(const HWidget& owner, const Window& shown, std::int64_t topY, std::uint16_t textColor,
+            InkGlyph* store)
+        : widget(owner), window(shown), screenY(topY), color(textColor), glyphs(store) {}
 
-    // A glyph wholly inside the frame, starting at screenX, on the line's row.
-    void Add(const std::uint16_t* ink, std::int64_t screenX, std::int32_t cols, std::int32_t rows) {
+    // A glyph with a column inside the window, starting at screenX, drawn from ink.
+    void Add(const std::uint16_t* ink, std::int32_t stride, std::int64_t screenX, std::int32_t cols,
+             std::int32_t rows) {
         if (count == kGlyphs || screenX < lineX || screenX + cols > lineX + kLineWidth) {
             Flush();
             lineX = screenX;
         }
         const auto column = static_cast<std::int32_t>(screenX - lineX);
-        glyphs[count++] = {ink, column, cols, rows};
+        glyphs[count++] = {ink, stride, column, cols, rows};
         lineCols = std::max(lineCols, column + cols);
         lineRows = std::max(lineRows, rows);
     }
 
-    // Fills the glyphs added so far.
+    // Fills the glyphs added so far, under the window.
     void Flush() {
         if (count != 0) {
+            const std::int64_t first = std::max(lineX, window.minX);
+            const std::int64_t last = std::min(lineX + lineCols - 1, window.maxX);
+            if (first != lineX) {
+                const auto cut = static_cast<std::int32_t>(first - lineX);
+                for (std::int32_t i = 0; i < count; ++i) {
+                    glyphs[i].column -= cut;
+                }
+            }
             const std::ptrdiff_t stride = widget.GetScreenWidth();
-            FillInkLine({widget.pixels + screenY * stride + lineX, stride, lineCols, lineRows},
+            FillInkLine({widget.pixels + screenY * stride + first, stride,
+                         static_cast<std::int32_t>(last - first + 1), lineRows},
                         glyphs, count, color);
         }
         count = 0;
@@ -161,6 +181,7 @@ class InkLine {
 
   private:
     const HWidget& widget;
+    Window window;
     std::int64_t screenY;
     std::uint16_t color;
     InkGlyph* glyphs;
@@ -170,25 +191,29 @@ class InkLine {
     std::int32_t lineRows = 0;
 };
 
-// The text of a font. A glyph with ink that lies wholly inside the clip area and the frame
-// goes into the line, to be filled with the others; what ClipSource would give it is its whole
-// rectangle at its own place. A glyph that shows nothing is skipped; every other glyph goes
+// The text of a font. Every glyph with ink goes into the line, its rows and columns outside
+// the clip area and the frame left out by the fill; what ClipSource would give it is its
+// rectangle cut to them at its own place. A blank glyph, or one wholly outside, shows
+// nothing; one too large for ink (wider than kInkGlyphWidth or taller than kLineRows) goes
 // through the cutting path. Every pixel a glyph sets takes the same colour, so the line and the
 // cut glyphs may be drawn in either order.
 void DrawText(const HWidget& widget, const HFont& font, const ClipArea& area, const char* text,
               std::int32_t atX, std::int32_t atY, std::uint16_t color) {
     const GlyphInk& ink = font.Ink();
-    const std::int64_t minX = std::max<std::int64_t>(area.area.left, 0);
-    const std::int64_t maxX =
-        std::min<std::int64_t>(area.area.right, std::int64_t{area.frameWidth} - 1);
-    const std::int64_t minY = std::max<std::int64_t>(area.area.top, 0);
-    const std::int64_t maxY =
-        std::min<std::int64_t>(area.area.bottom, std::int64_t{area.frameHeight} - 1);
+    const Window window = {
+        std::max<std::int64_t>(area.area.left, 0),
+        std::min<std::int64_t>(area.area.right, std::int64_t{area.frameWidth} - 1),
+        std::max<std::int64_t>(area.area.top, 0),
+        std::min<std::int64_t>(area.area.bottom, std::int64_t{area.frameHeight} - 1)};
     const std::int64_t screenY = area.originY + atY;
-    // The rows from screenY down inside the clip area and the frame.
-    const std::int64_t roomBelow = screenY < minY ? 0 : maxY - screenY + 1;
+    if (screenY > window.maxY || window.minY > window.maxY || window.minX > window.maxX) {
+        return;  // every glyph's top row is below the window, or there is no window
+    }
+    // The glyphs' rows above the window, and the rows the window has from their top down.
+    const std::int64_t above = std::max<std::int64_t>(window.minY - screenY, 0);
+    const std::int64_t room = window.maxY - (screenY + above) + 1;
     InkGlyph glyphs[InkLine::kGlyphs];
-    InkLine line(widget, screenY, color, glyphs);
+    InkLine line(widget, window, screenY + above, color, glyphs);
     std::uint32_t advance = 0;
     for (const char* at = text; *at != '\0'; ++at) {
         const GlyphInk::Glyph& glyph = ink.At(static_cast<unsigned char>(*at));
@@ -196,18 +221,19 @@ void DrawText(const HWidget& widget, const HFont& font, const ClipArea& area, co
         advance += static_cast<std::uint32_t>(glyph.rect.right) -
                    static_cast<std::uint32_t>(glyph.rect.left) + 1;
         const std::int64_t screenX = area.originX + glyphX;
-        if (screenX > maxX) {
+        if (screenX > window.maxX) {
             continue;  // nothing of it shows, whatever its rectangle
         }
         if (glyph.ink == nullptr) {
-            CutGlyph(widget, font, area, glyph.rect, glyphX, atY, color);
+            if (!glyph.blank) {
+                CutGlyph(widget, font, area, glyph.rect, glyphX, atY, color);
+            }
             continue;
         }
-        const std::int64_t lastX = screenX + glyph.cols - 1;
-        if (glyph.rows <= roomBelow && screenX >= minX && lastX <= maxX) {
-            line.Add(glyph.ink, screenX, glyph.cols, glyph.rows);
-        } else if (lastX >= minX && screenY <= maxY && screenY + glyph.rows - 1 >= minY) {
-            CutGlyph(widget, font, area, glyph.rect, glyphX, atY, color);
+        const std::int64_t rows = std::min<std::int64_t>(glyph.rows - above, room);
+        if (screenX + glyph.cols - 1 >= window.minX && rows > 0) {
+            line.Add(glyph.ink + above, glyph.stride, screenX, glyph.cols,
+                     static_cast<std::int32_t>(rows));
         }
     }
     line.Flush();

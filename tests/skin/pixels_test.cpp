@@ -113,7 +113,7 @@ struct DrawnBeforeMain {
         const std::uint8_t bytes[40] = {1, 0, 1, 1, 0, 2, 0, 0, 1, 1, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1};
         std::uint16_t ink[InkWords(20, 1)];
         MakeGlyphInk(bytes, 20, 20, 1, 0, ink);
-        const InkGlyph glyph = {ink, 3, 20, 1};
+        const InkGlyph glyph = {ink, InkRows(1), 3, 20, 1};
         CopyPixelsKeyed({copied, 40, 40, 1}, source, 40, 0xF81F);
         BlendPixelsKeyed({blended, 40, 40, 1}, source, 40, 0xF81F, 0.5);
         FillGlyphPixels({filled, 40, 20, 1}, bytes, 20, 0, 0xBEEF);
@@ -313,7 +313,8 @@ TEST(PixelKernels, GlyphFillMatchesThePlainLoopAlsoBottomUp) {
 }
 
 // A line of glyphs filled at once from their ink, by every kernel the processor runs, equals
-// its glyphs filled one by one from their bytes.
+// its glyphs filled one by one from their bytes, each cut to the line: glyphs may start
+// before the line, end past it and be drawn from a row of their ink other than the first.
 TEST(PixelKernels, GlyphLineMatchesItsGlyphsFilledOneByOne) {
     constexpr std::int32_t kPictureWidth = 48, kPictureRows = kLineRows;
     constexpr std::ptrdiff_t kFrameStride = kLineWidth + 24;
@@ -328,6 +329,7 @@ TEST(PixelKernels, GlyphLineMatchesItsGlyphsFilledOneByOne) {
         std::int32_t cols;
         std::int32_t rows;
         std::vector<Glyph> glyphs;
+        std::int32_t above = 0;  // the glyphs' rows above the line
     };
     std::vector<Glyph> narrow, wide;  // 1 to 16 and 17 to 32 side by side, rows 1 to 7
     for (std::int32_t cols = 1, column = 0; cols <= kInkBlock; column += cols++) {
@@ -365,6 +367,20 @@ TEST(PixelKernels, GlyphLineMatchesItsGlyphsFilledOneByOne) {
         {"a step and a pixel", 17, 2, {{0, 9, 2, 4}, {9, 8, 1, 13}}},
         {"a step less a pixel", 15, 9, {{0, 15, 9, 33}}},
         {"no glyphs", 20, 4, {}},
+        {"cut at both ends",
+         40,
+         5,
+         {{-5, 16, 5, 0}, {-31, 32, 4, 10}, {10, 12, 5, 3}, {30, 20, 5, 7}, {39, 32, 3, 1}}},
+        {"from their fourth row",
+         50,
+         6,
+         {{0, 20, 6, 0}, {18, 9, 2, 30}, {-7, 17, 6, 20}, {45, 16, 1, 2}},
+         3},
+        {"from their fourteenth row, narrower than a step",
+         9,
+         3,
+         {{-3, 7, 3, 1}, {5, 12, 2, 20}, {-20, 21, 3, 27}},
+         13},
     };
     std::uint32_t seed = 1;
     for (const Case& c : cases) {
@@ -380,13 +396,14 @@ TEST(PixelKernels, GlyphLineMatchesItsGlyphsFilledOneByOne) {
             std::vector<std::vector<std::uint16_t>> inks;
             std::vector<InkGlyph> glyphs;
             for (const Glyph& g : c.glyphs) {
-                inks.emplace_back(static_cast<std::size_t>(InkWords(g.cols, g.rows)));
-                MakeGlyphInk(rowZero + g.sourceColumn, stride, g.cols, g.rows, 1,
+                inks.emplace_back(static_cast<std::size_t>(InkWords(g.cols, c.above + g.rows)));
+                MakeGlyphInk(rowZero + g.sourceColumn, stride, g.cols, c.above + g.rows, 1,
                              inks.back().data());
             }
             for (std::size_t k = 0; k < c.glyphs.size(); ++k) {
                 const Glyph& g = c.glyphs[k];
-                glyphs.push_back({inks[k].data(), g.column, g.cols, g.rows});
+                glyphs.push_back({inks[k].data() + c.above, InkRows(c.above + g.rows), g.column,
+                                  g.cols, g.rows});
             }
             std::vector<std::uint16_t> expected(
                 static_cast<std::size_t>(kFrameStride * (c.rows + 2)));
@@ -395,9 +412,12 @@ TEST(PixelKernels, GlyphLineMatchesItsGlyphsFilledOneByOne) {
             }
             const std::vector<std::uint16_t> before = expected;
             for (const Glyph& g : c.glyphs) {
+                const std::int32_t first = std::max(0, -g.column);
+                const std::int32_t end = std::min(g.cols, c.cols - g.column);
                 pixel_kernels::FillGlyphPlain(
-                    {expected.data() + kFrameStride + 8 + g.column, kFrameStride, g.cols, g.rows},
-                    rowZero + g.sourceColumn, stride, 1, 0xBEEF);
+                    {expected.data() + kFrameStride + 8 + g.column + first, kFrameStride,
+                     end - first, g.rows},
+                    rowZero + c.above * stride + g.sourceColumn + first, stride, 1, 0xBEEF);
             }
             for (const pixel_kernels::FillLineKernel& kernel :
                  Runnable(pixel_kernels::FillLineKernels())) {
