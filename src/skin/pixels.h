@@ -1,5 +1,18 @@
 // The pixel loops behind the drawing primitives. They know nothing of widgets: callers
 // clip first and hand in blocks that lie wholly inside the frame and the source.
+//
+// Words used here and in the kernels (pixel_kernels.h):
+// - frame: the RGB565 back buffer drawn into; a block is a rectangle of it, rows stride apart.
+// - key: the source colour that is not drawn (the widget's transparentColor in RGB565).
+// - transparency: t of the blend, frame * (1 - t) + bitmap * t per 8-bit channel.
+// - ink: a glyph's pixels that are not the font's background, one bit each, in blocks of 16
+//   columns (see kInkBlock); a line is the glyphs of one text row filled at once.
+// - kernel: one way of doing a loop, for one instruction-set level; the plain loop states
+//   the rule pixel by pixel and every other kernel gives the same frame (pixel_dispatch.h).
+// - step: the pixels one vector instruction takes (a row's last step may overlap the one
+//   before it, which gives the same frame); for ink, eight rows of one block.
+// - split words: the blend of one transparency as two 16-bit words per channel value, one
+//   for the frame's, one for the bitmap's, whose sum holds the result (blend_split_words.cpp).
 #pragma once
 
 #include <cstddef>

@@ -116,9 +116,9 @@ void FillGlyph(const HWidget& widget, const HFont& font, const ClippedBlock& blo
     FillGlyphPixels(TargetOf(widget, block), source, -stride, font.BackgroundColor(), color);
 }
 
-// A glyph through the cutting path, as DrawGlyph draws it.
-void CutGlyph(const HWidget& widget, const HFont& font, const ClipArea& area, const Rect& glyph,
-              std::int32_t atX, std::int32_t atY, std::uint16_t color) {
+// A glyph from the picture's bytes, as DrawGlyph draws it: for glyphs too large for ink.
+void FillGlyphBytes(const HWidget& widget, const HFont& font, const ClipArea& area,
+                    const Rect& glyph, std::int32_t atX, std::int32_t atY, std::uint16_t color) {
     ClippedBlock block;
     if (ClipSource(area, glyph, atX, atY, font.Info().bmWidth, font.Info().bmHeight, block)) {
         FillGlyph(widget, font, block, color);
@@ -194,9 +194,9 @@ class InkLine {
 // The text of a font. Every glyph with ink goes into the line, its rows and columns outside
 // the clip area and the frame left out by the fill; what ClipSource would give it is its
 // rectangle cut to them at its own place. A blank glyph, or one wholly outside, shows
-// nothing; one too large for ink (wider than kInkGlyphWidth or taller than kLineRows) goes
-// through the cutting path. Every pixel a glyph sets takes the same colour, so the line and the
-// cut glyphs may be drawn in either order.
+// nothing; one too large for ink (wider than kInkGlyphWidth or taller than kLineRows) is
+// filled from the picture's bytes. Every pixel a glyph sets takes the same colour, so the
+// line and those glyphs may be drawn in either order.
 void DrawText(const HWidget& widget, const HFont& font, const ClipArea& area, const char* text,
               std::int32_t atX, std::int32_t atY, std::uint16_t color) {
     const GlyphInk& ink = font.Ink();
@@ -226,7 +226,7 @@ void DrawText(const HWidget& widget, const HFont& font, const ClipArea& area, co
         }
         if (glyph.ink == nullptr) {
             if (!glyph.blank) {
-                CutGlyph(widget, font, area, glyph.rect, glyphX, atY, color);
+                FillGlyphBytes(widget, font, area, glyph.rect, glyphX, atY, color);
             }
             continue;
         }
