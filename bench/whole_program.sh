@@ -220,6 +220,20 @@ for config in "default 240x320 1" "default 240x320 2" "default 240x320 3" \
 done
 echo
 
+# The same tick with the pixel loops held to each instruction-set level this processor runs
+# (ORACULIX_CPU), at zoom 1: what the kernels of each level change in the whole program.
+echo "Reveal tick's own CPU by the pixel loops' level (ORACULIX_CPU), zoom 1:"
+for level in plain sse2 avx2 avx512; do
+  case $level in plain) flag=fpu ;; avx512) flag=avx512bw ;; *) flag=$level ;; esac
+  grep -qw "$flag" /proc/cpuinfo || continue
+  for config in "default 240x320" "vga 480x640"; do
+    read -r skin screen <<<"$config"
+    read -r _ own _ < <(ORACULIX_CPU=$level tick "$skin" "$screen" 1)
+    printf '  %-7s %-12s %7dus\n' "$level" "$screen" "$own"
+  done
+done
+echo
+
 read -r pid _ < <(start_program default 240x320 3); pids+=("$pid")
 read -r bpid _ < <(start_bare 240 320 3); pids+=("$bpid")
 sleep 2
