@@ -23,6 +23,7 @@ struct StagedEntry {
     mode_t mode = 0;      // the mode it gets
     std::string backup;   // a second name of the old file while a set of files is moved
     bool moved = false;
+    std::vector<std::string> filled;  // what a folder moved into an empty folder at its place
 };
 
 namespace {
@@ -77,6 +78,45 @@ int RemoveOne(const char* path, const struct stat*, int, FTW*) {
 
 void RemoveTree(const std::string& path) {
     nftw(path.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// The names in a folder but . and ..; false when it cannot be read.
+bool NamesIn(const std::string& path, std::vector<std::string>& names) {
+    DIR* folder = opendir(path.c_str());
+    if (folder == nullptr) {
+        return false;
+    }
+    while (const dirent* entry = readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    closedir(folder);
+    return true;
+}
+
+// Moves what a staged folder holds into the empty folder at its place, which stays the same
+// folder (a shell may stand in it); when one cannot be moved, those moved go back.
+bool FillFolder(StagedEntry& entry, int& error) {
+    std::vector<std::string> names;
+    if (!NamesIn(entry.temporary, names)) {
+        error = errno;
+        return false;
+    }
+    for (const std::string& name : names) {
+        if (rename((entry.temporary + "/" + name).c_str(), (entry.target + "/" + name).c_str()) !=
+            0) {
+            error = errno;
+            for (const std::string& moved : entry.filled) {
+                rename((entry.target + "/" + moved).c_str(),
+                       (entry.temporary + "/" + moved).c_str());
+            }
+            entry.filled.clear();
+            return false;
+        }
+        entry.filled.push_back(name);
+    }
+    return true;
 }
 
 void SyncFolder(const std::string& path) {
@@ -247,6 +287,17 @@ std::string HostOutput::BeginFolder(const std::string& hostPath) {
         entry->target.pop_back();
     }
     entry->mode = static_cast<mode_t>(0777 & ~Umask());
+    // "." or "..": the folder is made beside the one it names, under that one's own name.
+    const std::string last = NameOf(entry->target);
+    if (last == "." || last == "..") {
+        char* real = realpath(entry->target.c_str(), nullptr);
+        if (real == nullptr) {
+            Fail(entry->target, errno);
+            return {};
+        }
+        entry->target = real;
+        std::free(real);
+    }
     if (entry->target.empty() || !Preflight(*entry)) {
         if (entry->target.empty()) {
             Fail(hostPath, ENOENT);
@@ -318,18 +369,29 @@ bool HostOutput::MoveAll() {
     }
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         StagedEntry& entry = *entries_[i];
-        if (entry.folder) {
-            chmod(entry.temporary.c_str(), entry.mode);
+        int error = 0;
+        bool placed = false;
+        if (entry.folder && entry.hadOld) {
+            placed = FillFolder(entry, error);
+        } else {
+            if (entry.folder) {
+                chmod(entry.temporary.c_str(), entry.mode);
+            }
+            placed = rename(entry.temporary.c_str(), entry.target.c_str()) == 0;
+            error = errno;
         }
-        if (rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
-            Fail(entry.target, errno);
+        if (!placed) {
+            Fail(entry.target, error);
             for (std::size_t back = i; back-- > 0;) {
                 StagedEntry& done = *entries_[back];
-                if (done.folder) {
-                    rename(done.target.c_str(), done.temporary.c_str());
-                    if (done.hadOld) {
-                        mkdir(done.target.c_str(), done.mode);
+                if (done.folder && done.hadOld) {
+                    for (const std::string& moved : done.filled) {
+                        rename((done.target + "/" + moved).c_str(),
+                               (done.temporary + "/" + moved).c_str());
                     }
+                    done.filled.clear();
+                } else if (done.folder) {
+                    rename(done.target.c_str(), done.temporary.c_str());
                 } else if (!done.backup.empty()) {
                     rename(done.backup.c_str(), done.target.c_str());
                 } else if (!done.hadOld) {
@@ -344,6 +406,10 @@ bool HostOutput::MoveAll() {
     for (const auto& entry : entries_) {
         if (!entry->backup.empty()) {
             unlink(entry->backup.c_str());
+        }
+        if (entry->folder && entry->hadOld) {
+            rmdir(entry->temporary.c_str());
+            SyncFolder(entry->target);
         }
         SyncFolder(FolderOf(entry->target));
     }

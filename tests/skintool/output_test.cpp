@@ -69,11 +69,12 @@ int LineCount(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
-// The kit's binary, which finds the shipped skins beside it, run on arguments: its status
-// and standard error.
-Result Tool(const std::string& arguments) {
-    const std::string command =
-        std::string(ORACULIX_SKIN_TOOL) + " " + arguments + " 2>&1 >/dev/null";
+// The kit's binary, which finds the shipped skins beside it, run on arguments (in folder,
+// when one is given): its status and standard error.
+Result Tool(const std::string& arguments, const std::string& folder = "") {
+    const std::string command = (folder.empty() ? "" : "cd '" + folder + "' && ") +
+                                std::string(ORACULIX_SKIN_TOOL) + " " + arguments +
+                                " 2>&1 >/dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     std::string said;
     char line[512];
@@ -197,6 +198,39 @@ TEST(Output, NewTakesOnlyAnEmptyPlace) {
         }
     }
     EXPECT_EQ(after, before);
+}
+
+// An empty folder given to new is filled where it stands, so that a shell inside it sees the
+// skin: named as ".", from inside, or by its path.
+TEST(Output, NewFillsTheEmptyFolderItIsGiven) {
+    TempFolder temp;
+    const std::string h = temp.Host();
+    struct Case {
+        const char* folder;
+        const char* runIn;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"here", "here", "."}, {"there", "", "there/"}, {"down", "down", "../down"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = h + "/" + c.folder;
+        fs::create_directory(folder);
+        struct stat before {};
+        ASSERT_EQ(stat(folder.c_str(), &before), 0);
+        const Result result =
+            Tool(std::string("new ") + c.named, *c.runIn == 0 ? h : h + "/" + c.runIn);
+        EXPECT_EQ(result.status, 0) << result.err;
+        struct stat after {};
+        ASSERT_EQ(stat(folder.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_TRUE(fs::is_regular_file(folder + "/OraculixMainForm.ini"));
+    }
+    std::set<std::string> top;
+    for (const std::string& name : testing_support::NamesIn(h)) {
+        top.insert(name.substr(0, name.find('/')));
+    }
+    EXPECT_EQ(top, (std::set<std::string>{"here", "there", "down"}));
 }
 
 // Nothing is read or made past what the command can use: each refusal is one line, at once.
