@@ -32,7 +32,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t kLargestSkinFile = 64 * 1024 * 1024;
 
 // Copies the regular files and folders of from into the new folder to, which nobody else
-// can reach until it is moved into place.
+// can reach until it is moved into place. A file of from that cannot be read is a failure
+// naming it (in from), as one that cannot be written is (in to).
 bool CopyTree(const std::string& from, const std::string& to, device::OutputFailure& failure) {
     DIR* folder = opendir(from.c_str());
     if (folder == nullptr) {
@@ -56,7 +57,12 @@ bool CopyTree(const std::string& from, const std::string& to, device::OutputFail
             } else {
                 copied = CopyTree(source, target, failure);
             }
-        } else if (device::ReadWholeHostFile(source, kLargestSkinFile, bytes)) {
+        } else if (S_ISREG(status.st_mode) &&
+                   !device::ReadWholeHostFile(source, kLargestSkinFile, bytes)) {
+            failure = {source, "it cannot be read, or is larger than the 64 MiB of a skin file",
+                       false};
+            copied = false;
+        } else if (S_ISREG(status.st_mode)) {
             copied = device::CreateHostFile(
                 target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                 device::NewFileMode(), failure);
@@ -107,6 +113,11 @@ int RunNew(const Args& args, const Io& io) {
         return SayCannotWrite(io, "new", output.Failure());
     }
     if (!CopyTree(source, staged, failure)) {
+        if (failure.file.compare(0, source.size(), source) == 0) {
+            io.err << "oraculix-skin new: cannot read " << failure.file << ": " << failure.reason
+                   << "\n";
+            return kFailed;
+        }
         failure.file = AsNamed(failure.file, staged, target.string());
         return SayCannotWrite(io, "new", failure);
     }

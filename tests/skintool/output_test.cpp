@@ -233,6 +233,34 @@ TEST(Output, NewFillsTheEmptyFolderItIsGiven) {
     EXPECT_EQ(top, (std::set<std::string>{"here", "there", "down"}));
 }
 
+// A shipped skin's file that cannot be copied (here one past the 64 MiB a skin file may be)
+// fails new with one line naming it, rather than a skin made without it.
+TEST(Output, NewNamesAShippedFileItCannotCopy) {
+    TempFolder temp;
+    const std::string h = temp.Host();
+    fs::create_directories(h + "/bin");
+    fs::copy_file(ORACULIX_SKIN_TOOL, h + "/bin/oraculix-skin");
+    fs::permissions(h + "/bin/oraculix-skin", fs::perms::owner_all);
+    temp.Write("share/oraculix/skins/default/OraculixMainForm.ini", "[GENERAL]\n");
+    const std::string big = h + "/share/oraculix/skins/default/background.bmp";
+    const int fd = open(big.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(ftruncate(fd, off_t{65} * 1024 * 1024), 0);
+    close(fd);
+    std::FILE* pipe =
+        popen((h + "/bin/oraculix-skin new " + h + "/mine 2>&1 >/dev/null").c_str(), "r");
+    std::string said;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        said += line;
+    }
+    const int status = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << said;
+    EXPECT_EQ(LineCount(said), 1) << said;
+    EXPECT_EQ(said.rfind("oraculix-skin new: cannot read " + h + "/", 0), 0u) << said;
+    EXPECT_NE(said.find("/default/background.bmp: "), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(h + "/mine"));
+}
+
 // Nothing is read or made past what the command can use: each refusal is one line, at once.
 TEST(Output, SizesPastWhatACommandUsesAreRefusedBeforeAnything) {
     TempFolder folder;
