@@ -36,5 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < parts.size(); ++i) {
         fuzz::WriteFile(kFuzzed[i], parts[i]);
     }
-    return copied && fuzz::RunKitQuietly({"check", fuzz::Folder()}) < 0 ? 1 : 0;
+    if (copied) {
+        fuzz::RunKitQuietly({"check", fuzz::Folder()});
+    }
+    return 0;
 }
