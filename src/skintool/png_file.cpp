@@ -2,8 +2,6 @@
 
 #include <png.h>
 
-#include <cstring>
-
 namespace skintool {
 
 void WidenPixel(std::uint16_t pixel, std::uint8_t* rgb) {
@@ -13,15 +11,6 @@ void WidenPixel(std::uint16_t pixel, std::uint8_t* rgb) {
     rgb[0] = static_cast<std::uint8_t>(red << 3 | red >> 2);
     rgb[1] = static_cast<std::uint8_t>(green << 2 | green >> 4);
     rgb[2] = static_cast<std::uint8_t>(blue << 3 | blue >> 2);
-}
-
-RgbImage FromFrame(const std::vector<std::uint16_t>& frame, int width, int height) {
-    RgbImage image{width, height, {}};
-    image.rgb.resize(frame.size() * 3);
-    for (std::size_t i = 0; i < frame.size(); ++i) {
-        WidenPixel(frame[i], &image.rgb[i * 3]);
-    }
-    return image;
 }
 
 namespace {
@@ -89,17 +78,6 @@ bool WritePngRows(const std::string& path, int width, int height, const RowSourc
         failure = {path, "the picture could not be encoded", false};
     }
     return written;
-}
-
-bool WritePng(const std::string& path, const RgbImage& image, bool force,
-              device::OutputFailure& failure) {
-    return WritePngRows(
-        path, image.width, image.height,
-        [&image](int y, std::uint8_t* rgb) {
-            const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
-            std::memcpy(rgb, &image.rgb[static_cast<std::size_t>(y) * stride], stride);
-        },
-        force, failure);
 }
 
 bool DecodePng(const std::vector<std::uint8_t>& bytes, long long mostPixels, RgbaImage& image,

@@ -19,7 +19,6 @@ struct RgbImage {
     std::vector<std::uint8_t> rgb;  // width * height * 3
 };
 
-RgbImage FromFrame(const std::vector<std::uint16_t>& frame, int width, int height);
 // One RGB565 pixel as 8-bit red, green and blue at rgb.
 void WidenPixel(std::uint16_t pixel, std::uint8_t* rgb);
 
@@ -31,8 +30,6 @@ using RowSource = std::function<void(int y, std::uint8_t* rgb)>;
 // never printed), when it cannot.
 bool WritePngRows(const std::string& path, int width, int height, const RowSource& rows, bool force,
                   device::OutputFailure& failure);
-bool WritePng(const std::string& path, const RgbImage& image, bool force,
-              device::OutputFailure& failure);
 
 // 8-bit RGBA pixels, top row first.
 struct RgbaImage {
