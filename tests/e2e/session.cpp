@@ -53,8 +53,12 @@ std::map<std::string, std::string> Session::Environment(
         {"SDL_AUDIODRIVER", "disk"},
         {"SDL_DISKAUDIOFILE", AudioFile(folder)},
         {"SDL_VIDEODRIVER", ""},
-        // A start of its own: no folder or language of the user running the tests.
+        // A start of its own: no folder or language of the user running the tests, and
+        // copies that meet in the test's own folder (each test's X server is a display of its
+        // own, whose socket and lock would stay in the user's folder when a copy is killed).
         {"XDG_DATA_HOME", temporary.HostPath("data")},
+        {"XDG_RUNTIME_DIR", ""},
+        {"TMPDIR", temporary.Host()},
         {"LC_ALL", ""},
         {"LC_MESSAGES", ""},
         {"LANG", "C"},
