@@ -4,7 +4,8 @@
 # exactly those files, and only while they are still the ones this install made.
 set(oraculix_lines "")
 foreach(oraculix_file ${CMAKE_INSTALL_MANIFEST_FILES})
-  set(oraculix_real "$ENV{DESTDIR}${oraculix_file}")
+  # A relative DESTDIR lies below the folder the install runs in.
+  get_filename_component(oraculix_real "$ENV{DESTDIR}${oraculix_file}" ABSOLUTE)
   file(SHA256 "${oraculix_real}" oraculix_hash)
   string(APPEND oraculix_lines "${oraculix_hash}  ${oraculix_real}\n")
 endforeach()

@@ -1,6 +1,8 @@
 # Part of the install: notes in ORACULIX_FOLDER_RECORD each folder of ORACULIX_FOLDERS (and
 # above it) that does not exist yet, so that uninstall removes only folders install made.
-set(oraculix_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+# Absolute, as the install's own files lie: a relative DESTDIR is below the folder the install
+# runs in, and the walk up from a relative path would never reach a folder that exists.
+get_filename_component(oraculix_root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 set(oraculix_made)
 if(EXISTS "${ORACULIX_FOLDER_RECORD}")
   file(STRINGS "${ORACULIX_FOLDER_RECORD}" oraculix_made)

@@ -37,11 +37,17 @@ class Installed : public Session {
         skins = prefix + "/share/oraculix/skins";
     }
 
-    // Installs into prefix, under the folder destination when one is given (DESTDIR).
-    void InstallUnder(const std::string& destination) {
+    // Installs into prefix, under the folder destination when one is given (DESTDIR), run
+    // from the folder from when one is given (where a relative destination lies).
+    void InstallUnder(const std::string& destination, const std::string& from = "") {
         const std::string said = temporary.HostPath("install.txt");
-        ASSERT_EQ(RunToEnd("cmake", {"--install", ORACULIX_BUILD_DIR, "--prefix", prefix},
-                           {{"DESTDIR", destination}}, said),
+        const std::vector<std::string> install = {"--install", ORACULIX_BUILD_DIR, "--prefix",
+                                                  prefix};
+        ASSERT_EQ(from.empty() ? RunToEnd("cmake", install, {{"DESTDIR", destination}}, said)
+                               : RunToEnd("sh",
+                                          {"-c", "cd \"$0\" && exec cmake \"$@\"", from, install[0],
+                                           install[1], install[2], install[3]},
+                                          {{"DESTDIR", destination}}, said),
                   0)
             << ReadWholeFile(said);
     }
@@ -169,6 +175,15 @@ TEST_F(Installed, LayoutProgramLanguagesUserFolderAndUninstall) {
     }
     EXPECT_EQ(Uninstall(removal), 1);
     EXPECT_NE(removal.find("uninstall: nothing to remove"), std::string::npos) << removal;
+
+    // A destination named relative to the folder the install runs in (`make install
+    // DESTDIR=stage`) is noted where it lies: uninstall, run from elsewhere, removes it and the
+    // folders it made.
+    InstallUnder("relative/stage", temporary.Host());
+    const std::string relative = temporary.HostPath("relative");
+    EXPECT_TRUE(fs::is_regular_file(relative + "/stage" + prefix + "/bin/oraculix"));
+    EXPECT_EQ(Uninstall(removal), 0) << removal;
+    EXPECT_FALSE(fs::exists(relative)) << removal;
 
     // The live copy installed once more is the last install, which uninstall removes whole.
     InstallUnder("");
