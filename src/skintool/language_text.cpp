@@ -14,7 +14,8 @@ namespace skintool {
 std::vector<std::string> LanguageFilesOf(const std::string& folder) {
     std::vector<std::string> files;
     const std::string current = device::FindIgnoringCase(folder, "current.mui");
-    if (device::IsReadableFile(current)) {
+    const bool hasCurrent = device::IsReadableFile(current);
+    if (hasCurrent) {
         files.push_back(current);
     }
     const std::string languages = device::FindIgnoringCase(folder, "languages");
@@ -27,7 +28,8 @@ std::vector<std::string> LanguageFilesOf(const std::string& folder) {
         }
         closedir(directory);
     }
-    std::sort(files.begin() + (files.empty() ? 0 : 1), files.end());
+    // current.mui stays first; the languages folder's files follow in name order.
+    std::sort(files.begin() + (hasCurrent ? 1 : 0), files.end());
     return files;
 }
 
