@@ -179,9 +179,12 @@ HostOutput::~HostOutput() {
 }
 
 bool HostOutput::Fail(const std::string& file, int error) {
+    return FailWith(file, std::strerror(error));
+}
+
+bool HostOutput::FailWith(const std::string& file, const char* reason, bool readOnly) {
     if (failure_.file.empty()) {
-        failure_.file = file;
-        failure_.reason = std::strerror(error);
+        failure_ = {file, reason, readOnly};
     }
     return false;
 }
@@ -199,9 +202,7 @@ bool HostOutput::Preflight(StagedEntry& entry) {
     entry.hadOld = true;
     if (entry.folder) {
         if (!S_ISDIR(status.st_mode) || !IsEmptyFolder(entry.target)) {
-            Fail(entry.target, EEXIST);
-            failure_.reason = "it exists and is not an empty folder";
-            return false;
+            return FailWith(entry.target, "it exists and is not an empty folder");
         }
         entry.mode = status.st_mode & 07777;
         return true;
@@ -213,15 +214,10 @@ bool HostOutput::Preflight(StagedEntry& entry) {
         return true;  // the link itself is replaced; what it points to is left alone
     }
     if (!S_ISREG(status.st_mode)) {
-        Fail(entry.target, EEXIST);
-        failure_.reason = "it is not a regular file";
-        return false;
+        return FailWith(entry.target, "it is not a regular file");
     }
     if (!replaceReadOnly_ && IsReadOnly(entry.target, status)) {
-        Fail(entry.target, EACCES);
-        failure_.reason = "the file is read-only";
-        failure_.readOnly = true;
-        return false;
+        return FailWith(entry.target, "the file is read-only", true);
     }
     entry.mode = status.st_mode & 07777;
     return true;

@@ -66,7 +66,9 @@ class HostOutput {
     const OutputFailure& Failure() const { return failure_; }
 
   private:
+    // Both note the failure when it is the first, and return false.
     bool Fail(const std::string& file, int error);
+    bool FailWith(const std::string& file, const char* reason, bool readOnly = false);
     bool Preflight(StagedEntry& entry);
     bool Finish(StagedEntry& entry);
     bool MoveAll();

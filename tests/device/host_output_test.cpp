@@ -81,6 +81,20 @@ TEST(HostOutput, TheSystemsReasonForEachRefusal) {
     }
 }
 
+// The failure told is the first one, its file and its own reason, whatever is refused after.
+TEST(HostOutput, TheFirstFailureKeepsItsOwnReason) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp.HostPath("full/kept"));
+    PutFile(temp.HostPath("locked"), "old", 0444);
+    device::HostOutput output;
+    EXPECT_FALSE(output.Add(temp.HostPath("missing/out"), "new"));
+    EXPECT_TRUE(output.BeginFolder(temp.HostPath("full")).empty());
+    EXPECT_FALSE(output.Add(temp.HostPath("locked"), "new"));
+    EXPECT_EQ(output.Failure().file, temp.HostPath("missing/out"));
+    EXPECT_EQ(output.Failure().reason, "No such file or directory");
+    EXPECT_FALSE(output.Failure().readOnly);
+}
+
 TEST(HostOutput, TheNewFileKeepsTheOldOnesModeAndReadOnlyIsReplacedOnlyWhenAsked) {
     TempFolder temp;
     const std::string shared = temp.HostPath("shared.mui");
