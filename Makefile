@@ -29,7 +29,8 @@ run:
 
 # What CI runs: every test in three builds, each failing on any warning. Debug with
 # AddressSanitizer and UndefinedBehaviorSanitizer; Release, the build that ships (no asserts),
-# whose pixel tests also run on processors qemu-x86_64 emulates; clang++, whose warnings and
+# whose pixel tests also run on processors qemu-x86_64 emulates and which builds the benchmarks,
+# so that they keep compiling; clang++, whose warnings and
 # rules differ from g++'s; and the web page's build (test-web).
 CHECKED := -G Ninja -DORACULIX_TOOLS=ON -DORACULIX_SKIN_KIT=ON -DORACULIX_WERROR=ON
 test: deps
@@ -46,7 +47,7 @@ test-debug:
 
 test-release:
 	cmake -S . -B $(RELEASE_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Release -DORACULIX_EMULATED_CPUS=ON \
-	  $(PACKAGE_FLAGS)
+	  -DORACULIX_BENCH=ON $(PACKAGE_FLAGS)
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS)
 	@if command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null; then \

@@ -20,6 +20,7 @@
 
 namespace {
 
+using bench::BitmapOf;
 using bench::kHeight;
 using bench::kKey;
 using bench::kPixels;
@@ -27,18 +28,6 @@ using bench::kWidth;
 using bench::MakePicture;
 using bench::Picture;
 constexpr std::uint32_t kKeyColour = 0xFF00FF;
-
-HBitmap BitmapOf(const std::vector<std::uint16_t>& pixels) {
-    HBitmap bitmap;
-    bitmap.width = kWidth;
-    bitmap.height = kHeight;
-    bitmap.pitch = kWidth * 2;
-    bitmap.planes = 1;
-    if (bitmap.pixels.Allocate(pixels.size())) {
-        std::copy(pixels.begin(), pixels.end(), bitmap.pixels.begin());
-    }
-    return bitmap;
-}
 
 // A root widget covering a 240 x 320 frame, and the same frame as an SDL surface.
 struct Scene {

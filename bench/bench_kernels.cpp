@@ -27,6 +27,7 @@
 
 namespace {
 
+using bench::BitmapOf;
 using bench::kHeight;
 using bench::kPixels;
 using bench::kWidth;
@@ -132,16 +133,6 @@ std::vector<Primitive> Primitives(Frame& frame, const HBitmap& shapes, const HBi
         {"text, floating font", kPixels, [=, &floating] { text(floating); }},
         {"text, fixed font", kPixels, [=, &fixed] { text(fixed); }},
     };
-}
-
-HBitmap BitmapOf(const std::vector<std::uint16_t>& pixels) {
-    HBitmap bitmap;
-    bitmap.width = kWidth;
-    bitmap.height = kHeight;
-    bitmap.pitch = kWidth * 2;
-    bitmap.planes = 1;
-    bitmap.pixels = pixels;
-    return bitmap;
 }
 
 std::string FontPath(const char* file) {

@@ -1,12 +1,15 @@
-// The pictures the drawing benchmarks copy onto a 240 x 320 frame, the build level they
-// report, and the load average they print beside their figures.
+// The pictures the drawing benchmarks copy onto a 240 x 320 frame (as HBitmaps too), the build
+// level they report, and the load average they print beside their figures.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <vector>
+
+#include "skin/resources.h"
 
 #ifndef ORACULIX_BENCH_LEVEL
 #define ORACULIX_BENCH_LEVEL "-O3"
@@ -54,6 +57,19 @@ inline void PrintLoadAverage() {
         std::fclose(file);
     }
     std::printf("Load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+}
+
+// The picture as a loaded bitmap of kWidth x kHeight; no pixels when they cannot be had.
+inline HBitmap BitmapOf(const std::vector<std::uint16_t>& pixels) {
+    HBitmap bitmap;
+    bitmap.width = kWidth;
+    bitmap.height = kHeight;
+    bitmap.pitch = kWidth * 2;
+    bitmap.planes = 1;
+    if (bitmap.pixels.Allocate(pixels.size())) {
+        std::copy(pixels.begin(), pixels.end(), bitmap.pixels.begin());
+    }
+    return bitmap;
 }
 
 }  // namespace bench
