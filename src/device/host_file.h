@@ -1,4 +1,5 @@
-// Reading files of the host, the one way the device opens any of them. Only regular files
+// Reading files of the host, the one way the device opens any of them (the host layer,
+// host/*_file.cpp, opens and reads). Only regular files
 // open; a FIFO, socket, device or folder (also one reached through a symbolic link) is a
 // missing file, and neither opening nor reading can wait on anything.
 #pragma once
@@ -27,7 +28,7 @@ class HostFile {
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return handle_ != kClosed; }
     // The size when it was opened; 0 for a file that is not open.
     std::int64_t Size() const { return identity_.size; }
     const FileIdentity& Identity() const { return identity_; }
@@ -38,7 +39,9 @@ class HostFile {
     bool ReadExactly(std::int64_t offset, void* buffer, std::size_t count) const;
 
   private:
-    int fd_ = -1;
+    // The host's handle: a file descriptor on POSIX, a HANDLE on Windows.
+    static constexpr std::intptr_t kClosed = -1;
+    std::intptr_t handle_ = kClosed;
     FileIdentity identity_;
 };
 

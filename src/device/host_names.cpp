@@ -1,12 +1,9 @@
 #include "device/host_names.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <vector>
 
+#include "device/host/host.h"
 #include "device/utf.h"
 
 namespace {
@@ -38,27 +35,16 @@ std::string Join(const std::string& folder, std::string_view name) {
                                                   : folder + std::string(name);
 }
 
-bool Exists(const std::string& path) {
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0;
-}
-
 // The entry of folder that differs from name only in case, first in byte order; empty when
 // there is none.
 std::string CaselessEntry(const std::string& folder, std::string_view name) {
-    DIR* directory = opendir(folder.empty() ? "/" : folder.c_str());
-    if (directory == nullptr) {
-        return {};
-    }
     const std::u16string wanted = Folded(name);
     std::vector<std::string> matches;
-    while (const dirent* entry = readdir(directory)) {
-        const std::string_view entryName(entry->d_name);
-        if (entryName != "." && entryName != ".." && Folded(entryName) == wanted) {
-            matches.emplace_back(entryName);
+    for (std::string& entryName : device::host::FolderEntries(folder)) {
+        if (Folded(entryName) == wanted) {
+            matches.push_back(std::move(entryName));
         }
     }
-    closedir(directory);
     if (matches.empty()) {
         return {};
     }
@@ -84,7 +70,7 @@ std::string FindIgnoringCase(const std::string& folder, std::string_view relativ
             continue;
         }
         const std::string exact = Join(path, name);
-        if (name == "." || name == ".." || Exists(exact)) {
+        if (name == "." || name == ".." || device::host::Exists(exact)) {
             path = exact;
             continue;
         }
@@ -95,14 +81,11 @@ std::string FindIgnoringCase(const std::string& folder, std::string_view relativ
 }
 
 bool IsReadableFile(const std::string& hostPath) {
-    struct stat status {};
-    return stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           access(hostPath.c_str(), R_OK) == 0;
+    return host::IsReadableFile(hostPath);
 }
 
 bool IsFolder(const std::string& hostPath) {
-    struct stat status {};
-    return stat(hostPath.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return host::IsFolder(hostPath);
 }
 
 }  // namespace device

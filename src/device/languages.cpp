@@ -1,15 +1,10 @@
 #include "device/languages.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <vector>
 
+#include "device/host/host.h"
 #include "device/host_file.h"
 #include "device/host_names.h"
 #include "device/host_output.h"
@@ -84,12 +79,10 @@ std::string LowerAscii(std::string text) {
 
 void AddLanguagesOf(const std::string& layer, std::vector<device::LanguageEntry>& languages) {
     const std::string folder = device::FindIgnoringCase(layer, "languages");
-    DIR* directory = opendir(folder.c_str());
-    if (directory == nullptr) {
-        return;
-    }
-    while (const dirent* entry = readdir(directory)) {
-        const std::string name = entry->d_name;
+    std::vector<std::string> names = device::host::FolderEntries(folder);
+    // Listed in byte order, so that of two files of one code the same one wins on every host.
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
         if (!EndsWithMui(name)) {
             continue;
         }
@@ -103,7 +96,6 @@ void AddLanguagesOf(const std::string& layer, std::vector<device::LanguageEntry>
         std::string shown = NameOfLanguage(ReadSmallFile(path).value_or(""));
         languages.push_back({code, shown.empty() ? code : shown, path});
     }
-    closedir(directory);
 }
 
 }  // namespace
@@ -140,9 +132,9 @@ void SayInUse(const device::ProgramFolder& folder, std::FILE* out) {
 
 int RemoveChoice(const device::ProgramFolder& folder, std::FILE* out, std::FILE* err) {
     const std::string own = device::FindIgnoringCase(folder.userFolder, "current.mui");
-    if (device::IsFolder(own) || (unlink(own.c_str()) != 0 && errno != ENOENT)) {
+    if (device::IsFolder(own) || !device::host::RemoveFile(own)) {
         std::fprintf(err, "oraculix: cannot remove %s (%s)\n", own.c_str(),
-                     device::IsFolder(own) ? "it is a folder" : std::strerror(errno));
+                     device::IsFolder(own) ? "it is a folder" : device::host::LastError().c_str());
         return 1;
     }
     SayInUse(folder, out);
@@ -165,10 +157,13 @@ std::vector<LanguageEntry> FindLanguages(const ProgramFolder& folder) {
 }
 
 bool MakePrivateFolders(const std::string& folder, OutputFailure& failure) {
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        const std::string part = folder.substr(0, slash);
-        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-            failure.reason = "cannot make " + part + ": " + std::strerror(errno);
+    for (std::size_t end = 1; end <= folder.size(); ++end) {
+        if (end < folder.size() && !host::IsSeparator(folder[end])) {
+            continue;
+        }
+        const std::string part = folder.substr(0, end);
+        if (!host::MakeFolder(part)) {
+            failure.reason = "cannot make " + part + ": " + host::LastError();
             return false;
         }
         if (!IsFolder(part)) {
@@ -176,10 +171,8 @@ bool MakePrivateFolders(const std::string& folder, OutputFailure& failure) {
             failure.reason = part + " is in the way: it is not a folder; move it away";
             return false;
         }
-        if (slash == std::string::npos) {
-            return true;
-        }
     }
+    return true;
 }
 
 int LanguageInUse(const ProgramFolder& folder, const std::vector<LanguageEntry>& languages) {

@@ -1,11 +1,8 @@
 #include "device/paths.h"
 
-#include <unistd.h>
-
-#include <climits>
-
 #include <optional>
 
+#include "device/host/host.h"
 #include "device/host_names.h"
 #include "device/internal.h"
 #include "device/system.h"
@@ -25,7 +22,8 @@ ProgramLocation MakeLocation(std::u16string deviceFile, device::ProgramFolder ho
     const std::size_t cut = deviceFile.rfind(u'\\');
     std::u16string folder = cut == std::u16string::npos ? u"" : deviceFile.substr(0, cut + 1);
     std::string& skin = hostFolder.skinFolder;
-    while (skin.size() > 1 && skin.back() == '/') {
+    while (skin.size() > 1 && device::host::IsSeparator(skin.back()) &&
+           !(skin.size() == 3 && skin[1] == ':')) {
         skin.pop_back();
     }
     return ProgramLocation{std::move(deviceFile), std::move(folder), std::move(hostFolder)};
@@ -34,15 +32,23 @@ ProgramLocation MakeLocation(std::u16string deviceFile, device::ProgramFolder ho
 // The running executable's host path, links resolved, so that a program started through a
 // link finds the files beside the real executable.
 std::string RunningExecutable() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    return length > 0 ? std::string(path, static_cast<std::size_t>(length))
-                      : std::string("oraculix");
+    std::string path = device::host::RunningExecutable();
+    return path.empty() ? std::string("oraculix") : path;
+}
+
+// Where the folder part of a host path ends: the last separator of the host.
+std::size_t LastSeparator(const std::string& path) {
+    for (std::size_t i = path.size(); i > 0; --i) {
+        if (device::host::IsSeparator(path[i - 1])) {
+            return i - 1;
+        }
+    }
+    return std::string::npos;
 }
 
 ProgramLocation HostLocation() {
     const std::string executable = RunningExecutable();
-    const std::size_t cut = executable.rfind('/');
+    const std::size_t cut = LastSeparator(executable);
     const std::string hostFolder = cut == std::string::npos ? "." : executable.substr(0, cut);
     const std::string name = cut == std::string::npos ? executable : executable.substr(cut + 1);
     return MakeLocation(kProgramFolder + device::Utf8ToUtf16(name),

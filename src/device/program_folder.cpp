@@ -1,13 +1,8 @@
 #include "device/program_folder.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
 #include "device/build_tree.h"
 #include "device/command_line.h"
+#include "device/host/host.h"
 #include "device/host_names.h"
 
 #ifndef ORACULIX_RELATIVE_SKINS
@@ -36,35 +31,26 @@ bool HoldsSkinFile(const std::string& folder) {
 }
 
 std::string Absolute(const std::string& path) {
-    if (!path.empty() && path.front() == '/') {
+    if (device::host::IsAbsolute(path)) {
         return path;
     }
-    char here[4096];
-    if (getcwd(here, sizeof here) == nullptr) {
-        return path;
-    }
-    return std::string(here) + "/" + path;
+    const std::string here = device::host::CurrentFolder();
+    return here.empty() ? path : here + "/" + path;
 }
 
 std::string WithoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') {
+    // A root keeps its separator ("/", "C:\\"): without it, a drive letter names a folder
+    // of its own.
+    while (path.size() > 1 && device::host::IsSeparator(path.back()) &&
+           !(path.size() == 3 && path[1] == ':')) {
         path.pop_back();
     }
     return path;
 }
 
 std::string SkinOptionProblem(const std::string& folder, const std::string& given) {
-    const std::string prefix = "oraculix: --skin " + given + ": ";
-    if (access(folder.c_str(), F_OK) != 0) {
-        return prefix + "no such folder";
-    }
-    if (!device::IsFolder(folder)) {
-        return prefix + "not a folder";
-    }
-    if (access(folder.c_str(), R_OK | X_OK) != 0) {
-        return prefix + "cannot read the folder (" + std::strerror(errno) + ")";
-    }
-    return {};
+    const std::string problem = device::host::FolderProblem(folder);
+    return problem.empty() ? problem : "oraculix: --skin " + given + ": " + problem;
 }
 
 bool IsCurrentLanguage(std::string_view relative) {
@@ -182,9 +168,8 @@ FolderChoice HostFolderChoice(const std::string& executableFolder) {
     choice.skinOption = StartCommandLine().skin;
     choice.screen = DeviceScreen();
     choice.installedSkins = InstalledSkinFolders(executableFolder);
-    choice.userFolder = UserFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-    choice.localeLanguage =
-        LocaleLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    choice.userFolder = host::UserFolder();
+    choice.localeLanguage = host::UserLanguage();
     return choice;
 }
 

@@ -1,0 +1,63 @@
+// What differs between host systems, in one place. The device core calls only these for the
+// host's files, names, clock and user; each host implements all of them in files of the same
+// names: posix_*.cpp (Linux, the browser and any other POSIX system) and win32_*.cpp
+// (Windows). HostFile (device/host_file.h) is implemented in the same files. Host paths are
+// UTF-8 on every host.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace device::host {
+
+// --- clock (*_clock.cpp) -------------------------------------------------------------------------
+// Fills buffer from the system's random generator; false when it has none at hand.
+bool RandomBytes(void* buffer, std::size_t count);
+// A monotonic clock in nanoseconds, from any fixed start.
+std::int64_t MonotonicNs();
+
+// --- names (*_names.cpp) -------------------------------------------------------------------------
+// True when anything is there by that name, a dangling link included.
+bool Exists(const std::string& path);
+// An existing regular file (links followed) that this user may read. Never blocks.
+bool IsReadableFile(const std::string& path);
+bool IsFolder(const std::string& path);
+// The names of the entries of folder, "." and ".." left out, in no set order; empty when
+// the folder cannot be read. An empty folder is the root of the file system.
+std::vector<std::string> FolderEntries(const std::string& folder);
+// The separators of folders in a host path: "/", and on Windows also "\\".
+bool IsSeparator(char c);
+// True for a path that does not depend on the current folder (on Windows a drive letter
+// with a separator, or a UNC path).
+bool IsAbsolute(std::string_view path);
+// The current folder; empty when it cannot be told.
+std::string CurrentFolder();
+// True when both paths name the same existing folder.
+bool SameFolder(const std::string& a, const std::string& b);
+// Why folder cannot be read as the program folder ("no such folder", "not a folder",
+// "cannot read the folder (REASON)"); empty when it can.
+std::string FolderProblem(const std::string& folder);
+
+// --- writing the user's folder (*_names.cpp) -----------------------------------------------------
+// Creates folder, private to the user; true also when something is there already by that
+// name (which may be no folder: the caller looks).
+bool MakeFolder(const std::string& folder);
+// Removes the file path; true also when there was none.
+bool RemoveFile(const std::string& path);
+// The reason the last failed call above gave, as one short phrase.
+std::string LastError();
+
+// --- the program and its user (*_program.cpp) ----------------------------------------------------
+// The running executable's path, links resolved; empty when it cannot be told.
+std::string RunningExecutable();
+// The user's own data folder for the program ($XDG_DATA_HOME/oraculix on POSIX,
+// %APPDATA%\Oraculix on Windows); empty when there is none.
+std::string UserFolder();
+// The code of the user's language ("de"), as program_folder.h's LocaleLanguage gives it;
+// empty when none is chosen.
+std::string UserLanguage();
+
+}  // namespace device::host
