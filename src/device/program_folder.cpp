@@ -159,7 +159,11 @@ std::vector<std::string> InstalledSkinFolders(const std::string& executableFolde
     if (std::optional<std::string> source = SourceTreeSkins(executableFolder)) {
         return {*source};
     }
-    return {executableFolder + "/" + kRelativeSkins, kInstalledSkins};
+    std::vector<std::string> folders{executableFolder + "/" + kRelativeSkins};
+    if (kInstalledSkins[0] != '\0') {
+        folders.emplace_back(kInstalledSkins);
+    }
+    return folders;
 }
 
 FolderChoice HostFolderChoice(const std::string& executableFolder) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "device/headless/control.h"
+#include "device/host/host.h"
 #include "device/paths.h"
 #include "device/utf.h"
 
@@ -12,7 +13,7 @@ TEST(Paths, ProgramFolderMapsToTheExecutablesHostFolder) {
     ASSERT_EQ(module.rfind(u"\\Program Files\\Oraculix\\", 0), 0u);
     const std::string host = device::HostPath(u"\\Program Files\\Oraculix\\skin.ini");
     EXPECT_EQ(host.substr(host.size() - 9), "/skin.ini");
-    EXPECT_EQ(host[0], '/');
+    EXPECT_TRUE(device::host::IsAbsolute(host)) << host;
 }
 
 TEST(Paths, HostFolderOutsideTheCodePageStillWorks) {

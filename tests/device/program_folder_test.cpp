@@ -1,8 +1,10 @@
 // The program folder as the system reads it: the layers, the case-insensitive names, the
 // locale's language and the user's language choice, all seen through the device's file reads.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -106,6 +108,7 @@ TEST_F(Layers, UserFilesLieOverTheSkinFileByFile) {
     }
 }
 
+#ifndef _WIN32
 TEST_F(Layers, SeveralNamesDifferingInCaseGiveTheFirstInByteOrder) {
     root.Write("skin/answer.WAV", "second");
     root.Write("skin/Answer.wav", "first");
@@ -115,6 +118,16 @@ TEST_F(Layers, SeveralNamesDifferingInCaseGiveTheFirstInByteOrder) {
     EXPECT_EQ(ReadProgramFile("ANSWER.WAV"), "first");
     EXPECT_EQ(ReadProgramFile("answer.wav"), "exact");
 }
+#else
+// Windows' own names are not case-sensitive: names differing in case are one file.
+TEST_F(Layers, NamesDifferingInCaseAreOneFile) {
+    root.Write("skin/answer.WAV", "second");
+    root.Write("skin/Answer.wav", "first");
+    Use(Installed());
+    EXPECT_EQ(ReadProgramFile("answer.wav"), "first");
+    EXPECT_EQ(ReadProgramFile("ANSWER.WAV"), "first");
+}
+#endif
 
 TEST_F(Layers, WhatIsNoReadableFileInTheUserFolderGivesTheSkinsFile) {
     ORACULIX_SKIP_WITHOUT_SPECIAL_FILES();
@@ -122,8 +135,10 @@ TEST_F(Layers, WhatIsNoReadableFileInTheUserFolderGivesTheSkinsFile) {
     root.Write("skin/resources.ini", "skin");
     root.Write("skin/answer.wav", "skin");
     std::filesystem::create_directories(root.Host() + "/user/fonts.ini");
+#ifndef _WIN32
     ASSERT_EQ(mkfifo((root.Host() + "/user/resources.ini").c_str(), 0600), 0);
     ASSERT_EQ(symlink("/dev/null", (root.Host() + "/user/answer.wav").c_str()), 0);
+#endif
     Use(Installed());
     EXPECT_EQ(ReadProgramFile("fonts.ini"), "skin");
     EXPECT_EQ(ReadProgramFile("resources.ini"), "skin");

@@ -14,20 +14,39 @@ namespace {
 
 using testing_support::TempFolder;
 
-// Sets TMPDIR for the life of the object, then puts back what was there.
+// The variable naming the temporary folder: TMP on Windows, TMPDIR elsewhere.
+#ifdef _WIN32
+constexpr const char* kTemporaryVariable = "TMP";
+void Set(const char* name, const std::string& value) {
+    _putenv_s(name, value.c_str());
+}
+void Unset(const char* name) {
+    _putenv_s(name, "");
+}
+#else
+constexpr const char* kTemporaryVariable = "TMPDIR";
+void Set(const char* name, const std::string& value) {
+    setenv(name, value.c_str(), 1);
+}
+void Unset(const char* name) {
+    unsetenv(name);
+}
+#endif
+
+// Sets the temporary folder for the life of the object, then puts back what was there.
 class TemporaryDirectorySetting {
   public:
     explicit TemporaryDirectorySetting(const std::string& value) {
-        if (const char* old = std::getenv("TMPDIR")) {
+        if (const char* old = std::getenv(kTemporaryVariable)) {
             old_ = old;
         }
-        setenv("TMPDIR", value.c_str(), 1);
+        Set(kTemporaryVariable, value);
     }
     ~TemporaryDirectorySetting() {
         if (old_) {
-            setenv("TMPDIR", old_->c_str(), 1);
+            Set(kTemporaryVariable, *old_);
         } else {
-            unsetenv("TMPDIR");
+            Unset(kTemporaryVariable);
         }
     }
 

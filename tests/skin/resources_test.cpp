@@ -12,6 +12,16 @@
 
 namespace {
 
+// A second name of the file target: a symbolic link, or on Windows, where making one takes a
+// privilege, a hard link.
+void LinkTo(const std::string& target, const std::string& name) {
+#ifdef _WIN32
+    std::filesystem::create_hard_link(target, name);
+#else
+    std::filesystem::create_symlink(target, name);
+#endif
+}
+
 using namespace testing_support;
 
 constexpr Rect kNoRegion = {1, 1, 0, 0};
@@ -137,7 +147,7 @@ TEST_F(Resources, BitmapsPastThePixelBudgetAreLeftOut) {
     std::string ini;
     for (std::size_t i = 0; i < fit + 2; ++i) {
         const std::string name = "link" + std::to_string(i) + ".bmp";
-        std::filesystem::create_symlink(folder.Host() + "/huge.bmp", folder.Host() + "/" + name);
+        LinkTo(folder.Host() + "/huge.bmp", folder.Host() + "/" + name);
         ini += "[r" + std::to_string(i) + "]\nfileName=" + name + "\n";
     }
     folder.Write("small.bmp", BmpTrueColor(1, 1, {0}));

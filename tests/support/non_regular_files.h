@@ -1,13 +1,16 @@
 // Files that are no regular files, for tests of everything that opens skin files: FIFOs,
-// folders, sockets and devices, each also behind a symbolic link; and a watchdog that ends
-// the test program when an open waits instead of failing.
+// folders, sockets and devices, each also behind a symbolic link (on Windows, which has no
+// FIFOs or sockets among its files, folders); and a watchdog that ends the test program when
+// an open waits instead of failing.
 #pragma once
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <condition_variable>
@@ -62,6 +65,7 @@ class Watchdog {
     std::thread thread_;
 };
 
+#ifndef _WIN32
 // Listens on a Unix socket at path until destroyed.
 class SocketFile {
   public:
@@ -121,5 +125,20 @@ inline std::unique_ptr<SocketFile> MakeSpecial(const SpecialKind& kind, const st
     }
     return socketFile;
 }
+
+#else
+struct SocketFile {};
+
+struct SpecialKind {
+    const char* name;
+};
+
+inline const SpecialKind kSpecialKinds[] = {{"a folder"}};
+
+inline std::unique_ptr<SocketFile> MakeSpecial(const SpecialKind&, const std::string& path) {
+    std::filesystem::create_directory(path);
+    return nullptr;
+}
+#endif
 
 }  // namespace testing_support

@@ -21,6 +21,12 @@
 
 namespace testing_support {
 
+// A host path (UTF-8 on every host) as a file system path: on Windows a narrow path would be
+// read in the ANSI code page.
+inline std::filesystem::path FromUtf8(const std::string& path) {
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+}
+
 // A fresh folder in the temporary folder ($TMPDIR, else /tmp), removed with everything in
 // it. When it cannot be made the test fails at once (an exception), so that nothing is ever
 // written anywhere else.
@@ -30,7 +36,7 @@ class TempFolder {
         std::string pattern = (std::filesystem::absolute(std::filesystem::temp_directory_path()) /
                                "oraculix-test-XXXXXX")
                                   .string();
-        if (mkdtemp(pattern.data()) == nullptr) {
+        if (!MakeUniqueFolder(pattern)) {
             throw std::runtime_error("cannot make the temporary folder " + pattern + ": " +
                                      std::strerror(errno));
         }
@@ -66,12 +72,12 @@ class TempFolder {
     // Writes bytes to name (creating sub-folders) and returns its device path. A file that
     // cannot be written fails the test at once.
     std::string Write(const std::string& name, std::string_view bytes) const {
-        const std::filesystem::path file = HostPath(name);
+        const std::filesystem::path file = FromUtf8(HostPath(name));
         std::filesystem::create_directories(file.parent_path());
         std::ofstream out(file, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out.flush()) {
-            throw std::runtime_error("cannot write " + file.string());
+            throw std::runtime_error("cannot write " + HostPath(name));
         }
         return Path(name);
     }
@@ -81,6 +87,31 @@ class TempFolder {
     }
 
   private:
+    // Replaces the pattern's XXXXXX with the name of a new folder, as mkdtemp does (Windows
+    // has no mkdtemp: there, _mktemp_s picks the name).
+    static bool MakeUniqueFolder(std::string& pattern) {
+#ifdef _WIN32
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = pattern;
+            if (_mktemp_s(name.data(), name.size() + 1) != 0) {
+                return false;
+            }
+            std::error_code error;
+            if (std::filesystem::create_directory(name, error)) {
+                pattern = name;
+                return true;
+            }
+            if (error != std::errc::file_exists) {
+                errno = error.value();
+                return false;
+            }
+        }
+        return false;
+#else
+        return mkdtemp(pattern.data()) != nullptr;
+#endif
+    }
+
     std::string host_;
 };
 
