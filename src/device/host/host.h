@@ -1,7 +1,8 @@
 // What differs between host systems, in one place. The device core calls only these for the
 // host's files, names, clock and user; each host implements all of them in files of the same
 // names: posix_*.cpp (Linux, the browser and any other POSIX system) and win32_*.cpp
-// (Windows). HostFile (device/host_file.h) is implemented in the same files. Host paths are
+// (Windows). HostFile (device/host_file.h) and HostOutput (device/host_output.h) are implemented
+// in the same files, *_file.cpp and *_output.cpp. Host paths are
 // UTF-8 on every host.
 #pragma once
 
