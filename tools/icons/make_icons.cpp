@@ -1,8 +1,9 @@
 // Draws the program's icon, the skin's crystal ball on its stand with a soft glow, at 512,
 // 256, 192, 128, 64, 48, 32 and 16 pixels: a PNG for each in the hicolor icon theme (192 and
-// 512 are the web page's), and the 64-pixel icon as RGBA bytes for the window.
+// 512 are the web page's), the 64-pixel icon as RGBA bytes for the window, and the Windows
+// icon file (256 as PNG, 48, 32 and 16 as 32-bit bitmaps, which every Windows reads).
 //
-//   make_icons <hicolor folder> <window_icon.inc>
+//   make_icons <hicolor folder> <window_icon.inc> <oraculix.ico>
 
 #include <sys/stat.h>
 
@@ -118,6 +119,62 @@ std::string WindowIconSource(const std::vector<std::uint8_t>& rgba) {
     return text + "};\n";
 }
 
+void PutLittle(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out += static_cast<char>(value >> (8 * i) & 0xFF);
+    }
+}
+
+// One image of an icon file as a bitmap: the header (twice the height, for the mask), the
+// BGRA rows bottom-up, then the all-clear 1-bit mask, its rows padded to 32 bits.
+std::string IconBitmap(int size, const std::vector<std::uint8_t>& rgba) {
+    std::string out;
+    const auto side = static_cast<std::uint32_t>(size);
+    for (std::uint32_t value : {40u, side, side * 2, 1u | 32u << 16, 0u, 0u, 0u, 0u, 0u, 0u}) {
+        PutLittle(out, value, 4);
+    }
+    for (int row = size - 1; row >= 0; --row) {
+        for (int col = 0; col < size; ++col) {
+            const std::size_t at = (static_cast<std::size_t>(row) * side + col) * 4;
+            out += {static_cast<char>(rgba[at + 2]), static_cast<char>(rgba[at + 1]),
+                    static_cast<char>(rgba[at]), static_cast<char>(rgba[at + 3])};
+        }
+    }
+    out.append(static_cast<std::size_t>((size + 31) / 32 * 4 * size), '\0');
+    return out;
+}
+
+std::string IconFile() {
+    const int sizes[] = {256, 48, 32, 16};
+    std::vector<std::string> images;
+    for (int size : sizes) {
+        const std::vector<std::uint8_t> rgba = DrawIcon(size);
+        if (size == 256) {
+            const std::vector<std::uint8_t> png = tools::EncodePng(size, size, rgba);
+            images.emplace_back(png.begin(), png.end());
+        } else {
+            images.push_back(IconBitmap(size, rgba));
+        }
+    }
+    std::string out;
+    PutLittle(out, 0, 2);
+    PutLittle(out, 1, 2);
+    PutLittle(out, static_cast<std::uint32_t>(images.size()), 2);
+    auto offset = static_cast<std::uint32_t>(6 + 16 * images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const auto side = static_cast<std::uint32_t>(sizes[i] == 256 ? 0 : sizes[i]);
+        PutLittle(out, side | side << 8, 4);  // width, height, no palette, reserved
+        PutLittle(out, 1 | 32u << 16, 4);     // one plane, 32 bits a pixel
+        PutLittle(out, static_cast<std::uint32_t>(images[i].size()), 4);
+        PutLittle(out, offset, 4);
+        offset += static_cast<std::uint32_t>(images[i].size());
+    }
+    for (const std::string& image : images) {
+        out += image;
+    }
+    return out;
+}
+
 bool MakeFolders(const std::string& path) {
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {
@@ -129,8 +186,9 @@ bool MakeFolders(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_icons <hicolor folder> <window_icon.inc>\n");
+    if (argc != 4) {
+        std::fprintf(stderr,
+                     "usage: make_icons <hicolor folder> <window_icon.inc> <oraculix.ico>\n");
         return 2;
     }
     const std::string hicolor = argv[1];
@@ -143,5 +201,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    return skintool::WriteFile(argv[2], WindowIconSource(DrawIcon(kWindowIconSize))) ? 0 : 1;
+    return skintool::WriteFile(argv[2], WindowIconSource(DrawIcon(kWindowIconSize))) &&
+                   skintool::WriteFile(argv[3], IconFile())
+               ? 0
+               : 1;
 }

@@ -1,0 +1,163 @@
+// The frame on the window: each RGB565 pixel widened exactly to 8 bits a channel (v * 255 /
+// 31, green v * 255 / 63), as the SDL backend shows it, kept in a 32-bit copy of the screen
+// and stretched by GDI, nearest neighbour, zoom x zoom. A frame draws only the part of its
+// present rectangle that differs from what the window shows; WM_PAINT draws the whole window,
+// margins black.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "device/win32/window_state.h"
+
+namespace {
+
+std::uint32_t Widened(std::uint16_t pixel) {
+    const std::uint32_t red = (pixel >> 11 & 0x1Fu) * 255 / 31;
+    const std::uint32_t green = (pixel >> 5 & 0x3Fu) * 255 / 63;
+    const std::uint32_t blue = (pixel & 0x1Fu) * 255 / 31;
+    return red << 16 | green << 8 | blue;
+}
+
+// Copies the area (device pixels, inclusive) of pixels into the window's copies.
+void Keep(win32::WindowState& w, const std::uint16_t* pixels, const Rect& area) {
+    const auto width = static_cast<std::size_t>(w.screenWidth);
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * width;
+        for (int x = area.left; x <= area.right; ++x) {
+            const std::size_t at = row + static_cast<std::size_t>(x);
+            w.shown[at] = pixels[at];
+            w.wide[at] = Widened(pixels[at]);
+        }
+    }
+}
+
+// Cuts area down to the pixels that differ from what the window shows (a fade repaints its
+// whole area, but only its text changes). False when none differ.
+bool ChangedPart(const win32::WindowState& w, const std::uint16_t* pixels, Rect& area) {
+    const auto width = static_cast<std::size_t>(w.screenWidth);
+    int top = -1, bottom = -1, left = area.right + 1, right = area.left - 1;
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const std::uint16_t* now = pixels + static_cast<std::size_t>(y) * width;
+        const std::uint16_t* was = w.shown.data() + static_cast<std::size_t>(y) * width;
+        int first = area.left;
+        while (first <= area.right && now[first] == was[first]) {
+            ++first;
+        }
+        if (first > area.right) {
+            continue;
+        }
+        int last = area.right;
+        while (now[last] == was[last]) {
+            --last;
+        }
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = top < 0 ? y : top;
+        bottom = y;
+    }
+    if (top < 0) {
+        return false;
+    }
+    area = Rect{left, top, right, bottom};
+    return true;
+}
+
+// Stretches the area (device pixels, inclusive) of the widened copy onto the window.
+void Draw(HDC dc, const win32::WindowState& w, const Rect& area) {
+    const int rows = area.bottom - area.top + 1;
+    const int cols = area.right - area.left + 1;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w.screenWidth;
+    info.bmiHeader.biHeight = -rows;  // top-down: the band of rows that holds the area
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const std::uint32_t* band = w.wide.data() + static_cast<std::size_t>(area.top) *
+                                                    static_cast<std::size_t>(w.screenWidth);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, w.area.left + area.left * w.zoom, w.area.top + area.top * w.zoom,
+                  cols * w.zoom, rows * w.zoom, area.left, 0, cols, rows, band, &info,
+                  DIB_RGB_COLORS, SRCCOPY);
+}
+
+void FillMargins(HDC dc, const win32::WindowState& w) {
+    RECT client{};
+    GetClientRect(w.window, &client);
+    const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    const RECT& s = w.area;
+    const RECT margins[] = {{0, 0, client.right, s.top},
+                            {0, s.bottom, client.right, client.bottom},
+                            {0, s.top, s.left, s.bottom},
+                            {s.right, s.top, client.right, s.bottom}};
+    for (const RECT& margin : margins) {
+        if (margin.right > margin.left && margin.bottom > margin.top) {
+            FillRect(dc, &margin, black);
+        }
+    }
+}
+
+std::FILE* FrameLog() {
+    static std::FILE* log = [] {
+        const char* path = std::getenv("ORACULIX_FRAME_LOG");
+        return path != nullptr && path[0] != '\0' ? std::fopen(path, "wb") : nullptr;
+    }();
+    return log;
+}
+
+}  // namespace
+
+namespace win32 {
+
+void PaintWindow(HDC dc) {
+    WindowState& w = Window();
+    FillMargins(dc, w);
+    if (w.frame == nullptr || w.wide.empty()) {
+        const RECT screen = w.area;
+        FillRect(dc, &screen, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        return;
+    }
+    Draw(dc, w, Rect{0, 0, w.screenWidth - 1, w.screenHeight - 1});
+}
+
+void ShowArea(const std::uint16_t* pixels, const Rect& area) {
+    WindowState& w = Window();
+    w.frame = pixels;
+    const std::size_t size =
+        static_cast<std::size_t>(w.screenWidth) * static_cast<std::size_t>(w.screenHeight);
+    Rect changed = area;
+    if (w.shown.size() != size) {
+        // The first frame: all of it.
+        w.shown.assign(size, 0);
+        w.wide.assign(size, 0);
+        changed = Rect{0, 0, w.screenWidth - 1, w.screenHeight - 1};
+    } else if (!ChangedPart(w, pixels, changed)) {
+        return;
+    }
+    Keep(w, pixels, changed);
+    if (w.window == nullptr) {
+        return;
+    }
+    const HDC dc = GetDC(w.window);
+    if (dc != nullptr) {
+        Draw(dc, w, changed);
+        ReleaseDC(w.window, dc);
+    }
+}
+
+// One record per present: the rectangle (four little-endian 32-bit values, inclusive),
+// then the whole frame, width x height RGB565 values.
+void LogFrame(const std::uint16_t* pixels, int width, int height, const Rect& area) {
+    std::FILE* log = FrameLog();
+    if (log == nullptr) {
+        return;
+    }
+    const std::int32_t header[] = {area.left, area.top, area.right, area.bottom};
+    std::fwrite(header, sizeof header, 1, log);
+    std::fwrite(pixels, sizeof *pixels,
+                static_cast<std::size_t>(width) * static_cast<std::size_t>(height), log);
+    std::fflush(log);
+}
+
+}  // namespace win32
