@@ -146,17 +146,38 @@ void ShowArea(const std::uint16_t* pixels, const Rect& area) {
     }
 }
 
-// One record per present: the rectangle (four little-endian 32-bit values, inclusive),
-// then the whole frame, width x height RGB565 values.
+// Eight little-endian 32-bit values a record: the kind (1 a present, 2 an input event), the
+// device clock, then for a present its rectangle (inclusive), width and height, followed by
+// the whole frame, width x height RGB565 values; for an input event its kind, x, y and key.
 void LogFrame(const std::uint16_t* pixels, int width, int height, const Rect& area) {
     std::FILE* log = FrameLog();
     if (log == nullptr) {
         return;
     }
-    const std::int32_t header[] = {area.left, area.top, area.right, area.bottom};
+    const std::int32_t header[] = {1,          static_cast<std::int32_t>(backend::NowMs()),
+                                   area.left,  area.top,
+                                   area.right, area.bottom,
+                                   width,      height};
     std::fwrite(header, sizeof header, 1, log);
     std::fwrite(pixels, sizeof *pixels,
                 static_cast<std::size_t>(width) * static_cast<std::size_t>(height), log);
+    std::fflush(log);
+}
+
+void LogInput(const backend::InputEvent& event) {
+    std::FILE* log = FrameLog();
+    if (log == nullptr) {
+        return;
+    }
+    const std::int32_t record[] = {2,
+                                   static_cast<std::int32_t>(backend::NowMs()),
+                                   static_cast<std::int32_t>(event.kind),
+                                   event.x,
+                                   event.y,
+                                   static_cast<std::int32_t>(event.key),
+                                   0,
+                                   0};
+    std::fwrite(record, sizeof record, 1, log);
     std::fflush(log);
 }
 

@@ -169,6 +169,7 @@ bool PollEvent(InputEvent& event) {
     }
     event = w.events.front();
     w.events.pop_front();
+    win32::LogInput(event);
     return true;
 }
 

@@ -55,8 +55,10 @@ std::int64_t NanosecondsUntil(std::uint32_t reading);
 // The device's virtual-key code of a Windows key message's wParam; 0 for none (keys.cpp).
 std::uint32_t VirtualKey(WPARAM key, LPARAM flags);
 
-// Frames are written to the file ORACULIX_FRAME_LOG names, when it is set: the tests read
-// back what the window was given (present.cpp).
+// Frames and input are written to the file ORACULIX_FRAME_LOG names, when it is set, with
+// the device clock: the tests replay the input on the headless device and compare its frames
+// with those the window was given (present.cpp).
 void LogFrame(const std::uint16_t* pixels, int width, int height, const Rect& area);
+void LogInput(const backend::InputEvent& event);
 
 }  // namespace win32
