@@ -1,0 +1,178 @@
+// The Windows program under wine: the frames its window shows are the headless device's
+// frames, whatever the input; one copy per session; skin files are outside input there too.
+#include <gtest/gtest.h>
+
+#include "e2e/fixture_skin.h"
+#include "skin/pixels.h"
+#include "wine/frame_log.h"
+#include "wine/wine_session.h"
+
+namespace wine {
+namespace {
+
+using Skin = e2e::FixtureSkin;
+using e2e::CountMismatches;
+
+constexpr int kWidth = Skin::kScreenWidth;
+constexpr int kHeight = Skin::kScreenHeight;
+
+std::uint16_t FrameWithAnswer(int x, int y) {
+    return Skin::IsAnswerPixel(x, y) ? ToRgb565(Skin::kAnswerColor) : Skin::FirstFramePixel(x, y);
+}
+
+bool Shows(const Capture& c, std::uint16_t (*frame)(int, int), int left = 0, int top = 0) {
+    return CountMismatches(c, kWidth, kHeight, frame, left, top) == 0;
+}
+
+// The screen at (left, top) and black everywhere around it.
+bool ShowsCentred(const Capture& c, std::uint16_t (*frame)(int, int), int left, int top) {
+    if (!Shows(c, frame, left, top)) {
+        return false;
+    }
+    for (int y = 0; y < c.height; ++y) {
+        for (int x = 0; x < c.width; ++x) {
+            const bool onScreen = x >= left && x < left + kWidth && y >= top && y < top + kHeight;
+            if (!onScreen && c.At(x, y) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::size_t CountPresents(const std::string& log) {
+    std::size_t count = 0;
+    for (const LogRecord& record : ReadFrameLog(log)) {
+        count += record.kind == LogRecord::Kind::Present ? 1 : 0;
+    }
+    return count;
+}
+
+class WindowsProgram : public WineSession {};
+
+TEST_F(WindowsProgram, TapsAKeyAndCancelGiveTheHeadlessDevicesFrames) {
+    const std::string folder = MakeWindowsFolder("fixture");
+    const std::string log = folder + "/frames.log";
+    ChildProcess program;
+    ASSERT_TRUE(StartWindows(program, folder, {{"ORACULIX_FRAME_LOG", log}}));
+    const Window window = WaitForAnyWindow(program);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(WaitForPixels(window, [](const Capture& c) {
+        return Shows(c, Skin::FirstFramePixel);
+    })) << Describe(window);
+
+    // A tap asks: the answer fades in.
+    TapAt(window, Skin::kAreaLeft + 5, Skin::kAreaTop + 5);
+    EXPECT_TRUE(WaitForPixels(window, [](const Capture& c) { return Shows(c, FrameWithAnswer); }))
+        << CountMismatches(x.Grab(window), kWidth, kHeight, FrameWithAnswer)
+        << " pixels differ from the frame with the answer";
+
+    // A key asks again: another fade, which ends on the same answer. (Without a window
+    // manager the keyboard goes where the pointer is: on the window since the tap.)
+    const std::size_t presents = CountPresents(log);
+    x.KeyTap("space");
+    EXPECT_TRUE(WaitUntil([&] { return CountPresents(log) > presents + 2; }, e2e::kShowLimit));
+    EXPECT_TRUE(WaitForPixels(window, [](const Capture& c) { return Shows(c, FrameWithAnswer); }));
+
+    TapAt(window, Skin::kButtonX + Skin::kButtonWidth / 2,
+          Skin::kButtonY + Skin::kButtonHeight / 2);
+    ExpectExitZero(program);
+
+    // Every frame the window showed, the fades' steps included, is the headless device's.
+    const std::vector<LogRecord> records = ReadFrameLog(log);
+    EXPECT_GT(CountPresents(log), presents + 2);
+    for (const std::string& difference : ReplayDifferences(records, folder, kWidth, kHeight)) {
+        ADD_FAILURE() << difference;
+    }
+}
+
+TEST_F(WindowsProgram, ASecondStartRaisesTheFirstAndAResizeKeepsTheScreenCentred) {
+    const std::string folder = MakeWindowsFolder("fixture");
+    ChildProcess first;
+    ASSERT_TRUE(StartWindows(first, folder));
+    const Window window = WaitForAnyWindow(first);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(
+        WaitForPixels(window, [](const Capture& c) { return Shows(c, Skin::FirstFramePixel); }));
+
+    const std::string other = MakeWindowsFolder("second");
+    ChildProcess second;
+    ASSERT_TRUE(StartWindows(second, other));
+    int exitCode = -1;
+    ASSERT_TRUE(second.WaitForExit(e2e::kExitLimit, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(OutputOf(other),
+              "oraculix is already running; its window was brought to the front\n");
+    EXPECT_EQ(x.CountWindows(e2e::kTitle), 1);
+    // The first still answers.
+    TapAt(window, Skin::kAreaLeft + 5, Skin::kAreaTop + 5);
+    EXPECT_TRUE(WaitForPixels(window, [](const Capture& c) { return Shows(c, FrameWithAnswer); }));
+
+    // 40 columns and 50 rows to spare: the screen in the middle, margins black.
+    x.MoveResize(window, 0, 0, kWidth + 40, kHeight + 50);
+    EXPECT_TRUE(WaitForPixels(window, [](const Capture& c) {
+        return ShowsCentred(c, FrameWithAnswer, 20, 25);
+    })) << Describe(window);
+
+    x.RequestClose(window);
+    ExpectExitZero(first);
+}
+
+std::string Junk(std::size_t size) {
+    std::string bytes;
+    unsigned state = 12345;
+    for (std::size_t i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+std::string ManyAnswers(int count, std::size_t length) {
+    std::string mui = "[MAIN]\nName=English\n[ANSWERS]\n";
+    for (int i = 0; i < count; ++i) {
+        mui += "a" + std::to_string(100000 + i) + "=" + std::string(length, 'x') + "\n";
+    }
+    return mui;
+}
+
+TEST_F(WindowsProgram, MalformedSkinsStartAnswerAndEndWithZero) {
+    const std::vector<std::string> names{"resources.ini",  "fonts.ini", "OraculixMainForm.ini",
+                                         "current.mui",    "cells.ini", "cells.bmp",
+                                         "background.bmp", "answer.wav"};
+    struct Case {
+        const char* what;
+        std::map<std::string, std::string> files;  // written over the fixture skin
+    };
+    std::map<std::string, std::string> empty, junk;
+    for (const std::string& name : names) {
+        empty[name] = "";
+        junk[name] = Junk(5000);
+    }
+    const Case cases[] = {
+        {"every skin file empty", empty},
+        {"every skin file binary junk", junk},
+        {"10 000 answers", {{"current.mui", ManyAnswers(10000, 5)}}},
+        {"answers longer than 255 bytes", {{"current.mui", ManyAnswers(3, 400)}}},
+        {"a name of 300 characters", {{"current.mui", "[MAIN]\nName=" + std::string(300, 'n')}}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = MakeWindowsFolder("bad" + std::to_string(index++));
+        for (const auto& [name, bytes] : c.files) {
+            e2e::WriteWholeFile(folder + "/" + name, bytes);
+        }
+        ChildProcess program;
+        ASSERT_TRUE(StartWindows(program, folder));
+        const Window window = WaitForAnyWindow(program);
+        ASSERT_NE(window, 0u);
+        TapAt(window, Skin::kAreaLeft + 5, Skin::kAreaTop + 5);
+        x.RequestClose(window);
+        ExpectExitZero(program);
+        EXPECT_TRUE(WaitUntil([&] { return x.CountWindows(e2e::kTitle) == 0; }, e2e::kShowLimit));
+    }
+}
+
+}  // namespace
+}  // namespace wine

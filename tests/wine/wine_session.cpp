@@ -1,0 +1,77 @@
+#include "wine/wine_session.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "e2e/fixture_skin.h"
+
+namespace wine {
+
+std::map<std::string, std::string> WineEnvironment(const std::string& display) {
+    const char* prefix = std::getenv("WINEPREFIX");
+    return {{"DISPLAY", display},
+            {"WINEPREFIX", prefix != nullptr ? prefix : ""},
+            {"WINEDEBUG", "-all"},
+            {"WINEDLLOVERRIDES", "mscoree,mshtml="},
+            {"HANDHELD_SCREEN", ""},
+            {"HANDHELD_ZOOM", "1"},
+            {"LC_ALL", ""},
+            {"LC_MESSAGES", ""},
+            {"LANG", "C"}};
+}
+
+void WineSession::SetUp() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix == nullptr || !std::filesystem::is_directory(prefix)) {
+        GTEST_SKIP() << "WINEPREFIX names no wine prefix (scripts/windows-tests.sh makes one)";
+    }
+    Session::SetUp();
+}
+
+std::string WineSession::MakeWindowsFolder(const std::string& name, bool fixture) {
+    const std::filesystem::path folder = temporary.HostPath(name);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(ORACULIX_PROGRAM, folder / "oraculix.exe",
+                               std::filesystem::copy_options::overwrite_existing);
+    if (fixture) {
+        e2e::FixtureSkin::Write(folder.string());
+    }
+    return folder.string();
+}
+
+bool WineSession::StartWindows(ChildProcess& program, const std::string& folder,
+                               const std::map<std::string, std::string>& changes,
+                               const std::vector<std::string>& arguments) {
+    std::map<std::string, std::string> environment = WineEnvironment(x.Name());
+    for (const auto& [name, value] : changes) {
+        environment[name] = value;
+    }
+    std::vector<std::string> words{folder + "/oraculix.exe"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return program.Start(kWine, words, environment, OutputFile(folder));
+}
+
+Window WineSession::WaitForAnyWindow(ChildProcess& program) {
+    const Window window = x.WaitForWindow(0, e2e::kTitle, e2e::kStartLimit);
+    EXPECT_NE(window, 0u) << "no window showed; the program "
+                          << (program.Running() ? "still runs" : "has ended");
+    return window;
+}
+
+std::string WineSession::OutputOf(const std::string& folder) {
+    std::string text = e2e::ReadWholeFile(OutputFile(folder));
+    std::string lines;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {
+            lines += text[i];
+        }
+    }
+    return lines;
+}
+
+void WineSession::TapAt(Window window, int px, int py) {
+    const e2e::WindowPlace place = x.Place(window);
+    x.Tap(place.x + px, place.y + py);
+}
+
+}  // namespace wine
