@@ -39,6 +39,7 @@ test: deps
 	$(MAKE) --no-print-directory test-clang
 	$(MAKE) --no-print-directory test-web
 	$(MAKE) --no-print-directory test-aarch64
+	$(MAKE) --no-print-directory test-windows
 
 test-debug:
 	cmake -S . -B $(TEST_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DORACULIX_SANITIZE=ON
@@ -177,9 +178,32 @@ valgrind: deps
 	ORACULIX_VALGRIND_SUPPRESSIONS=$(CURDIR)/tests/valgrind.supp \
 	  ./$(VALGRIND_BUILD)/tests/e2e/test_e2e --gtest_filter='UnderValgrind.*'
 
+# The Windows program, cross-built with MinGW-w64 (cmake/mingw-w64.cmake) into build-win: one
+# Release build, its unit tests included; `make windows-installer` adds the NSIS installer and
+# the portable zip. test-windows runs all of it under wine (scripts/windows-tests.sh), the
+# end-to-end tests from the Linux Release build.
+WIN_BUILD := build-win
+WINDOWS := -G Ninja --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DORACULIX_SKIN_KIT=OFF -DORACULIX_WERROR=ON
+.PHONY: windows windows-installer test-windows
+windows: deps
+	cmake -S . -B $(WIN_BUILD) $(WINDOWS)
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target oraculix oraculix_installed
+
+windows-installer: windows
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target windows-installer
+
+test-windows:
+	cmake -S . -B $(WIN_BUILD) $(WINDOWS)
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target all windows-installer
+	cmake -S . -B $(RELEASE_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Release \
+	  -DORACULIX_WINDOWS_BUILD=$(CURDIR)/$(WIN_BUILD)
+	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target test_wine
+	JOBS=$(JOBS) bash scripts/windows-tests.sh $(WIN_BUILD) $(RELEASE_BUILD)/tests/wine/test_wine
+
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(AARCH64_BUILD) $(BENCH_BUILD) $(TOOLS_BUILD) \
-	  $(DEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) $(VALGRIND_BUILD) $(WEB_BUILD)
+	  $(DEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) $(VALGRIND_BUILD) $(WEB_BUILD) $(WIN_BUILD)
 
 # Rebuilds every generated file of skins/default, skins/vga and the icons with the
 # generators in tools/ (FreeType and the DejaVu faces come with `make deps`).

@@ -34,3 +34,7 @@ function(oraculix_windows_program target)
     target_link_options(${variant} PRIVATE -s)
   endforeach()
 endfunction()
+
+if(CMAKE_HOST_UNIX)
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
+endif()

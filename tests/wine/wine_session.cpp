@@ -58,8 +58,8 @@ Window WineSession::WaitForAnyWindow(ChildProcess& program) {
     return window;
 }
 
-std::string WineSession::OutputOf(const std::string& folder) {
-    std::string text = e2e::ReadWholeFile(OutputFile(folder));
+std::string WineSession::OutputOf(const std::string& folder, const std::string& name) {
+    std::string text = e2e::ReadWholeFile(folder + "/" + name);
     std::string lines;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) {

@@ -36,7 +36,7 @@ class WineSession : public e2e::Session {
     Window WaitForAnyWindow(ChildProcess& program);
     // What the program wrote, its lines ended as on Linux (Windows' C library ends them with
     // a carriage return too).
-    static std::string OutputOf(const std::string& folder);
+    static std::string OutputOf(const std::string& folder, const std::string& name = "output.txt");
     // Taps the point (device pixels at zoom 1) of the window.
     void TapAt(Window window, int x, int y);
 };
