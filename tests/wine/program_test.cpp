@@ -1,6 +1,7 @@
 // The Windows program under wine: the frames its window shows are the headless device's
 // frames, whatever the input; one copy per session; skin files are outside input there too.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "e2e/fixture_skin.h"
 #include "skin/pixels.h"
@@ -116,6 +117,32 @@ TEST_F(WindowsProgram, ASecondStartRaisesTheFirstAndAResizeKeepsTheScreenCentred
 
     x.RequestClose(window);
     ExpectExitZero(first);
+}
+
+TEST_F(WindowsProgram, AStoppedCopyIsPassedByAndTheNextStartFindsTheNewOne) {
+    const std::string folder = MakeWindowsFolder("fixture");
+    ChildProcess stopped;
+    ASSERT_TRUE(StartWindows(stopped, folder));
+    ASSERT_NE(WaitForAnyWindow(stopped), 0u);
+    ASSERT_EQ(kill(stopped.Pid(), SIGSTOP), 0);
+
+    ChildProcess second;
+    ASSERT_TRUE(StartWindows(second, MakeWindowsFolder("second")));
+    EXPECT_TRUE(WaitUntil([&] { return x.CountWindows(e2e::kTitle) == 2; }, e2e::kShowLimit));
+    EXPECT_EQ(OutputOf(temporary.HostPath("second")),
+              "oraculix: another copy is running but has not answered for a second; opening a "
+              "window of this one.\n");
+
+    ChildProcess third;
+    const std::string thirdFolder = MakeWindowsFolder("third");
+    ASSERT_TRUE(StartWindows(third, thirdFolder));
+    int exitCode = -1;
+    EXPECT_TRUE(third.WaitForExit(e2e::kExitLimit, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(OutputOf(thirdFolder),
+              "oraculix is already running; its window was brought to the front\n");
+    EXPECT_EQ(x.CountWindows(e2e::kTitle), 2);
+    kill(stopped.Pid(), SIGCONT);
 }
 
 std::string Junk(std::size_t size) {

@@ -3,7 +3,8 @@
 // process, so a copy that crashed or was killed leaves nothing behind. A start that finds the
 // mutex held looks for that copy's window and counts it as running only once the window
 // answers within a second: a copy that is stopped or hung holds the name too, and a start
-// must not give way to it.
+// must not give way to it. A start that found it so opens its own window, which the starts
+// after it find and answer to.
 #include <cstdio>
 
 #include "device/clock.h"
@@ -34,19 +35,23 @@ std::wstring Wide(const std::string& utf8) {
     return text;
 }
 
-// The copy's window when it answers in time.
+// The window of a copy that answers in time. Every window of that class and title is asked:
+// a copy that stopped answering keeps its window, and the copy started in its place (when a
+// start found it hung) has one too. Windows counts a window that has not taken its messages
+// for a few seconds as hung, and asking that one returns at once.
 HWND AnsweringWindow(const std::wstring& className, const std::wstring& title,
                      std::int64_t deadlineMs) {
-    const HWND window = FindWindowW(className.c_str(), title.c_str());
-    if (window == nullptr) {
-        return nullptr;
+    for (HWND window = FindWindowExW(nullptr, nullptr, className.c_str(), title.c_str());
+         window != nullptr;
+         window = FindWindowExW(nullptr, window, className.c_str(), title.c_str())) {
+        const std::int64_t left = deadlineMs - device::HostMonotonicMs();
+        DWORD_PTR answer = 0;
+        if (left > 0 && SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
+                                            static_cast<UINT>(left), &answer) != 0) {
+            return window;
+        }
     }
-    const std::int64_t left = deadlineMs - device::HostMonotonicMs();
-    DWORD_PTR answer = 0;
-    return left > 0 && SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_BLOCK,
-                                           static_cast<UINT>(left), &answer) != 0
-               ? window
-               : nullptr;
+    return nullptr;
 }
 
 }  // namespace
