@@ -144,8 +144,11 @@ std::vector<std::string> ReplayDifferences(const std::vector<LogRecord>& log,
         }
     });
     for (const LogRecord& record : log) {
+        // The clock moves in one step to each moment of the log, as the program's loop woke
+        // then: a timer the host ran late runs as late here.
         if (record.time > headless::Time()) {
-            screen.Run(record.time - headless::Time());
+            const std::uint32_t step = record.time - headless::Time();
+            screen.Run(step, step);
         }
         if (record.kind == LogRecord::Kind::Input) {
             headless::Inject(EventOf(record));
