@@ -1,8 +1,8 @@
 // The frame on the window: each RGB565 pixel widened exactly to 8 bits a channel (v * 255 /
-// 31, green v * 255 / 63), as the SDL backend shows it, kept in a 32-bit copy of the screen
-// and stretched by GDI, nearest neighbour, zoom x zoom. A frame draws only the part of its
-// present rectangle that differs from what the window shows; WM_PAINT draws the whole window,
-// margins black.
+// 31, green v * 255 / 63), as the SDL backend shows it, and repeated zoom x zoom times into a
+// 32-bit copy of the window's screen, which GDI copies to the window as it is (stretching it
+// there costs several times more). A frame draws only the part of its present rectangle that
+// differs from what the window shows; WM_PAINT draws the whole window, margins black.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,11 +12,70 @@
 
 namespace {
 
-std::uint32_t Widened(std::uint16_t pixel) {
-    const std::uint32_t red = (pixel >> 11 & 0x1Fu) * 255 / 31;
-    const std::uint32_t green = (pixel >> 5 & 0x3Fu) * 255 / 63;
-    const std::uint32_t blue = (pixel & 0x1Fu) * 255 / 31;
-    return red << 16 | green << 8 | blue;
+// Each channel of RGB565 widened and put in place in a 32-bit pixel, made once.
+struct WideChannels {
+    std::uint32_t red[32];
+    std::uint32_t green[64];
+    std::uint32_t blue[32];
+};
+
+const WideChannels& Channels() {
+    static const WideChannels table = [] {
+        WideChannels made{};
+        for (std::uint32_t v = 0; v < 64; ++v) {
+            if (v < 32) {
+                made.red[v] = (v * 255 / 31) << 16;
+                made.blue[v] = v * 255 / 31;
+            }
+            made.green[v] = (v * 255 / 63) << 8;
+        }
+        return made;
+    }();
+    return table;
+}
+
+std::uint32_t Widened(const WideChannels& wide, std::uint16_t pixel) {
+    return wide.red[pixel >> 11] | wide.green[pixel >> 5 & 0x3F] | wide.blue[pixel & 0x1F];
+}
+
+std::size_t WideWidth(const win32::WindowState& w) {
+    return static_cast<std::size_t>(w.screenWidth) * static_cast<std::size_t>(w.wideZoom);
+}
+
+// Widens the area (device pixels, inclusive) of the shown frame into the zoomed copy.
+void Widen(win32::WindowState& w, const Rect& area) {
+    const int zoom = w.wideZoom;
+    const std::size_t wideWidth = WideWidth(w);
+    const auto cols = static_cast<std::size_t>(area.right - area.left + 1) * zoom;
+    const WideChannels& wide = Channels();
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const std::uint16_t* source =
+            w.shown.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w.screenWidth);
+        std::uint32_t* first = w.wide.data() + static_cast<std::size_t>(y) * zoom * wideWidth +
+                               static_cast<std::size_t>(area.left) * zoom;
+        std::uint32_t* out = first;
+        for (int x = area.left; x <= area.right; ++x) {
+            const std::uint32_t pixel = Widened(wide, source[x]);
+            for (int z = 0; z < zoom; ++z) {
+                *out++ = pixel;
+            }
+        }
+        for (int z = 1; z < zoom; ++z) {
+            std::memcpy(first + static_cast<std::size_t>(z) * wideWidth, first,
+                        cols * sizeof *first);
+        }
+    }
+}
+
+// Makes the zoomed copy anew, whole, when the window's zoom changed; true when it did.
+bool FitWide(win32::WindowState& w) {
+    if (w.wideZoom == w.zoom) {
+        return false;
+    }
+    w.wideZoom = w.zoom;
+    w.wide.assign(WideWidth(w) * static_cast<std::size_t>(w.screenHeight) * w.zoom, 0);
+    Widen(w, Rect{0, 0, w.screenWidth - 1, w.screenHeight - 1});
+    return true;
 }
 
 // Copies the area (device pixels, inclusive) of pixels into the window's copies.
@@ -24,11 +83,11 @@ void Keep(win32::WindowState& w, const std::uint16_t* pixels, const Rect& area) 
     const auto width = static_cast<std::size_t>(w.screenWidth);
     for (int y = area.top; y <= area.bottom; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * width;
-        for (int x = area.left; x <= area.right; ++x) {
-            const std::size_t at = row + static_cast<std::size_t>(x);
-            w.shown[at] = pixels[at];
-            w.wide[at] = Widened(pixels[at]);
-        }
+        std::memcpy(w.shown.data() + row + area.left, pixels + row + area.left,
+                    static_cast<std::size_t>(area.right - area.left + 1) * sizeof *pixels);
+    }
+    if (!FitWide(w)) {
+        Widen(w, area);
     }
 }
 
@@ -63,23 +122,23 @@ bool ChangedPart(const win32::WindowState& w, const std::uint16_t* pixels, Rect&
     return true;
 }
 
-// Stretches the area (device pixels, inclusive) of the widened copy onto the window.
+// Copies the area (device pixels, inclusive) of the zoomed copy onto the window.
 void Draw(HDC dc, const win32::WindowState& w, const Rect& area) {
-    const int rows = area.bottom - area.top + 1;
-    const int cols = area.right - area.left + 1;
+    const int zoom = w.wideZoom;
+    const int rows = (area.bottom - area.top + 1) * zoom;
+    const int cols = (area.right - area.left + 1) * zoom;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w.screenWidth;
+    info.bmiHeader.biWidth = w.screenWidth * zoom;
     info.bmiHeader.biHeight = -rows;  // top-down: the band of rows that holds the area
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    const std::uint32_t* band = w.wide.data() + static_cast<std::size_t>(area.top) *
-                                                    static_cast<std::size_t>(w.screenWidth);
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, w.area.left + area.left * w.zoom, w.area.top + area.top * w.zoom,
-                  cols * w.zoom, rows * w.zoom, area.left, 0, cols, rows, band, &info,
-                  DIB_RGB_COLORS, SRCCOPY);
+    const std::uint32_t* band =
+        w.wide.data() + static_cast<std::size_t>(area.top) * zoom * WideWidth(w);
+    SetDIBitsToDevice(dc, w.area.left + area.left * zoom, w.area.top + area.top * zoom,
+                      static_cast<DWORD>(cols), static_cast<DWORD>(rows), area.left * zoom, 0, 0,
+                      static_cast<UINT>(rows), band, &info, DIB_RGB_COLORS);
 }
 
 void FillMargins(HDC dc, const win32::WindowState& w) {
@@ -113,11 +172,12 @@ namespace win32 {
 void PaintWindow(HDC dc) {
     WindowState& w = Window();
     FillMargins(dc, w);
-    if (w.frame == nullptr || w.wide.empty()) {
+    if (w.frame == nullptr || w.shown.empty()) {
         const RECT screen = w.area;
         FillRect(dc, &screen, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         return;
     }
+    FitWide(w);
     Draw(dc, w, Rect{0, 0, w.screenWidth - 1, w.screenHeight - 1});
 }
 
@@ -130,7 +190,7 @@ void ShowArea(const std::uint16_t* pixels, const Rect& area) {
     if (w.shown.size() != size) {
         // The first frame: all of it.
         w.shown.assign(size, 0);
-        w.wide.assign(size, 0);
+        w.wideZoom = 0;
         changed = Rect{0, 0, w.screenWidth - 1, w.screenHeight - 1};
     } else if (!ChangedPart(w, pixels, changed)) {
         return;

@@ -19,7 +19,8 @@ struct WindowState {
     bool screenOpen = false;
     const std::uint16_t* frame = nullptr;  // the display's back buffer, once presented
     std::vector<std::uint16_t> shown;      // the frame as the window shows it
-    std::vector<std::uint32_t> wide;       // the same, widened exactly to 8 bits a channel
+    std::vector<std::uint32_t> wide;       // the same widened to 8 bits a channel, zoomed
+    int wideZoom = 0;                      // the zoom of wide; 0 before it is made
     int screenWidth = 0;                   // device pixels
     int screenHeight = 0;
     int zoom = 1;
