@@ -147,6 +147,10 @@ bench: deps web
 	@echo
 	@bash bench/whole_program.sh $(BENCH_BUILD)
 	@echo
+	cmake -S . -B $(WIN_BUILD) $(WINDOWS)
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target oraculix_installed bare_win32
+	@bash bench/windows.sh $(WIN_BUILD) $(BENCH_BUILD)
+	@echo
 	@ORACULIX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) node tests/web/bench.mjs
 
 # Fuzzes every skin reader and the whole form with libFuzzer for FUZZ_SECONDS each (all at

@@ -38,3 +38,7 @@ endfunction()
 if(CMAKE_HOST_UNIX)
   include(${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.cmake)
 endif()
+
+# The first-frame peer of bench/windows.sh, built when it asks for it.
+add_executable(bare_win32 EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/bench/bare_win32.cpp)
+set_target_properties(bare_win32 PROPERTIES WIN32_EXECUTABLE ON)
