@@ -149,23 +149,28 @@ std::vector<std::string> ReplayDifferences(const std::vector<LogRecord>& log,
         if (record.time > headless::Time()) {
             const std::uint32_t step = record.time - headless::Time();
             screen.Run(step, step);
+            // What the idle pass posted (a timer's message) is handled in the same moment.
+            screen.DrainMessages();
         }
         if (record.kind == LogRecord::Kind::Input) {
             headless::Inject(EventOf(record));
             screen.DrainMessages();
         }
     }
+    // The log may end in the middle of a reveal (it is cut at Cancel): the headless device
+    // runs on until its reveal is over too.
+    screen.Run(1000);
     presents.Settle();
     device::ObserveDisplayCalls(nullptr);
     observed = nullptr;
 
     // The window showed the headless device's pictures in the same order: the same series of
     // frames, each fade's steps included, once repeats (a present that changed nothing, an
-    // exposure) are left out on both sides. The moments differ by the host's scheduling.
+    // exposure) are left out on both sides; the headless device may go on past the log's end.
     const std::vector<std::vector<std::uint16_t>> expected = Distinct(presents.shown);
     const std::vector<std::vector<std::uint16_t>> shown = Distinct(window);
     std::vector<std::string> differences;
-    if (expected.size() != shown.size()) {
+    if (expected.size() < shown.size()) {
         differences.push_back("the window showed " + std::to_string(shown.size()) +
                               " different frames, the headless device " +
                               std::to_string(expected.size()));
@@ -178,6 +183,17 @@ std::vector<std::string> ReplayDifferences(const std::vector<LogRecord>& log,
         }
     }
     return differences;
+}
+
+std::vector<LogRecord> BeforeLastInput(const std::vector<LogRecord>& log, int inputKind) {
+    std::size_t end = log.size();
+    for (std::size_t i = log.size(); i > 0; --i) {
+        if (log[i - 1].kind == LogRecord::Kind::Input && log[i - 1].values[0] == inputKind) {
+            end = i - 1;
+            break;
+        }
+    }
+    return std::vector<LogRecord>(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 }  // namespace wine

@@ -24,8 +24,12 @@ std::vector<LogRecord> ReadFrameLog(const std::string& path);
 // Runs the program's form with the skin in folder on the headless device, from the first
 // present of the log on, giving it the log's input at the log's moments; one line for each
 // frame the window showed that differs from the headless device's frame at the same point
-// of the run (empty when they are all equal).
+// of the run (empty when they are all equal). The headless device runs on for a second past
+// the log's end, so that a reveal the log cut short ends there too.
 std::vector<std::string> ReplayDifferences(const std::vector<LogRecord>& log,
                                            const std::string& folder, int width, int height);
+
+// The log up to (not including) its last record of an input of that kind.
+std::vector<LogRecord> BeforeLastInput(const std::vector<LogRecord>& log, int inputKind);
 
 }  // namespace wine

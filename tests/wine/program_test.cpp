@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include "device/backend.h"
 #include "e2e/fixture_skin.h"
 #include "skin/pixels.h"
 #include "wine/frame_log.h"
@@ -68,22 +69,44 @@ TEST_F(WindowsProgram, TapsAKeyAndCancelGiveTheHeadlessDevicesFrames) {
         << CountMismatches(x.Grab(window), kWidth, kHeight, FrameWithAnswer)
         << " pixels differ from the frame with the answer";
 
-    // A key asks again: another fade, which ends on the same answer. (Without a window
-    // manager the keyboard goes where the pointer is: on the window since the tap.)
+    // A key asks again: another fade, which ends on the same answer.
+    GiveFocus(window);
     const std::size_t presents = CountPresents(log);
     x.KeyTap("space");
     EXPECT_TRUE(WaitUntil([&] { return CountPresents(log) > presents + 2; }, e2e::kShowLimit));
     EXPECT_TRUE(WaitForPixels(window, [](const Capture& c) { return Shows(c, FrameWithAnswer); }));
 
-    TapAt(window, Skin::kButtonX + Skin::kButtonWidth / 2,
-          Skin::kButtonY + Skin::kButtonHeight / 2);
+    // Cancel pressed, shown pressed, then let go: the program ends.
+    const e2e::WindowPlace place = x.Place(window);
+    const int buttonX = Skin::kButtonX + Skin::kButtonWidth / 2;
+    const int buttonY = Skin::kButtonY + Skin::kButtonHeight / 2;
+    x.MovePointer(place.x + buttonX, place.y + buttonY);
+    x.Button(true);
+    EXPECT_TRUE(WaitForPixels(window, [&](const Capture& c) {
+        return c.width > buttonX && c.Rgb565At(buttonX, buttonY) == ToRgb565(Skin::kPressedFace);
+    }));
+    x.Button(false);
     ExpectExitZero(program);
 
-    // Every frame the window showed, the fades' steps included, is the headless device's.
-    const std::vector<LogRecord> records = ReadFrameLog(log);
+    // Every frame the window showed until Cancel, the fades' steps included, is the headless
+    // device's. (Cancel's own press and release race the end of the program.)
+    const std::vector<LogRecord> records =
+        BeforeLastInput(ReadFrameLog(log), static_cast<int>(backend::InputEvent::Kind::StylusDown));
     EXPECT_GT(CountPresents(log), presents + 2);
-    for (const std::string& difference : ReplayDifferences(records, folder, kWidth, kHeight)) {
+    const std::vector<std::string> differences =
+        ReplayDifferences(records, folder, kWidth, kHeight);
+    for (const std::string& difference : differences) {
         ADD_FAILURE() << difference;
+    }
+    if (!differences.empty()) {
+        std::string input;
+        for (const LogRecord& record : records) {
+            input += record.kind == LogRecord::Kind::Input
+                         ? " input " + std::to_string(record.values[0]) + "@" +
+                               std::to_string(record.time - records.front().time)
+                         : " present@" + std::to_string(record.time - records.front().time);
+        }
+        ADD_FAILURE() << "the log:" << input;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "wine/wine_session.h"
 
+#include <X11/Xlib.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -67,6 +69,15 @@ std::string WineSession::OutputOf(const std::string& folder, const std::string& 
         }
     }
     return lines;
+}
+
+void WineSession::GiveFocus(Window window) {
+    Display* display = XOpenDisplay(x.Name().c_str());
+    if (display != nullptr) {
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
 }
 
 void WineSession::TapAt(Window window, int px, int py) {

@@ -37,6 +37,9 @@ class WineSession : public e2e::Session {
     // What the program wrote, its lines ended as on Linux (Windows' C library ends them with
     // a carriage return too).
     static std::string OutputOf(const std::string& folder, const std::string& name = "output.txt");
+    // Gives window the keyboard, as a window manager does when it is clicked (wine leaves that
+    // to the window manager, and there is none).
+    void GiveFocus(Window window);
     // Taps the point (device pixels at zoom 1) of the window.
     void TapAt(Window window, int x, int y);
 };
