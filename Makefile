@@ -7,7 +7,7 @@ CLANG_BUILD := build-clang
 BENCH_BUILD := build-bench
 
 .PHONY: all deps run test test-debug test-release test-clang bench clean install uninstall dist deb \
-  fuzz soak valgrind web web-run test-web test-aarch64 deb-reproducible
+  fuzz soak valgrind web web-run test-web test-aarch64 test-avx512 deb-reproducible
 
 # The program, and the skin kit when its libraries are installed.
 all: $(BUILD)/build.ninja
@@ -98,6 +98,11 @@ test-aarch64:
 	  cmake --build $(AARCH64_BUILD) -j $(JOBS) && \
 	  (cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS)); \
 	fi
+
+# The pixel, font, drawing and shipped-frame tests with the AVX-512 kernels, on an AVX-512
+# processor emulated by Bochs (slow; not part of `make test`).
+test-avx512:
+	JOBS=$(JOBS) bash scripts/avx512-bochs.sh build-avx512
 
 # Installs like any Linux program through CMake's install rules (cmake/Install.cmake):
 # `make install PREFIX=... DESTDIR=...`; `make uninstall` removes what the last install put
