@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "device/backend.h"
+#include "device/changed_area.h"
 #include "device/web/page.h"
 #include "device/web/screen.h"
 
@@ -47,36 +48,18 @@ const WideTables& Wide() {
 }
 
 // Cuts area (inclusive) down to the pixels that differ from what the canvas shows, and
-// records them as shown. False when none differ. A fade repaints its whole area, but only
-// its text changes.
+// records them as shown. False when none differ.
 bool ChangedPart(Screen& s, const std::uint16_t* pixels, Rect& area) {
-    const auto width = static_cast<std::size_t>(s.width);
-    int top = -1, bottom = -1, left = area.right + 1, right = area.left - 1;
-    for (int y = area.top; y <= area.bottom; ++y) {
-        const std::uint16_t* now = pixels + static_cast<std::size_t>(y) * width;
-        std::uint16_t* was = s.shown.data() + static_cast<std::size_t>(y) * width;
-        const auto count = static_cast<std::size_t>(area.right - area.left + 1);
-        if (std::memcmp(now + area.left, was + area.left, count * 2) == 0) {
-            continue;
-        }
-        int first = area.left;
-        while (now[first] == was[first]) {
-            ++first;
-        }
-        int last = area.right;
-        while (now[last] == was[last]) {
-            --last;
-        }
-        std::memcpy(was + first, now + first, static_cast<std::size_t>(last - first + 1) * 2);
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = top < 0 ? y : top;
-        bottom = y;
-    }
-    if (top < 0) {
+    if (!device::CutToChanges(pixels, s.shown.data(), s.width, area)) {
         return false;
     }
-    area = Rect{left, top, right, bottom};
+    const auto width = static_cast<std::size_t>(s.width);
+    const auto count = static_cast<std::size_t>(area.right - area.left + 1);
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const std::size_t at =
+            static_cast<std::size_t>(y) * width + static_cast<std::size_t>(area.left);
+        std::memcpy(s.shown.data() + at, pixels + at, count * 2);
+    }
     return true;
 }
 

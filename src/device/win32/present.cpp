@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "device/changed_area.h"
 #include "device/win32/window_state.h"
 
 namespace {
@@ -91,35 +92,9 @@ void Keep(win32::WindowState& w, const std::uint16_t* pixels, const Rect& area) 
     }
 }
 
-// Cuts area down to the pixels that differ from what the window shows (a fade repaints its
-// whole area, but only its text changes). False when none differ.
+// Cuts area down to the pixels that differ from what the window shows. False when none differ.
 bool ChangedPart(const win32::WindowState& w, const std::uint16_t* pixels, Rect& area) {
-    const auto width = static_cast<std::size_t>(w.screenWidth);
-    int top = -1, bottom = -1, left = area.right + 1, right = area.left - 1;
-    for (int y = area.top; y <= area.bottom; ++y) {
-        const std::uint16_t* now = pixels + static_cast<std::size_t>(y) * width;
-        const std::uint16_t* was = w.shown.data() + static_cast<std::size_t>(y) * width;
-        int first = area.left;
-        while (first <= area.right && now[first] == was[first]) {
-            ++first;
-        }
-        if (first > area.right) {
-            continue;
-        }
-        int last = area.right;
-        while (now[last] == was[last]) {
-            --last;
-        }
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = top < 0 ? y : top;
-        bottom = y;
-    }
-    if (top < 0) {
-        return false;
-    }
-    area = Rect{left, top, right, bottom};
-    return true;
+    return device::CutToChanges(pixels, w.shown.data(), w.screenWidth, area);
 }
 
 // Copies the area (device pixels, inclusive) of the zoomed copy onto the window.
