@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "device/backends/headless/control.h"
 #include "device/crt.h"
-#include "device/headless/control.h"
 #include "oracle/main_form.h"
 #include "pictures.h"
 #include "skin/font.h"

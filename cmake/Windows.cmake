@@ -21,7 +21,7 @@ endif()
 # The program's resources (the icon from the icon generator in tools/icons, the version, the
 # manifest) and the windows subsystem, for both builds of TARGET.
 function(oraculix_windows_program target)
-  set(win32 ${PROJECT_SOURCE_DIR}/src/device/win32)
+  set(win32 ${PROJECT_SOURCE_DIR}/data/windows)
   set(ORACULIX_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.0.0)
   set(ORACULIX_VERSION_COMMAS ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},0,0)
   set(ORACULIX_ICON_FILE ${PROJECT_SOURCE_DIR}/data/icons/oraculix.ico)

@@ -1,7 +1,7 @@
 // The program: the application object and the main form are static objects, built before
 // main runs (the form reads its whole skin then) and destroyed after it returns.
 #include "app/application.h"
-#include "device/command_line.h"
+#include "device/setup/command_line.h"
 #include "device/system.h"
 #include "oracle/main_form.h"
 

@@ -49,7 +49,7 @@ fi
 for size in 512 256 192 128 64 48 32 16; do
   rm -f "$root/data/icons/hicolor/${size}x${size}/apps/oraculix.png"
 done
-rm -f "$root/src/device/sdl/window_icon.inc"
-"$bin/make_icons" "$root/data/icons/hicolor" "$root/src/device/sdl/window_icon.inc" \
+rm -f "$root/src/device/backends/sdl/window_icon.inc"
+"$bin/make_icons" "$root/data/icons/hicolor" "$root/src/device/backends/sdl/window_icon.inc" \
   "$root/data/icons/oraculix.ico"
 echo "make-skins: skins/default, skins/vga and the icons are up to date"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "device/buffer.h"
-#include "device/host_file.h"
+#include "device/host/file.h"
 #include "device/types.h"
 
 namespace device {

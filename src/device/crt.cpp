@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "device/internal.h"
+#include "device/backends/core.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "device/file_trace.h"
-#include "device/host_file.h"
-#include "device/paths.h"
+#include "device/host/file.h"
+#include "device/setup/file_trace.h"
+#include "device/setup/paths.h"
 
 namespace crt {
 

@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "device/backends/core.h"
 #include "device/bmp_file.h"
-#include "device/file_trace.h"
-#include "device/host_file.h"
-#include "device/internal.h"
-#include "device/paths.h"
+#include "device/host/file.h"
+#include "device/setup/file_trace.h"
+#include "device/setup/paths.h"
 
 namespace {
 

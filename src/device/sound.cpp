@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "device/backend.h"
-#include "device/host_file.h"
-#include "device/paths.h"
+#include "device/backends/backend.h"
+#include "device/host/file.h"
+#include "device/setup/paths.h"
 #include "device/wave.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "device/backend.h"
-#include "device/internal.h"
-#include "device/paths.h"
+#include "device/backends/backend.h"
+#include "device/backends/core.h"
+#include "device/setup/paths.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "device/backend.h"
-#include "device/internal.h"
-#include "device/utf.h"
+#include "device/backends/backend.h"
+#include "device/backends/core.h"
+#include "device/host/text.h"
 
 struct HWND__ {
     std::u16string className;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "device/kit/display.h"
+#include "device/display_kit/display.h"
 #include "device/rect.h"
 
 // Display::Create with {0, 0, 0, SWAP_DISCARD}, then the values in force and the default

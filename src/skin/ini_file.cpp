@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "device/files.h"
-#include "device/paths.h"
+#include "device/system.h"
 #include "skin/skin_trace.h"
 
 namespace {
@@ -74,20 +74,26 @@ int HexDigitValue(char c) {
 bool HIniFile::Load(const char* path) {
     sections.clear();
     namedSections.clear();
-    const std::string hostPath = SkinObserver() && path ? device::HostPathFromAnsi(path) : "";
-    return Parse(crt::fopen(path, "r"), hostPath);
+    std::u16string devicePath;
+    if (SkinObserver() && path) {
+        const std::string_view ansi(path);
+        devicePath.assign(ansi.size(), u'\0');
+        MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                            devicePath.data(), static_cast<int>(devicePath.size()));
+    }
+    return Parse(crt::fopen(path, "r"), devicePath);
 }
 
 bool HIniFile::Load(const char16_t* path) {
     sections.clear();
     namedSections.clear();
-    const std::string hostPath = SkinObserver() && path ? device::HostPath(path) : "";
-    return Parse(crt::_wfopen(path, u"r"), hostPath);
+    const std::u16string devicePath = SkinObserver() && path ? std::u16string(path) : u"";
+    return Parse(crt::_wfopen(path, u"r"), devicePath);
 }
 
-bool HIniFile::Parse(crt::FILE* file, const std::string& hostPath) {
+bool HIniFile::Parse(crt::FILE* file, const std::u16string& devicePath) {
     HSkinObserver* observer = SkinObserver();
-    traceDocument = observer ? observer->OnIniLoad(hostPath, file != nullptr) : -1;
+    traceDocument = observer ? observer->OnIniLoad(devicePath, file != nullptr) : -1;
     if (file == nullptr) {
         return false;
     }

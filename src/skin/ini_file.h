@@ -71,7 +71,7 @@ class HIniFile {
         std::vector<const std::string*> keyOrder;  // the keys of values, for KeyName
     };
 
-    bool Parse(crt::FILE* file, const std::string& hostPath);
+    bool Parse(crt::FILE* file, const std::u16string& devicePath);
     void ParseLines(crt::FILE* file);
     void ParseLine(std::string_view line, Section*& current, IniLine* trace);
     // Tells the observer of a look-up; value null when the key (or section) is missing.

@@ -38,9 +38,9 @@ enum class NameKind { Bitmap, Region, Font };
 class HSkinObserver {
   public:
     virtual ~HSkinObserver() = default;
-    // An INI document is loaded from hostPath; the number returned names it in the calls
+    // An INI document is loaded from devicePath; the number returned names it in the calls
     // that follow.
-    virtual std::int32_t OnIniLoad(const std::string& hostPath, bool opened) = 0;
+    virtual std::int32_t OnIniLoad(const std::u16string& devicePath, bool opened) = 0;
     virtual void OnIniLine(std::int32_t document, const IniLine& line) = 0;
     virtual void OnIniLookup(std::int32_t document, const IniLookup& lookup) = 0;
     // FindBitmap (region empty), FindRegion and FindFont.

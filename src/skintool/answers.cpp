@@ -2,8 +2,8 @@
 // text, one answer a line, in the code page the program reads.
 #include <sstream>
 
-#include "device/paths.h"
-#include "device/utf.h"
+#include "device/host/text.h"
+#include "device/setup/paths.h"
 #include "skintool/commands.h"
 #include "skintool/cp1252.h"
 #include "skintool/input_file.h"

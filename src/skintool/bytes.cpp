@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "device/host_output.h"
+#include "device/host/output.h"
 
 namespace skintool {
 

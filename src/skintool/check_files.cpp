@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "device/gdi.h"
-#include "device/paths.h"
-#include "device/utf.h"
+#include "device/host/text.h"
+#include "device/setup/paths.h"
 #include "skintool/check_context.h"
 #include "skintool/picture_format.h"
 

@@ -3,8 +3,8 @@
 // made as the main form makes them in current.mui, and checked as current.mui is.
 #include <algorithm>
 
-#include "device/host_names.h"
-#include "device/utf.h"
+#include "device/host/names.h"
+#include "device/host/text.h"
 #include "skin/ini_file.h"
 #include "skintool/check_context.h"
 #include "skintool/language_text.h"

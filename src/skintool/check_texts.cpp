@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "device/files.h"
-#include "device/host_file.h"
+#include "device/host/file.h"
+#include "device/host/text.h"
 #include "device/little_endian.h"
-#include "device/paths.h"
+#include "device/setup/paths.h"
 #include "device/system.h"
-#include "device/utf.h"
 #include "skintool/check_context.h"
 #include "skintool/cp1252.h"
 #include "skintool/room_fit.h"

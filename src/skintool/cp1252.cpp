@@ -2,8 +2,8 @@
 // exactly as the program reads them.
 #include "skintool/cp1252.h"
 
+#include "device/host/text.h"
 #include "device/system.h"
-#include "device/utf.h"
 
 namespace skintool {
 namespace {

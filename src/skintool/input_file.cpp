@@ -1,6 +1,6 @@
 #include "skintool/input_file.h"
 
-#include "device/host_file.h"
+#include "device/host/file.h"
 
 namespace skintool {
 

@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/host_names.h"
-#include "device/host_output.h"
-#include "device/languages.h"
-#include "device/program_folder.h"
+#include "device/host/host.h"
+#include "device/host/names.h"
+#include "device/host/output.h"
+#include "device/setup/languages.h"
+#include "device/setup/program_folder.h"
 #include "skintool/commands.h"
 #include "skintool/cp1252.h"
 #include "skintool/language_file.h"
@@ -71,7 +72,7 @@ bool ChooseTarget(const Arguments& parsed, const Io& io, Target& target) {
         return true;
     }
     target.user = true;
-    target.folder = device::UserFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    target.folder = device::host::UserFolder();
     if (target.folder.empty()) {
         io.err << "oraculix-skin language: no folder of your own: set HOME or XDG_DATA_HOME\n";
         return false;

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "device/files.h"
-#include "device/host_file.h"
-#include "device/host_names.h"
+#include "device/host/file.h"
+#include "device/host/names.h"
 #include "skintool/output_file.h"
 
 namespace skintool {

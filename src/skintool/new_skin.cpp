@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "device/host_file.h"
-#include "device/host_output.h"
+#include "device/host/file.h"
+#include "device/host/output.h"
 #include "skintool/commands.h"
 #include "skintool/output_file.h"
 #include "skintool/shipped_skins.h"

@@ -1,7 +1,7 @@
 #include "skintool/output_file.h"
 
-#include "device/host_file.h"
-#include "device/host_names.h"
+#include "device/host/file.h"
+#include "device/host/names.h"
 
 namespace skintool {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "device/host_output.h"
+#include "device/host/output.h"
 #include "skintool/cli.h"
 
 namespace skintool {

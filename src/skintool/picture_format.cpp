@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "device/host_file.h"
+#include "device/host/file.h"
 #include "device/little_endian.h"
 
 namespace skintool {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "device/host_output.h"
+#include "device/host/output.h"
 
 namespace skintool {
 

@@ -1,8 +1,8 @@
 #include "skintool/reveal_run.h"
 
-#include "device/paths.h"
+#include "device/host/text.h"
+#include "device/setup/paths.h"
 #include "device/system.h"
-#include "device/utf.h"
 
 namespace skintool {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "device/program_folder.h"
+#include "device/setup/program_folder.h"
 
 namespace skintool {
 namespace {

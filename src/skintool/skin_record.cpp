@@ -2,11 +2,13 @@
 
 #include <cctype>
 
+#include "device/setup/paths.h"
+
 namespace skintool {
 
-std::int32_t SkinRecord::OnIniLoad(const std::string& hostPath, bool opened) {
+std::int32_t SkinRecord::OnIniLoad(const std::u16string& devicePath, bool opened) {
     IniDocument document;
-    document.hostPath = hostPath;
+    document.hostPath = device::HostPath(devicePath);
     document.opened = opened;
     document.after = strings.empty() ? LookupRef{} : strings.back();
     // The device has just recorded this document's own open.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/file_trace.h"
+#include "device/setup/file_trace.h"
 #include "skin/skin_trace.h"
 
 namespace skintool {
@@ -37,7 +37,7 @@ struct NameUse {
 
 class SkinRecord : public HSkinObserver {
   public:
-    std::int32_t OnIniLoad(const std::string& hostPath, bool opened) override;
+    std::int32_t OnIniLoad(const std::u16string& devicePath, bool opened) override;
     void OnIniLine(std::int32_t document, const IniLine& line) override;
     void OnIniLookup(std::int32_t document, const IniLookup& lookup) override;
     void OnNameLookup(NameKind kind, const std::string& name, const std::string& region,

@@ -1,7 +1,7 @@
 #include "skintool/skin_session.h"
 
-#include "device/headless/control.h"
-#include "device/paths.h"
+#include "device/backends/headless/control.h"
+#include "device/setup/paths.h"
 
 namespace skintool {
 namespace {

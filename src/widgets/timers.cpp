@@ -1,5 +1,5 @@
 // The timer table: periodic timers run from the idle pass, never by a system timer.
-#include "device/kit/display.h"
+#include "device/display_kit/display.h"
 #include "widgets/widget.h"
 
 std::int32_t HWidget::AddTimer(HWidget* target, std::int32_t interval) {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "device/kit/display.h"
+#include "device/display_kit/display.h"
 #include "device/rect.h"
 #include "device/types.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/application.h"
-#include "device/headless/control.h"
-#include "device/kit/display.h"
+#include "device/backends/headless/control.h"
+#include "device/display_kit/display.h"
 #include "device/system.h"
 #include "device/user.h"
 #include "support/headless_screen.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "device/backends/core.h"
+#include "device/backends/headless/control.h"
 #include "device/gdi.h"
-#include "device/headless/control.h"
-#include "device/internal.h"
 #include "support/skin_files.h"
 
 namespace {

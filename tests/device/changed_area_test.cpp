@@ -1,4 +1,4 @@
-#include "device/changed_area.h"
+#include "device/backends/changed_area.h"
 
 #include <gtest/gtest.h>
 

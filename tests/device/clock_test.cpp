@@ -1,4 +1,4 @@
-#include "device/clock.h"
+#include "device/backends/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "device/backends/headless/control.h"
 #include "device/crt.h"
-#include "device/headless/control.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "device/backends/headless/control.h"
 #include "device/files.h"
-#include "device/headless/control.h"
-#include "device/utf.h"
+#include "device/host/text.h"
 #include "support/skin_files.h"
 
 namespace {

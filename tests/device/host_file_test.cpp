@@ -1,17 +1,17 @@
 // Every way the device opens a file turns away anything but a regular file at once, and
 // reads no more than its bound.
-#include "device/host_file.h"
+#include "device/host/file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "device/backends/headless/control.h"
 #include "device/files.h"
 #include "device/gdi.h"
-#include "device/headless/control.h"
+#include "device/host/text.h"
 #include "device/sound.h"
-#include "device/utf.h"
 #include "support/non_regular_files.h"
 #include "support/skin_files.h"
 

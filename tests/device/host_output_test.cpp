@@ -1,6 +1,6 @@
 // Every file is written whole or not at all, never through a name someone else planted, and
 // a refused or failed write leaves every old file byte for byte and nothing of its own.
-#include "device/host_output.h"
+#include "device/host/output.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "device/host/host.h"
-#include "device/paths.h"
-#include "device/utf.h"
+#include "device/host/text.h"
+#include "device/setup/paths.h"
 
 namespace {
 

@@ -9,12 +9,13 @@
 #include <cstdio>
 #include <string>
 
+#include "device/backends/core.h"
+#include "device/backends/headless/control.h"
 #include "device/files.h"
-#include "device/headless/control.h"
-#include "device/host_names.h"
-#include "device/internal.h"
-#include "device/languages.h"
-#include "device/program_folder.h"
+#include "device/host/host.h"
+#include "device/host/names.h"
+#include "device/setup/languages.h"
+#include "device/setup/program_folder.h"
 #include "support/non_regular_files.h"
 #include "support/skin_files.h"
 
@@ -303,13 +304,13 @@ TEST(ProgramFolderChoice, FirstMatchWins) {
 }
 
 TEST(ProgramFolderChoice, UserFolderFollowsTheXdgRules) {
-    EXPECT_EQ(device::UserFolder("/data", "/home/u"), "/data/oraculix");
-    EXPECT_EQ(device::UserFolder("/data/", "/home/u"), "/data/oraculix");
-    EXPECT_EQ(device::UserFolder("relative", "/home/u"), "/home/u/.local/share/oraculix");
-    EXPECT_EQ(device::UserFolder("", "/home/u"), "/home/u/.local/share/oraculix");
-    EXPECT_EQ(device::UserFolder(nullptr, "/home/u"), "/home/u/.local/share/oraculix");
-    EXPECT_EQ(device::UserFolder(nullptr, nullptr), "");
-    EXPECT_EQ(device::UserFolder(nullptr, "home"), "");
+    EXPECT_EQ(device::host::XdgUserFolder("/data", "/home/u"), "/data/oraculix");
+    EXPECT_EQ(device::host::XdgUserFolder("/data/", "/home/u"), "/data/oraculix");
+    EXPECT_EQ(device::host::XdgUserFolder("relative", "/home/u"), "/home/u/.local/share/oraculix");
+    EXPECT_EQ(device::host::XdgUserFolder("", "/home/u"), "/home/u/.local/share/oraculix");
+    EXPECT_EQ(device::host::XdgUserFolder(nullptr, "/home/u"), "/home/u/.local/share/oraculix");
+    EXPECT_EQ(device::host::XdgUserFolder(nullptr, nullptr), "");
+    EXPECT_EQ(device::host::XdgUserFolder(nullptr, "home"), "");
 }
 
 TEST(ProgramFolderChoice, LocaleLanguageAsGettextTakesIt) {
@@ -327,7 +328,7 @@ TEST(ProgramFolderChoice, LocaleLanguageAsGettextTakesIt) {
         {nullptr, nullptr, "DE_de", "de"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(device::LocaleLanguage(c.lcAll, c.lcMessages, c.lang), c.code)
+        EXPECT_EQ(device::host::LocaleLanguage(c.lcAll, c.lcMessages, c.lang), c.code)
             << (c.lang ? c.lang : "(null)");
     }
 }

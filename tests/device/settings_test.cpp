@@ -1,4 +1,4 @@
-#include "device/settings.h"
+#include "device/setup/settings.h"
 
 #include <gtest/gtest.h>
 

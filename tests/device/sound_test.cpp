@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "support/skin_files.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "device/system.h"
 #include "device/user.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "oracle/main_form.h"
 #include "support/headless_screen.h"
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "device/backends/core.h"
 #include "device/gdi.h"
-#include "device/internal.h"
-#include "device/utf.h"
+#include "device/host/text.h"
 #include "fuzz/fuzz_files.h"
 #include "skin/resources.h"
 

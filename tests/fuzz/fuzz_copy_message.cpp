@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "device/backend.h"
-#include "device/sdl/window_state.h"
+#include "device/backends/backend.h"
+#include "device/backends/sdl/window_state.h"
 #include "fuzz/fuzz_files.h"
 
 namespace {

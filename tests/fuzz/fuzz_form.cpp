@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/application.h"
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "fuzz/fuzz_files.h"
 #include "oracle/main_form.h"
 

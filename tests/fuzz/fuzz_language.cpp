@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "device/languages.h"
+#include "device/setup/languages.h"
 #include "fuzz/fuzz_files.h"
 
 namespace {

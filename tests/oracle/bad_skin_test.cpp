@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/application.h"
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "oracle/main_form.h"
 #include "oracle_skin.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "oracle/main_form.h"
 #include "oracle_skin.h"
 #include "support/non_regular_files.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "support/skin_files.h"
 #include "widgets/skin_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "device/backends/headless/control.h"
 #include "device/crt.h"
-#include "device/headless/control.h"
 #include "oracle/main_form.h"
 #include "skin/pixel_dispatch.h"
 #include "support/headless_screen.h"

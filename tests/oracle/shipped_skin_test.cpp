@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "device/headless/control.h"
-#include "device/paths.h"
+#include "device/backends/headless/control.h"
+#include "device/setup/paths.h"
 #include "skin/font.h"
 #include "skin/ini_file.h"
 #include "skin/pixels.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "skin/font.h"
 #include "support/skin_files.h"
 

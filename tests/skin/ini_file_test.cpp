@@ -3,7 +3,7 @@
 #include <climits>
 #include <string>
 
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "skin/ini_file.h"
 #include "support/skin_files.h"
 

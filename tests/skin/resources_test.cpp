@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "skin/font.h"
 #include "skin/pixel_budget.h"
 #include "skin/resources.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "app/application.h"
-#include "device/headless/control.h"
-#include "device/paths.h"
+#include "device/backends/headless/control.h"
+#include "device/setup/paths.h"
 #include "oracle/main_form.h"
 #include "skin/pixels.h"
 #include "skin_fixture.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "oracle/main_form.h"
 #include "support/headless_screen.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "device/user.h"
 #include "widgets/widget.h"
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "device/host/text.h"
 #include "device/rect.h"
-#include "device/utf.h"
 #include "skintool/bmp_header.h"
 
 namespace testing_support {

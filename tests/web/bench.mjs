@@ -10,7 +10,7 @@ import zlib from 'node:zlib';
 
 import {headlessFrames, launch, serve, siteDir, sourceDir} from './support.mjs';
 
-const {chunk} = createRequire(import.meta.url)('../../web/compress-png.js');
+const {chunk} = createRequire(import.meta.url)('../../tools/web/compress-png.js');
 const runs = 7;
 const interval = 41;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "skin/font.h"
 #include "skin/pixels.h"
 #include "skin/resources.h"

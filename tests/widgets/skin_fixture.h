@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "skin/font.h"
 #include "skin/ini_file.h"
 #include "skin/resources.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "device/system.h"
 #include "widgets/widget.h"
 

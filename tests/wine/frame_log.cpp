@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "e2e/process.h"
 #include "oracle/main_form.h"
 #include "support/headless_screen.h"

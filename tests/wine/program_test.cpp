@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "device/backend.h"
+#include "device/backends/backend.h"
 #include "e2e/fixture_skin.h"
 #include "skin/pixels.h"
 #include "wine/frame_log.h"

@@ -10,7 +10,7 @@
 
 #include "app/application.h"
 #include "common/png.h"
-#include "device/headless/control.h"
+#include "device/backends/headless/control.h"
 #include "oracle/main_form.h"
 #include "skintool/bytes.h"
 

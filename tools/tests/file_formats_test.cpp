@@ -5,7 +5,7 @@
 
 #include "art/canvas.h"
 #include "device/gdi.h"
-#include "device/utf.h"
+#include "device/host/text.h"
 #include "skin/font.h"
 #include "skin/resources.h"
 #include "skintool/bmp_file.h"

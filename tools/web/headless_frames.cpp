@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "app/application.h"
-#include "device/headless/control.h"
-#include "device/internal.h"
-#include "device/program_folder.h"
-#include "device/settings.h"
+#include "device/backends/core.h"
+#include "device/backends/headless/control.h"
+#include "device/setup/program_folder.h"
+#include "device/setup/settings.h"
 #include "oracle/main_form.h"
 
 namespace {

@@ -1,9 +1,8 @@
 // What differs between host systems, in one place. The device core calls only these for the
 // host's files, names, clock and user; each host implements all of them in files of the same
-// names: posix_*.cpp (Linux, the browser and any other POSIX system) and win32_*.cpp
-// (Windows). HostFile (device/host_file.h) and HostOutput (device/host_output.h) are implemented
-// in the same files, *_file.cpp and *_output.cpp. Host paths are
-// UTF-8 on every host.
+// names: posix/*.cpp (Linux, the browser and any other POSIX system) and win32/*.cpp
+// (Windows). HostFile (device/host/file.h) and HostOutput (device/host/output.h) are
+// implemented in the same files, file.cpp and output.cpp. Host paths are UTF-8 on every host.
 #pragma once
 
 #include <cstddef>
@@ -57,8 +56,17 @@ std::string RunningExecutable();
 // The user's own data folder for the program ($XDG_DATA_HOME/oraculix on POSIX,
 // %APPDATA%\Oraculix on Windows); empty when there is none.
 std::string UserFolder();
-// The code of the user's language ("de"), as program_folder.h's LocaleLanguage gives it;
-// empty when none is chosen.
+// The code of the user's language ("de"), as LocaleLanguage gives it; empty when none is
+// chosen.
 std::string UserLanguage();
+
+// --- the rules the hosts share (user.cpp) --------------------------------------------------------
+// $XDG_DATA_HOME/oraculix, or $HOME/.local/share/oraculix when XDG_DATA_HOME is unset, empty
+// or relative (as the XDG rules say); empty when neither gives an absolute folder.
+std::string XdgUserFolder(const char* xdgDataHome, const char* home);
+// The language code of the first set one of LC_ALL, LC_MESSAGES and LANG, as gettext takes
+// them ("de_AT.UTF-8" gives "de"); empty for C, POSIX, nothing set or a code that is not
+// two or three letters.
+std::string LocaleLanguage(const char* lcAll, const char* lcMessages, const char* lang);
 
 }  // namespace device::host

@@ -1,2 +1,2 @@
-#include "device/types.h"
+#include "skin/font.h"
 #include "widgets/widget.h"

@@ -1,0 +1,63 @@
+# Puts the page together in SITE: the page's files from SOURCE with the theme colour and the
+# skins filled in, the icons, and last the service worker with the digest of everything else.
+#   cmake -DSITE=... -DSOURCE=... -DTOOLS=... -DICONS=... -DVERSION=... -DSKINS=a;b -DSKINS_MOUNT=...
+#         -DTHEME_FILE=... -DNODE=... -P WebSite.cmake
+
+file(READ ${THEME_FILE} THEME)
+string(STRIP "${THEME}" THEME)
+if(NOT THEME MATCHES "^#[0-9a-f]+$")
+  set(THEME "#000000")
+endif()
+set(SKINS_JSON "")
+foreach(name ${SKINS})
+  string(APPEND SKINS_JSON "\"${name}\", ")
+endforeach()
+string(REGEX REPLACE ", $" "" SKINS_JSON "[${SKINS_JSON}]")
+
+# The start script is part of the page: one request less before the program is fetched.
+file(READ ${SOURCE}/start.js START_SCRIPT)
+string(CONFIGURE "${START_SCRIPT}" START_SCRIPT @ONLY)
+string(STRIP "${START_SCRIPT}" START_SCRIPT)
+configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)
+file(REMOVE ${SITE}/start.js)
+configure_file(${SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
+foreach(size 192 512)
+  execute_process(COMMAND ${NODE} ${TOOLS}/compress-png.js ${ICONS}/${size}x${size}/apps/oraculix.png
+                          ${SITE}/icon-${size}.png
+                  COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+
+# Packages of skins an earlier build of this folder had.
+file(GLOB packages ${SITE}/skin-*.js ${SITE}/skin-*.data)
+foreach(package ${packages})
+  get_filename_component(name ${package} NAME_WE)
+  string(REGEX REPLACE "^skin-" "" name ${name})
+  list(FIND SKINS ${name} found)
+  if(found LESS 0)
+    file(REMOVE ${package})
+  endif()
+endforeach()
+
+# The worker keeps these when it is installed; the other files of the site when the page
+# first uses them (the VGA skin, the large icon).
+set(precached index.html manifest.webmanifest icon-192.png oraculix.js oraculix.wasm
+  skin-default.js skin-default.data)
+set(site_files ${precached} icon-512.png)
+foreach(name ${SKINS})
+  list(APPEND site_files skin-${name}.js skin-${name}.data)
+endforeach()
+list(REMOVE_DUPLICATES site_files)
+set(digests "")
+set(FILES "'./'")
+foreach(name ${precached})
+  string(APPEND FILES ", '${name}'")
+endforeach()
+set(SITE_FILES "'./'")
+foreach(name ${site_files})
+  file(SHA256 ${SITE}/${name} digest)
+  string(APPEND digests "${digest}")
+  string(APPEND SITE_FILES ", '${name}'")
+endforeach()
+string(SHA256 DIGEST "${digests}")
+string(SUBSTRING "${DIGEST}" 0 16 DIGEST)
+configure_file(${SOURCE}/service-worker.js ${SITE}/service-worker.js @ONLY)

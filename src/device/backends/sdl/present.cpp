@@ -1,0 +1,246 @@
+// The frame on the window: the window's own surface, which SDL hands to the display server
+// without any renderer (on X11 through shared memory), filled by us: each RGB565 pixel
+// widened exactly to 8 bits per channel (v * 255 / 31, green v * 255 / 63, so 0x1F gives 255)
+// and repeated zoom x zoom times. A frame sends only its present rectangle, scaled, to the
+// server, and of that only the part that differs from what the window shows; a new window
+// size or an exposure draws the whole window, margins black.
+#include <cstring>
+
+#include "device/backends/sdl/window_state.h"
+
+namespace sdl {
+
+namespace {
+
+struct Channels {
+    Uint32 red;
+    Uint32 green;
+    Uint32 blue;
+};
+
+Channels Widen(std::uint16_t pixel) {
+    return {(pixel >> 11 & 0x1Fu) * 255 / 31, (pixel >> 5 & 0x3Fu) * 255 / 63,
+            (pixel & 0x1Fu) * 255 / 31};
+}
+
+// Each channel value of RGB565 widened and put in place in a 32-bit pixel of one surface
+// format, made once per format.
+struct WideChannels {
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    Uint32 red[32];
+    Uint32 green[64];
+    Uint32 blue[32];
+};
+
+const WideChannels& WidenedFor(const SDL_PixelFormat& format) {
+    static WideChannels table;
+    if (table.format != format.format) {
+        for (std::uint32_t v = 0; v < 64; ++v) {
+            const Channels wide =
+                Widen(static_cast<std::uint16_t>((v & 0x1F) << 11 | v << 5 | (v & 0x1F)));
+            if (v < 32) {
+                table.red[v] = wide.red << format.Rshift | format.Amask;
+                table.blue[v] = wide.blue << format.Bshift;
+            }
+            table.green[v] = wide.green << format.Gshift;
+        }
+        table.format = format.format;
+    }
+    return table;
+}
+
+// A source row widened and repeated zoom times into one row of a 32-bit surface.
+void ScaleRow32(const std::uint16_t* source, int cols, int zoom, const SDL_PixelFormat& format,
+                Uint32* out) {
+    const WideChannels& wide = WidenedFor(format);
+    const auto mapped32 = [&wide](std::uint16_t p) {
+        return wide.red[p >> 11] | wide.green[p >> 5 & 0x3F] | wide.blue[p & 0x1F];
+    };
+    if (zoom == 1) {
+        for (int c = 0; c < cols; ++c) {
+            out[c] = mapped32(source[c]);
+        }
+        return;
+    }
+    for (int c = 0; c < cols; ++c) {
+        const Uint32 mapped = mapped32(source[c]);
+        for (int z = 0; z < zoom; ++z) {
+            *out++ = mapped;
+        }
+    }
+}
+
+// Any other surface format, one pixel at a time through SDL.
+void ScaleRowAny(const std::uint16_t* source, int cols, int zoom, SDL_PixelFormat* format,
+                 Uint8* out) {
+    const int bytes = format->BytesPerPixel;
+    for (int c = 0; c < cols; ++c) {
+        const Channels v = Widen(source[c]);
+        const Uint32 mapped = SDL_MapRGB(format, static_cast<Uint8>(v.red),
+                                         static_cast<Uint8>(v.green), static_cast<Uint8>(v.blue));
+        for (int z = 0; z < zoom; ++z) {
+            std::memcpy(out, &mapped, static_cast<std::size_t>(bytes));  // little-endian hosts
+            out += bytes;
+        }
+    }
+}
+
+// Draws the area of the frame (device pixels, all on the surface) into the surface; returns
+// the surface rectangle it covers.
+SDL_Rect DrawArea(const WindowState& w, const std::uint16_t* pixels, const SDL_Rect& area) {
+    SDL_Surface* surface = w.surface;
+    const int zoom = w.zoom;
+    const SDL_Rect out{w.area.x + area.x * zoom, w.area.y + area.y * zoom, area.w * zoom,
+                       area.h * zoom};
+    const int bytes = surface->format->BytesPerPixel;
+    const auto rowBytes = static_cast<std::size_t>(out.w) * static_cast<std::size_t>(bytes);
+    auto* base = static_cast<Uint8*>(surface->pixels);
+    for (int r = 0; r < area.h; ++r) {
+        const std::uint16_t* source =
+            pixels +
+            static_cast<std::size_t>(area.y + r) * static_cast<std::size_t>(w.screenWidth) + area.x;
+        Uint8* first = base + static_cast<std::ptrdiff_t>(out.y + r * zoom) * surface->pitch +
+                       static_cast<std::ptrdiff_t>(out.x) * bytes;
+        if (bytes == 4) {
+            ScaleRow32(source, area.w, zoom, *surface->format, reinterpret_cast<Uint32*>(first));
+        } else {
+            ScaleRowAny(source, area.w, zoom, surface->format, first);
+        }
+        for (int z = 1; z < zoom; ++z) {
+            std::memcpy(first + static_cast<std::ptrdiff_t>(z) * surface->pitch, first, rowBytes);
+        }
+    }
+    return out;
+}
+
+// The device pixels of area that lie wholly on the surface: all of them unless the window
+// is smaller than the screen (a window manager that ignores the minimum size).
+bool VisibleArea(const WindowState& w, SDL_Rect& area) {
+    const int zoom = w.zoom;
+    const int firstCol = w.area.x >= 0 ? 0 : (-w.area.x + zoom - 1) / zoom;
+    const int firstRow = w.area.y >= 0 ? 0 : (-w.area.y + zoom - 1) / zoom;
+    const int endCol = SDL_min(w.screenWidth, (w.surface->w - w.area.x) / zoom);
+    const int endRow = SDL_min(w.screenHeight, (w.surface->h - w.area.y) / zoom);
+    const SDL_Rect visible{firstCol, firstRow, endCol - firstCol, endRow - firstRow};
+    return SDL_IntersectRect(&area, &visible, &area) == SDL_TRUE;
+}
+
+// The window's surface, made anew by SDL after a change of size; the screen is fitted to it.
+// False when there is none.
+bool CurrentSurface(WindowState& w, bool& remade) {
+    SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+    if (surface == nullptr || surface->pixels == nullptr) {
+        w.surface = nullptr;
+        return false;
+    }
+    remade = surface != w.surface || surface->w != w.surfaceWidth || surface->h != w.surfaceHeight;
+    w.surface = surface;
+    w.surfaceWidth = surface->w;
+    w.surfaceHeight = surface->h;
+    if (remade) {
+        FitScreenToWindow();
+    }
+    return true;
+}
+
+// Black around the screen; all of the surface when there is no frame to draw on it.
+void FillMargins(const WindowState& w, bool withFrame) {
+    const Uint32 black = SDL_MapRGB(w.surface->format, 0, 0, 0);
+    const SDL_Rect& s = w.area;
+    if (!withFrame || s.x < 0 || s.y < 0) {
+        SDL_FillRect(w.surface, nullptr, black);
+        return;
+    }
+    const int right = s.x + s.w;
+    const int bottom = s.y + s.h;
+    const SDL_Rect margins[] = {{0, 0, w.surface->w, s.y},
+                                {0, bottom, w.surface->w, w.surface->h - bottom},
+                                {0, s.y, s.x, s.h},
+                                {right, s.y, w.surface->w - right, s.h}};
+    for (const SDL_Rect& margin : margins) {
+        if (margin.w > 0 && margin.h > 0) {
+            SDL_FillRect(w.surface, &margin, black);
+        }
+    }
+}
+
+void DrawWhole(WindowState& w) {
+    SDL_Rect area{0, 0, w.screenWidth, w.screenHeight};
+    const bool withFrame = w.frame != nullptr && VisibleArea(w, area);
+    FillMargins(w, withFrame);
+    if (withFrame) {
+        DrawArea(w, w.frame, area);
+    }
+    w.shown.assign(
+        static_cast<std::size_t>(w.screenWidth) * static_cast<std::size_t>(w.screenHeight), 0);
+    if (w.frame != nullptr) {
+        std::memcpy(w.shown.data(), w.frame, w.shown.size() * sizeof w.shown[0]);
+    }
+    SDL_UpdateWindowSurface(w.window);
+}
+
+// Cuts area down to the pixels that differ from what the window shows (a fade repaints its
+// whole area, but only its text changes), and records them as shown. False when none differ.
+bool ChangedPart(WindowState& w, const std::uint16_t* pixels, SDL_Rect& area) {
+    const auto width = static_cast<std::size_t>(w.screenWidth);
+    if (w.shown.size() != width * static_cast<std::size_t>(w.screenHeight)) {
+        return true;
+    }
+    int top = -1, bottom = -1, left = area.x + area.w, right = area.x - 1;
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        const std::uint16_t* now = pixels + static_cast<std::size_t>(y) * width;
+        std::uint16_t* was = w.shown.data() + static_cast<std::size_t>(y) * width;
+        if (std::memcmp(now + area.x, was + area.x, static_cast<std::size_t>(area.w) * 2) == 0) {
+            continue;
+        }
+        int first = area.x;
+        while (now[first] == was[first]) {
+            ++first;
+        }
+        int last = area.x + area.w - 1;
+        while (now[last] == was[last]) {
+            --last;
+        }
+        std::memcpy(was + first, now + first, static_cast<std::size_t>(last - first + 1) * 2);
+        left = SDL_min(left, first);
+        right = SDL_max(right, last);
+        top = top < 0 ? y : top;
+        bottom = y;
+    }
+    if (top < 0) {
+        return false;
+    }
+    area = SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+    return true;
+}
+
+}  // namespace
+
+void ShowFrame() {
+    WindowState& w = Window();
+    bool remade = false;
+    if (w.window == nullptr || !w.screenOpen || !CurrentSurface(w, remade)) {
+        return;
+    }
+    DrawWhole(w);
+}
+
+void ShowArea(const std::uint16_t* pixels, SDL_Rect area) {
+    WindowState& w = Window();
+    w.frame = pixels;
+    bool remade = false;
+    if (w.window == nullptr || !CurrentSurface(w, remade)) {
+        return;
+    }
+    if (remade || w.shown.empty()) {
+        // The first frame, or a new surface: the whole window, margins too.
+        DrawWhole(w);
+        return;
+    }
+    if (ChangedPart(w, pixels, area) && VisibleArea(w, area)) {
+        const SDL_Rect changed = DrawArea(w, pixels, area);
+        SDL_UpdateWindowSurfaceRects(w.window, &changed, 1);
+    }
+}
+
+}  // namespace sdl

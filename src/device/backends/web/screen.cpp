@@ -1,0 +1,156 @@
+// The frame on the page's canvas, one canvas pixel per device pixel; the page scales the
+// canvas by a whole zoom in the display's own pixels (page.js). Each frame sends only what
+// differs from what the canvas shows, widened exactly as the SDL backend widens it:
+// v * 255 / 31 for red and blue, v * 255 / 63 for green, so 0x1F gives 255.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "device/backends/backend.h"
+#include "device/backends/changed_area.h"
+#include "device/backends/web/page.h"
+#include "device/backends/web/screen.h"
+
+namespace {
+
+struct Screen {
+    bool windowOpen = false;
+    bool screenOpen = false;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint16_t> shown;  // what the canvas shows; empty before the first frame
+    std::vector<std::uint8_t> rgba;    // the rectangle being sent
+};
+
+Screen& TheScreen() {
+    static Screen screen;
+    return screen;
+}
+
+struct WideTables {
+    std::uint8_t five[32];
+    std::uint8_t six[64];
+};
+
+const WideTables& Wide() {
+    static const WideTables tables = [] {
+        WideTables t{};
+        for (unsigned v = 0; v < 64; ++v) {
+            if (v < 32) {
+                t.five[v] = static_cast<std::uint8_t>(v * 255 / 31);
+            }
+            t.six[v] = static_cast<std::uint8_t>(v * 255 / 63);
+        }
+        return t;
+    }();
+    return tables;
+}
+
+// Cuts area (inclusive) down to the pixels that differ from what the canvas shows, and
+// records them as shown. False when none differ.
+bool ChangedPart(Screen& s, const std::uint16_t* pixels, Rect& area) {
+    if (!device::CutToChanges(pixels, s.shown.data(), s.width, area)) {
+        return false;
+    }
+    const auto width = static_cast<std::size_t>(s.width);
+    const auto count = static_cast<std::size_t>(area.right - area.left + 1);
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const std::size_t at =
+            static_cast<std::size_t>(y) * width + static_cast<std::size_t>(area.left);
+        std::memcpy(s.shown.data() + at, pixels + at, count * 2);
+    }
+    return true;
+}
+
+void SendArea(Screen& s, const std::uint16_t* pixels, const Rect& area) {
+    const WideTables& wide = Wide();
+    const int cols = area.right - area.left + 1;
+    const int rows = area.bottom - area.top + 1;
+    s.rgba.resize(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows) * 4);
+    std::uint8_t* out = s.rgba.data();
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const std::uint16_t* row = pixels + static_cast<std::size_t>(y) * s.width;
+        for (int x = area.left; x <= area.right; ++x) {
+            const std::uint16_t p = row[x];
+            *out++ = wide.five[p >> 11];
+            *out++ = wide.six[p >> 5 & 0x3F];
+            *out++ = wide.five[p & 0x1F];
+            *out++ = 255;
+        }
+    }
+    oraculix_page_put_pixels(s.rgba.data(), area.left, area.top, cols, rows);
+}
+
+}  // namespace
+
+namespace web {
+
+void ForgetShownFrame() {
+    TheScreen().shown.clear();
+}
+
+}  // namespace web
+
+namespace backend {
+
+bool OpenWindow(const std::string& titleUtf8, int width, int height) {
+    Screen& s = TheScreen();
+    if (s.windowOpen || oraculix_page_open_window(titleUtf8.c_str(), width, height) == 0) {
+        return false;
+    }
+    s.windowOpen = true;
+    s.width = width;
+    s.height = height;
+    return true;
+}
+
+void CloseWindow() {
+    Screen& s = TheScreen();
+    if (!s.windowOpen) {
+        return;
+    }
+    CloseScreen();
+    s = Screen{};
+    oraculix_page_close_window();
+}
+
+void RaiseWindow() {
+    if (TheScreen().windowOpen) {
+        oraculix_page_raise_window();
+    }
+}
+
+bool OpenScreen(int width, int height) {
+    Screen& s = TheScreen();
+    if (!s.windowOpen || s.screenOpen || width != s.width || height != s.height) {
+        return false;
+    }
+    s.screenOpen = true;
+    s.shown.clear();  // the first frame is sent whole
+    return true;
+}
+
+void PresentFrame(const std::uint16_t* pixels, int width, int height, const Rect& area) {
+    Screen& s = TheScreen();
+    if (!s.screenOpen || width != s.width || height != s.height) {
+        return;
+    }
+    if (s.shown.empty()) {
+        s.shown.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
+        SendArea(s, pixels, Rect{0, 0, width - 1, height - 1});
+        return;
+    }
+    Rect changed = area;
+    if (ChangedPart(s, pixels, changed)) {
+        SendArea(s, pixels, changed);
+    }
+}
+
+void CloseScreen() {
+    Screen& s = TheScreen();
+    s.screenOpen = false;
+    s.shown.clear();
+}
+
+}  // namespace backend

@@ -1,0 +1,107 @@
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <cstdio>
+
+#include "device/backends/backend.h"
+#include "device/backends/clock.h"
+#include "device/backends/win32/window_state.h"
+#include "device/setup/settings.h"
+
+namespace {
+
+// The device clock's start: the program seeds its answers with the clock, so each start
+// begins at another random reading.
+struct ClockStart {
+    std::int64_t hostMs;
+    std::uint32_t reading;
+};
+
+const ClockStart& Start() {
+    static const ClockStart start{device::HostMonotonicMs(), device::RandomClockStart()};
+    return start;
+}
+
+std::uint32_t DeviceReading(const ClockStart& start, std::int64_t hostMs) {
+    return start.reading + static_cast<std::uint32_t>(hostMs - start.hostMs);
+}
+
+std::string Narrow(const wchar_t* wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string text(length > 0 ? static_cast<std::size_t>(length - 1) : 0, '\0');
+    if (length > 1) {
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
+    }
+    return text;
+}
+
+// A program of the windows subsystem has no console of its own: --help, --version and
+// --language print to the console it was started from, unless its output goes elsewhere
+// (a pipe or a file) already.
+void UseParentConsole() {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    const bool outSet = out != nullptr && out != INVALID_HANDLE_VALUE;
+    const bool errSet = err != nullptr && err != INVALID_HANDLE_VALUE;
+    if ((outSet && errSet) || !AttachConsole(ATTACH_PARENT_PROCESS)) {
+        return;
+    }
+    if (!outSet) {
+        (void)!std::freopen("CONOUT$", "w", stdout);
+    }
+    if (!errSet) {
+        (void)!std::freopen("CONOUT$", "w", stderr);
+    }
+}
+
+}  // namespace
+
+namespace win32 {
+
+std::int64_t NanosecondsUntil(std::uint32_t reading) {
+    const ClockStart& start = Start();
+    const std::int64_t nowNs = device::HostMonotonicNs();
+    const std::int64_t nowMs = nowNs / 1000000;
+    const std::uint32_t now = DeviceReading(start, nowMs);
+    if (reading <= now) {
+        return 0;
+    }
+    return (nowMs + (reading - now)) * 1000000 - nowNs;
+}
+
+}  // namespace win32
+
+namespace backend {
+
+std::vector<std::string> ProgramArguments() {
+    static const bool console = (UseParentConsole(), true);
+    (void)console;
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; words != nullptr && i < count; ++i) {
+        arguments.push_back(Narrow(words[i]));
+    }
+    LocalFree(words);
+    return arguments;
+}
+
+device::ScreenSize ScreenSize() {
+    return device::DeviceScreen();
+}
+
+std::uint32_t NowMs() {
+    return DeviceReading(Start(), device::HostMonotonicMs());
+}
+
+// A zero-length sleep is the main loop's: IdleWait decides how long it lasts.
+void SleepMs(std::uint32_t milliseconds) {
+    if (milliseconds == 0) {
+        IdleWait(false, std::nullopt);
+        return;
+    }
+    Sleep(milliseconds);
+}
+
+}  // namespace backend

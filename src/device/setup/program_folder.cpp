@@ -1,0 +1,145 @@
+#include "device/setup/program_folder.h"
+
+#include "device/host/host.h"
+#include "device/host/names.h"
+#include "device/setup/build_tree.h"
+#include "device/setup/command_line.h"
+
+#ifndef ORACULIX_RELATIVE_SKINS
+#define ORACULIX_RELATIVE_SKINS "../share/oraculix/skins"
+#endif
+#ifndef ORACULIX_INSTALLED_SKINS
+#define ORACULIX_INSTALLED_SKINS "/usr/local/share/oraculix/skins"
+#endif
+
+namespace {
+
+constexpr const char* kRelativeSkins = ORACULIX_RELATIVE_SKINS;
+constexpr const char* kInstalledSkins = ORACULIX_INSTALLED_SKINS;
+
+// The fixed names of a skin; any one of them beside the executable makes it a portable copy.
+constexpr const char* kSkinFiles[] = {"resources.ini", "fonts.ini", "OraculixMainForm.ini",
+                                      "current.mui", "answer.wav"};
+
+bool HoldsSkinFile(const std::string& folder) {
+    for (const char* name : kSkinFiles) {
+        if (device::IsReadableFile(device::FindIgnoringCase(folder, name))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Absolute(const std::string& path) {
+    if (device::host::IsAbsolute(path)) {
+        return path;
+    }
+    const std::string here = device::host::CurrentFolder();
+    return here.empty() ? path : here + "/" + path;
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+    // A root keeps its separator ("/", "C:\\"): without it, a drive letter names a folder
+    // of its own.
+    while (path.size() > 1 && device::host::IsSeparator(path.back()) &&
+           !(path.size() == 3 && path[1] == ':')) {
+        path.pop_back();
+    }
+    return path;
+}
+
+std::string SkinOptionProblem(const std::string& folder, const std::string& given) {
+    const std::string problem = device::host::FolderProblem(folder);
+    return problem.empty() ? problem : "oraculix: --skin " + given + ": " + problem;
+}
+
+bool IsCurrentLanguage(std::string_view relative) {
+    return device::SameNameIgnoringCase(relative, "current.mui");
+}
+
+// The user's file when there is a readable one, else the skin's.
+std::string Layered(const device::ProgramFolder& folder, std::string_view relative) {
+    if (!folder.userFolder.empty()) {
+        std::string own = device::FindIgnoringCase(folder.userFolder, relative);
+        if (device::IsReadableFile(own)) {
+            return own;
+        }
+    }
+    return device::FindIgnoringCase(folder.skinFolder, relative);
+}
+
+}  // namespace
+
+namespace device {
+
+ProgramFolder ChooseProgramFolder(const FolderChoice& choice) {
+    ProgramFolder folder;
+    if (choice.skinOption) {
+        folder.source = ProgramFolder::Source::SkinOption;
+        folder.skinFolder = WithoutTrailingSlashes(Absolute(*choice.skinOption));
+        folder.problem = SkinOptionProblem(folder.skinFolder, *choice.skinOption);
+        return folder;
+    }
+    if (HoldsSkinFile(choice.executableFolder)) {
+        folder.source = ProgramFolder::Source::Executable;
+        folder.skinFolder = choice.executableFolder;
+        return folder;
+    }
+    folder.source = ProgramFolder::Source::Installed;
+    const std::string name = choice.screen == ScreenSize{480, 640} ? "vga" : "default";
+    for (const std::string& root : choice.installedSkins) {
+        if (IsFolder(root + "/" + name)) {
+            folder.skinFolder = root + "/" + name;
+            break;
+        }
+    }
+    if (folder.skinFolder.empty()) {
+        const std::string where = choice.installedSkins.empty() ? "" : choice.installedSkins[0];
+        folder.skinFolder = where + "/" + name;
+        folder.problem = "oraculix: no skin beside the program and none installed in " + where +
+                         "; start it with --skin DIR";
+    }
+    folder.userFolder = choice.userFolder;
+    folder.localeLanguage = choice.localeLanguage;
+    return folder;
+}
+
+std::string ResolveInProgramFolder(const ProgramFolder& folder, std::string_view relative) {
+    if (!folder.localeLanguage.empty() && IsCurrentLanguage(relative) &&
+        !(!folder.userFolder.empty() &&
+          IsReadableFile(FindIgnoringCase(folder.userFolder, relative)))) {
+        std::string language = Layered(folder, LanguageFile(folder.localeLanguage));
+        if (IsReadableFile(language)) {
+            return language;
+        }
+    }
+    return Layered(folder, relative);
+}
+
+std::string LanguageFile(std::string_view code) {
+    return "languages/" + std::string(code) + ".mui";
+}
+
+std::vector<std::string> InstalledSkinFolders(const std::string& executableFolder) {
+    if (std::optional<std::string> source = SourceTreeSkins(executableFolder)) {
+        return {*source};
+    }
+    std::vector<std::string> folders{executableFolder + "/" + kRelativeSkins};
+    if (kInstalledSkins[0] != '\0') {
+        folders.emplace_back(kInstalledSkins);
+    }
+    return folders;
+}
+
+FolderChoice HostFolderChoice(const std::string& executableFolder) {
+    FolderChoice choice;
+    choice.executableFolder = executableFolder;
+    choice.skinOption = StartCommandLine().skin;
+    choice.screen = DeviceScreen();
+    choice.installedSkins = InstalledSkinFolders(executableFolder);
+    choice.userFolder = host::UserFolder();
+    choice.localeLanguage = host::UserLanguage();
+    return choice;
+}
+
+}  // namespace device

@@ -1,3 +1,0 @@
-#include "device/backend.h"
-#include "device/headless/control.h"
-#include "device/kit/display.h"

@@ -1,0 +1,3 @@
+#include <SDL.h>
+#include <emscripten.h>
+#include <windows.h>

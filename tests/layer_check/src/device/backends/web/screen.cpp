@@ -1,0 +1,3 @@
+#include <emscripten.h>
+#include "device/backends/web/page.h"
+#include "skin/font.h"

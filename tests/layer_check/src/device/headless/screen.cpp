@@ -1,2 +1,0 @@
-#include "device/backend.h"
-#include "device/internal.h"

@@ -1,0 +1,3 @@
+#include "device/backends/clock.h"
+#include "device/host/host.h"
+#include "device/setup/paths.h"

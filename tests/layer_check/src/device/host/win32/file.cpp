@@ -1,0 +1,2 @@
+#include <windows.h>
+#include "device/host/win32/text.h"

@@ -1,2 +1,0 @@
-#include <SDL.h>
-#include "device/sdl/keys.h"

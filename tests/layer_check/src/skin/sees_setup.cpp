@@ -1,0 +1,2 @@
+#include "device/gdi.h"
+#include "device/setup/paths.h"

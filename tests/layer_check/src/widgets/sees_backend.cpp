@@ -1,0 +1,2 @@
+#include "device/backends/backend.h"
+#include "device/backends/headless/control.h"

@@ -1,2 +1,0 @@
-#include <SDL.h>
-#include <vector>
