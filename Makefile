@@ -65,7 +65,7 @@ test-clang:
 # The program as a web page, built with Emscripten once (Release): `make web` puts the site in
 # build-web/site/ (any static web server serves it), `make web SKIN=DIR` with that skin on
 # every screen; `make web-run` serves it on this machine. test-web runs the unit tests under
-# Node and the page's tests in headless Chromium (tests/web/).
+# Node and the page's tests in headless Chromium (tests/web/, ctest label browser).
 WEB_BUILD := build-web
 WEB_PORT ?= 8000
 # Emscripten's JavaScript optimiser finds its parser among Debian's Node modules.
@@ -83,7 +83,6 @@ web-run: web
 test-web: web
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
-	ORACULIX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) node --test tests/web/
 
 # The system, the headless device and their tests built for 64-bit Arm and run under
 # qemu-aarch64, where Debian's cross compiler and qemu-user are installed.

@@ -87,8 +87,16 @@ add_custom_target(site ALL
   COMMENT "Putting the page together in ${site}"
   VERBATIM)
 
-# The system's unit tests, run by Node on the headless device.
+# The system's unit tests, run by Node on the headless device; and the page's own tests, each
+# file of tests/web/ in headless Chromium against this build's site.
 if(ORACULIX_TESTS)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ORACULIX_NODE})
   add_subdirectory(${PROJECT_SOURCE_DIR}/tests ${CMAKE_BINARY_DIR}/tests)
+  file(GLOB page_tests CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/web/*.test.mjs)
+  foreach(file ${page_tests})
+    get_filename_component(name ${file} NAME_WE)
+    add_test(NAME Web.${name} COMMAND ${NODE_PROGRAM} --test ${file})
+    set_tests_properties(Web.${name} PROPERTIES LABELS browser TIMEOUT 600
+      ENVIRONMENT "ORACULIX_WEB_BUILD=${CMAKE_BINARY_DIR}")
+  endforeach()
 endif()
