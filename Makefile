@@ -42,7 +42,8 @@ test: deps
 	$(MAKE) --no-print-directory test-windows
 
 test-debug:
-	cmake -S . -B $(TEST_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DORACULIX_SANITIZE=ON
+	cmake -S . -B $(TEST_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DORACULIX_SANITIZE=ON \
+	  -DORACULIX_LINT=ON
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 

@@ -92,12 +92,15 @@ endif()
 install(FILES LICENSE data/licenses/DejaVu-fonts.txt data/debian/copyright
   ${oraculix_data}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-if(ORACULIX_TESTS AND NOT CMAKE_CROSSCOMPILING)
+# The desktop entry and the metainfo are the same in every build: checked with the sources'
+# other checks (ORACULIX_LINT).
+if(ORACULIX_TESTS AND ORACULIX_LINT AND NOT CMAKE_CROSSCOMPILING)
   enable_testing()
   add_test(NAME desktop_entry_is_valid
     COMMAND desktop-file-validate ${oraculix_data}/${ORACULIX_APP_ID}.desktop)
   add_test(NAME metainfo_is_valid
     COMMAND appstreamcli validate --no-net ${oraculix_data}/${ORACULIX_APP_ID}.metainfo.xml)
+  set_tests_properties(desktop_entry_is_valid metainfo_is_valid PROPERTIES LABELS lint)
 endif()
 
 add_custom_target(uninstall

@@ -8,7 +8,7 @@ endforeach()
 function(oraculix_windows_test target)
   add_test(NAME ${target} COMMAND ${target})
   set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "ORACULIX_SOURCE_DIR=Z:${PROJECT_SOURCE_DIR}" TIMEOUT 300)
+    ENVIRONMENT "ORACULIX_SOURCE_DIR=Z:${PROJECT_SOURCE_DIR}" TIMEOUT 300 LABELS "unit;wine")
 endfunction()
 
 # No aligned AVX move on the stack in the pixel loops or in the program (see
