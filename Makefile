@@ -1,38 +1,42 @@
-# The two commands a new checkout needs: `make run` and `make test`.
+# The two commands a new checkout needs: `make run` and `make test`. Every build is a preset of
+# CMakePresets.json (`cmake --list-presets=all`), in the folder it names; the targets here
+# configure, build and test through them.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD := build
 TEST_BUILD := build-test
 RELEASE_BUILD := build-release
 CLANG_BUILD := build-clang
 BENCH_BUILD := build-bench
+# preset = configure, build and run the tests of preset $(1)
+preset = cmake --preset $(1) && cmake --build --preset $(1) -j $(JOBS) && ctest --preset $(1) -j $(JOBS)
 
 .PHONY: all deps run test test-debug test-release test-clang bench clean install uninstall dist deb \
   fuzz soak valgrind web web-run test-web test-aarch64 test-avx512 deb-reproducible
 
 # The program, and the skin kit when its libraries are installed.
 all: $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build --preset program -j $(JOBS)
 
 # Every package the project uses; `make run` asks only for those of the program.
 deps:
 	@bash scripts/install-deps.sh test
 
-$(BUILD)/build.ninja: CMakeLists.txt
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF
+$(BUILD)/build.ninja: CMakeLists.txt CMakePresets.json
+	cmake --preset program
 
 # The program built here reads the source tree's skin for its screen: nothing is copied.
 run:
 	@bash scripts/install-deps.sh run
 	$(MAKE) --no-print-directory $(BUILD)/build.ninja
-	cmake --build $(BUILD) -j $(JOBS) --target oraculix
+	cmake --build --preset run -j $(JOBS)
 	./$(BUILD)/oraculix
 
-# What CI runs: every test in three builds, each failing on any warning. Debug with
-# AddressSanitizer and UndefinedBehaviorSanitizer; Release, the build that ships (no asserts),
-# whose pixel tests also run on processors qemu-x86_64 emulates and which builds the benchmarks,
-# so that they keep compiling; clang++, whose warnings and
-# rules differ from g++'s; and the web page's build (test-web).
-CHECKED := -G Ninja -DORACULIX_TOOLS=ON -DORACULIX_SKIN_KIT=ON -DORACULIX_WERROR=ON
+# What CI runs: every test in six builds, each failing on any warning. Debug with
+# AddressSanitizer and UndefinedBehaviorSanitizer, the one that also runs the checks of the
+# sources (ctest label lint); Release, the build that ships (no asserts), whose pixel tests
+# also run on processors qemu-x86_64 emulates and which builds the benchmarks, so that they
+# keep compiling; clang++, whose warnings and rules differ from g++'s; the web page's build
+# (test-web); 64-bit Arm under qemu (test-aarch64); and Windows under wine (test-windows).
 test: deps
 	$(MAKE) --no-print-directory test-debug
 	$(MAKE) --no-print-directory test-release
@@ -42,16 +46,10 @@ test: deps
 	$(MAKE) --no-print-directory test-windows
 
 test-debug:
-	cmake -S . -B $(TEST_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DORACULIX_SANITIZE=ON \
-	  -DORACULIX_LINT=ON
-	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(call preset,debug)
 
 test-release:
-	cmake -S . -B $(RELEASE_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Release -DORACULIX_EMULATED_CPUS=ON \
-	  -DORACULIX_BENCH=ON $(PACKAGE_FLAGS)
-	cmake --build $(RELEASE_BUILD) -j $(JOBS)
-	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(call preset,release)
 	@if command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null; then \
 	  $(call package,$(RELEASE_BUILD)); \
 	else \
@@ -59,9 +57,7 @@ test-release:
 	fi
 
 test-clang:
-	cmake -S . -B $(CLANG_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++
-	cmake --build $(CLANG_BUILD) -j $(JOBS)
-	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(call preset,clang)
 
 # The program as a web page, built with Emscripten once (Release): `make web` puts the site in
 # build-web/site/ (any static web server serves it), `make web SKIN=DIR` with that skin on
@@ -69,21 +65,17 @@ test-clang:
 # Node and the page's tests in headless Chromium (tests/web/, ctest label browser).
 WEB_BUILD := build-web
 WEB_PORT ?= 8000
-# Emscripten's JavaScript optimiser finds its parser among Debian's Node modules.
-WEB_ENV := NODE_PATH=/usr/share/nodejs
 web: deps
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DORACULIX_WERROR=ON -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DORACULIX_WEB_SKIN="$(if $(SKIN),$(abspath $(SKIN)))" >/dev/null
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target site
+	cmake --preset web -DORACULIX_WEB_SKIN="$(if $(SKIN),$(abspath $(SKIN)))" >/dev/null
+	cmake --build --preset web-site -j $(JOBS)
 
 web-run: web
 	@echo "oraculix: the page is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
 	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
 
 test-web: web
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
-	cd $(WEB_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cmake --build --preset web -j $(JOBS)
+	ctest --preset web -j $(JOBS)
 
 # The system, the headless device and their tests built for 64-bit Arm and run under
 # qemu-aarch64, where Debian's cross compiler and qemu-user are installed.
@@ -92,17 +84,14 @@ test-aarch64:
 	@if ! command -v aarch64-linux-gnu-g++ >/dev/null || ! command -v qemu-aarch64 >/dev/null; then \
 	  echo "test-aarch64: skipped: needs g++-aarch64-linux-gnu and qemu-user (make deps)"; \
 	else \
-	  cmake -S . -B $(AARCH64_BUILD) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-	    -DCMAKE_BUILD_TYPE=Release -DORACULIX_WERROR=ON -DORACULIX_BACKEND=none \
-	    -DORACULIX_SKIN_KIT=OFF && \
-	  cmake --build $(AARCH64_BUILD) -j $(JOBS) && \
-	  (cd $(AARCH64_BUILD) && ctest --output-on-failure -j $(JOBS)); \
+	  $(call preset,aarch64); \
 	fi
 
 # The pixel, font, drawing and shipped-frame tests with the AVX-512 kernels, on an AVX-512
 # processor emulated by Bochs (slow; not part of `make test`).
+AVX512_BUILD := build-avx512
 test-avx512:
-	JOBS=$(JOBS) bash scripts/avx512-bochs.sh build-avx512
+	JOBS=$(JOBS) bash scripts/avx512-bochs.sh $(AVX512_BUILD)
 
 # Installs like any Linux program through CMake's install rules (cmake/Install.cmake):
 # `make install PREFIX=... DESTDIR=...`; `make uninstall` removes what the last install put
@@ -112,9 +101,8 @@ DEB_BUILD := build-deb
 VERSION := $(shell sed -n 's/^project.oraculix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 install:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF \
-	  -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset program -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	cmake --build --preset program -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
 uninstall:
@@ -126,8 +114,8 @@ dist:
 
 # A Debian package installing into /usr, hardened, checked with lintian at -I: no tag but those
 # data/debian/lintian-overrides gives with its reason. Its files are dated from the change log's
-# last entry, so that the same sources give the same .deb bytes in any folder.
-PACKAGE_FLAGS := -DCMAKE_INSTALL_PREFIX=/usr -DORACULIX_PACKAGE=ON
+# last entry, so that the same sources give the same .deb bytes in any folder. The deb preset
+# builds it alone; test-release checks the one of the release preset, built with the same flags.
 SOURCE_DATE_EPOCH ?= $(shell dpkg-parsechangelog -l data/debian/changelog -STimestamp 2>/dev/null)
 export SOURCE_DATE_EPOCH
 # An override that matches nothing is itself a tag: the misspellings GCC's pieces of texts make
@@ -136,9 +124,8 @@ package = (cd $(1) && cpack -G DEB) && lintian -I --fail-on error,warning,info \
   --suppress-tags unused-override $(1)/oraculix_$(VERSION)_*.deb
 
 deb: deps
-	cmake -S . -B $(DEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF \
-	  $(PACKAGE_FLAGS)
-	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cmake --preset deb
+	cmake --build --preset deb -j $(JOBS)
 	$(call package,$(DEB_BUILD))
 
 # The same package from two folders, compared byte for byte (two Release builds).
@@ -146,14 +133,14 @@ deb-reproducible: deps
 	bash scripts/check-reproducible.sh $(JOBS)
 
 bench: deps web
-	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF -DORACULIX_BENCH=ON
-	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do $$b || exit 1; done
 	@echo
 	@bash bench/whole_program.sh $(BENCH_BUILD)
 	@echo
-	cmake -S . -B $(WIN_BUILD) $(WINDOWS)
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target oraculix_installed bare_win32
+	cmake --preset windows
+	cmake --build --preset windows-bench -j $(JOBS)
 	@bash bench/windows.sh $(WIN_BUILD) $(BENCH_BUILD)
 	@echo
 	@ORACULIX_WEB_BUILD=$(CURDIR)/$(WEB_BUILD) node tests/web/bench.mjs
@@ -164,17 +151,16 @@ bench: deps web
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DORACULIX_FUZZ=ON -DORACULIX_SANITIZE=ON -DORACULIX_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # 100 000 asks on the headless device in simulated time; the resident size and the timer
 # table must stay flat.
 SOAK_BUILD := build-soak
 soak: deps
-	cmake -S . -B $(SOAK_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(SOAK_BUILD) -j $(JOBS) --target soak
+	cmake --preset soak
+	cmake --build --preset soak -j $(JOBS)
 	./$(SOAK_BUILD)/tests/soak/soak
 
 # The real program under Valgrind's memcheck on a private Xvfb, with taps, keys and Cancel:
@@ -182,47 +168,45 @@ soak: deps
 # libraries under it keep).
 VALGRIND_BUILD := build-valgrind
 valgrind: deps
-	cmake -S . -B $(VALGRIND_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(VALGRIND_BUILD) -j $(JOBS) --target test_e2e oraculix
+	cmake --preset valgrind
+	cmake --build --preset valgrind -j $(JOBS)
 	ORACULIX_VALGRIND_SUPPRESSIONS=$(CURDIR)/tests/valgrind.supp \
 	  ./$(VALGRIND_BUILD)/tests/e2e/test_e2e --gtest_filter='UnderValgrind.*'
 
 # The Windows program, cross-built with MinGW-w64 (cmake/mingw-w64.cmake) into build-win: one
 # Release build, its unit tests included; `make windows-installer` adds the NSIS installer and
 # the portable zip. test-windows runs all of it under wine (scripts/windows-tests.sh), the
-# end-to-end tests from the Linux Release build.
+# end-to-end tests from the Linux Release build (the release preset, as test-release has it).
 WIN_BUILD := build-win
-WINDOWS := -G Ninja --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DORACULIX_SKIN_KIT=OFF -DORACULIX_WERROR=ON
 .PHONY: windows windows-installer test-windows
 windows: deps
-	cmake -S . -B $(WIN_BUILD) $(WINDOWS)
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target oraculix oraculix_installed
+	cmake --preset windows
+	cmake --build --preset windows-program -j $(JOBS)
 
 windows-installer: windows
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target windows-installer
+	cmake --build --preset windows-installer -j $(JOBS)
 
 test-windows:
-	cmake -S . -B $(WIN_BUILD) $(WINDOWS)
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target all windows-installer
-	cmake -S . -B $(RELEASE_BUILD) $(CHECKED) -DCMAKE_BUILD_TYPE=Release \
-	  -DORACULIX_WINDOWS_BUILD=$(CURDIR)/$(WIN_BUILD)
-	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target test_wine
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	cmake --preset release
+	cmake --build --preset wine-driver -j $(JOBS)
 	JOBS=$(JOBS) bash scripts/windows-tests.sh $(WIN_BUILD) $(RELEASE_BUILD)/tests/wine/test_wine
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(RELEASE_BUILD) $(CLANG_BUILD) $(AARCH64_BUILD) $(BENCH_BUILD) $(TOOLS_BUILD) \
-	  $(DEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) $(VALGRIND_BUILD) $(WEB_BUILD) $(WIN_BUILD)
+	  $(DEB_BUILD) $(FUZZ_BUILD) $(SOAK_BUILD) $(VALGRIND_BUILD) $(WEB_BUILD) $(WIN_BUILD) \
+	  $(AVX512_BUILD)
 
 # Rebuilds every generated file of skins/default, skins/vga and the icons with the
 # generators in tools/ (FreeType and the DejaVu faces come with `make deps`).
 TOOLS_BUILD := build-tools
 .PHONY: skins screenshots
 skins: deps
-	cmake -S . -B $(TOOLS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF -DORACULIX_TOOLS=ON
-	cmake --build $(TOOLS_BUILD) -j $(JOBS) --target skins
+	cmake --preset tools
+	cmake --build --preset skins -j $(JOBS)
 
 # The README's screenshots, made by the program itself on the headless device.
 screenshots: deps
-	cmake -S . -B $(TOOLS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DORACULIX_TESTS=OFF -DORACULIX_TOOLS=ON
-	cmake --build $(TOOLS_BUILD) -j $(JOBS) --target screenshots
+	cmake --preset tools
+	cmake --build --preset screenshots -j $(JOBS)
