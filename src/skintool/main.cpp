@@ -3,7 +3,7 @@
 #include <iostream>
 #include <new>
 
-#include "skintool/commands.h"
+#include "skintool/commands/commands.h"
 
 int main(int argc, char** argv) {
     const skintool::Args args(argv + 1, argv + argc);

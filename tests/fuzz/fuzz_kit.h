@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "skintool/commands.h"
+#include "skintool/commands/commands.h"
 
 namespace fuzz {
 

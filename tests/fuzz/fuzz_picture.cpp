@@ -12,7 +12,7 @@
 
 #include "fuzz/fuzz_files.h"
 #include "fuzz/fuzz_kit.h"
-#include "skintool/picture_format.h"
+#include "skintool/formats/picture_format.h"
 
 // SDL keeps the text of its last error in memory it allocates once, on the first error; made
 // here, before any input, it is not taken for memory an input leaked.

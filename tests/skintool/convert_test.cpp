@@ -16,8 +16,8 @@
 #include "skin/pixels.h"
 #include "skin/resources.h"
 #include "skin_fixture.h"
-#include "skintool/png_file.h"
-#include "skintool/skin_session.h"
+#include "skintool/formats/png_file.h"
+#include "skintool/session/skin_session.h"
 #include "support/output_targets.h"
 
 namespace skintool_test {

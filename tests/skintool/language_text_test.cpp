@@ -1,4 +1,4 @@
-#include "skintool/language_text.h"
+#include "skintool/formats/language_text.h"
 
 #include <gtest/gtest.h>
 

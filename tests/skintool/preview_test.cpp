@@ -9,7 +9,7 @@
 #include "oracle/main_form.h"
 #include "skin/pixels.h"
 #include "skin_fixture.h"
-#include "skintool/reveal_run.h"
+#include "skintool/session/reveal_run.h"
 
 namespace skintool_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "skintool/commands.h"
+#include "skintool/commands/commands.h"
 #include "support/skin_files.h"
 
 namespace skintool_test {

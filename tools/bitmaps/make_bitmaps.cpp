@@ -12,7 +12,7 @@
 #include "bitmaps/skin_files.h"
 #include "common/layout.h"
 #include "skin/pixels.h"
-#include "skintool/bytes.h"
+#include "skintool/formats/bytes.h"
 
 namespace {
 

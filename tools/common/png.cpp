@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "skintool/bytes.h"
+#include "skintool/formats/bytes.h"
 
 namespace tools {
 namespace {

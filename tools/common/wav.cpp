@@ -1,6 +1,6 @@
 #include "common/wav.h"
 
-#include "skintool/bytes.h"
+#include "skintool/formats/bytes.h"
 
 namespace tools {
 

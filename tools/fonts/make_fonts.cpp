@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "common/layout.h"
-#include "skintool/bitmap_fonts.h"
-#include "skintool/bytes.h"
-#include "skintool/cp1252.h"
-#include "skintool/glyph_renderer.h"
+#include "skintool/formats/bitmap_fonts.h"
+#include "skintool/formats/bytes.h"
+#include "skintool/formats/cp1252.h"
+#include "skintool/formats/glyph_renderer.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "art/canvas.h"
 #include "art/crystal_ball.h"
 #include "common/png.h"
-#include "skintool/bytes.h"
+#include "skintool/formats/bytes.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "common/layout.h"
 #include "languages/language_files.h"
 #include "skin/font.h"
-#include "skintool/bytes.h"
-#include "skintool/cp1252.h"
-#include "skintool/text_fit.h"
+#include "skintool/formats/bytes.h"
+#include "skintool/formats/cp1252.h"
+#include "skintool/session/text_fit.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "common/png.h"
 #include "device/backends/headless/control.h"
 #include "oracle/main_form.h"
-#include "skintool/bytes.h"
+#include "skintool/formats/bytes.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/wav.h"
-#include "skintool/bytes.h"
+#include "skintool/formats/bytes.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "device/host/text.h"
 #include "skin/font.h"
 #include "skin/resources.h"
-#include "skintool/bmp_file.h"
-#include "skintool/bytes.h"
-#include "skintool/cp1252.h"
-#include "skintool/rcs_file.h"
+#include "skintool/formats/bmp_file.h"
+#include "skintool/formats/bytes.h"
+#include "skintool/formats/cp1252.h"
+#include "skintool/formats/rcs_file.h"
 #include "support/skin_files.h"
 
 namespace tools {

@@ -1,0 +1,293 @@
+// The files the program opens: missing, unreadable or empty ones, pictures of a format it
+// does not load, fonts it leaves out and a sound SDL cannot play.
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "device/gdi.h"
+#include "device/host/text.h"
+#include "device/setup/paths.h"
+#include "skintool/check/context.h"
+#include "skintool/formats/picture_format.h"
+
+namespace skintool {
+namespace {
+
+// Why a host file could not be had.
+std::string WhyMissing(const std::string& hostPath) {
+    struct stat status {};
+    if (stat(hostPath.c_str(), &status) != 0) {
+        return "no such file";
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return "a folder, not a file";
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "not a regular file";
+    }
+    return "the file cannot be read";
+}
+
+bool Exists(const std::string& hostPath) {
+    struct stat status {};
+    return stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+std::string BmpName(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    const std::size_t slash = name.rfind('/');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? name.substr(0, dot) : name) + ".bmp";
+}
+
+std::string PictureMend(const std::string& relative) {
+    const std::string out = BmpName(relative);
+    std::string mend = "convert it with `oraculix-skin picture " + relative + " " + out + "`";
+    if (out != relative) {
+        mend += " and name " + out + " instead";
+    }
+    return mend;
+}
+
+// What a skin without current.mui shows, and the mend: a file of languages/ copied over.
+std::string WithoutLanguage(const CheckContext& context) {
+    std::string mend = "write one with `oraculix-skin answers`";
+    const std::string languages = context.session.Folder() + "/languages";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(languages, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(error) && name.size() > 4 &&
+            name.compare(name.size() - 4, 4, ".mui") == 0) {
+            mend = "copy a file of languages/ over it, such as `cp languages/" + name +
+                   " current.mui`";
+            if (name == "en.mui") {
+                break;
+            }
+        }
+    }
+    return "the version label reads \"v." ORACULIX_VERSION
+           " Damaged\" and the oracle answers only Yes or No; " +
+           mend;
+}
+
+void CheckDocuments(CheckContext& context) {
+    const SkinRecord& record = context.Record();
+    for (const IniDocument& document : record.documents) {
+        if (record.SourceOf(document) != nullptr) {
+            continue;  // reported with the font it belongs to
+        }
+        const std::string file = context.FileOf(document);
+        if (!document.opened && SkinRecord::PathEndsWith(document.hostPath, "current.mui")) {
+            context.findings.Error(file, 0,
+                                   WhyMissing(document.hostPath) + "; " + WithoutLanguage(context));
+        } else if (!document.opened) {
+            context.findings.Error(file, 0,
+                                   WhyMissing(document.hostPath) +
+                                       "; the program reads this file at start and goes on "
+                                       "without it, every setting in it taking its default "
+                                       "(oraculix-skin new makes a complete skin to copy from)");
+        } else if (document.lines.empty()) {
+            context.findings.Error(file, 0, "empty file; every setting in it takes its default");
+        }
+    }
+}
+
+// --- bitmaps ---------------------------------------------------------------------------------
+
+const device::FileAccess* BitmapAccess(const SkinRecord& record, const std::string& name,
+                                       std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to && i < record.files.size(); ++i) {
+        const device::FileAccess& access = record.files[i];
+        if (access.request == device::FileRequest::Bitmap &&
+            (name.empty() || SkinRecord::PathEndsWith(access.hostPath, name))) {
+            return &access;
+        }
+    }
+    return nullptr;
+}
+
+// One finding for a picture that the program does not take: missing, or of another format.
+void ReportPicture(CheckContext& context, const std::string& hostPath, const std::string& iniFile,
+                   std::int32_t iniLine, const std::string& consequence, int neededBits) {
+    if (!Exists(hostPath)) {
+        context.findings.Error(iniFile, iniLine,
+                               "`" + context.session.Relative(hostPath) +
+                                   "`: " + WhyMissing(hostPath) + "; " + consequence);
+        return;
+    }
+    const std::string relative = context.session.Relative(hostPath);
+    const PictureFormat format = DescribePicture(hostPath);
+    std::string mend =
+        neededBits == 8 ? "make the font with `oraculix-skin font`" : PictureMend(relative);
+    const std::string problem =
+        format.description + ", which the program does not load here; " + consequence + ": " + mend;
+    // The line that names the picture, where there is one, is where the author looks.
+    if (iniLine > 0) {
+        context.findings.Error(iniFile, iniLine, "`" + relative + "` is " + problem);
+    } else {
+        context.findings.Error(relative, 0, problem);
+    }
+}
+
+void CheckBitmaps(CheckContext& context) {
+    const SkinRecord& record = context.Record();
+    for (const IniDocument& document : record.documents) {
+        for (const IniLookup& lookup : document.lookups) {
+            if (lookup.kind != IniLookupKind::String || lookup.key != "fileName" || !lookup.found ||
+                lookup.value.empty() || context.Form().bitmapList.FindBitmap(lookup.section) >= 0) {
+                continue;
+            }
+            const device::FileAccess* access =
+                BitmapAccess(record, lookup.value, 0, record.files.size());
+            if (access == nullptr) {
+                continue;
+            }
+            ReportPicture(
+                context, access->hostPath, context.FileOf(document),
+                CheckContext::KeyLine(document, lookup.section, "fileName"),
+                "the resource [" + lookup.section + "] is left out and nothing is drawn for it",
+                24);
+        }
+    }
+}
+
+// --- fonts -----------------------------------------------------------------------------------
+
+int PictureBits(const std::string& hostPath) {
+    HBITMAP bitmap = SHLoadDIBitmap(device::Utf8ToUtf16(hostPath).c_str());
+    BITMAP info = {};
+    const int bits =
+        bitmap && GetObjectW(bitmap, sizeof info, &info) == sizeof info ? info.bmBitsPixel : 0;
+    DeleteObject(bitmap);
+    return bits;
+}
+
+// What is not drawn without the font: the answers are in font_main, the labels and buttons
+// in the font their section of the form file names.
+std::string WithoutFont(const CheckContext& context, const std::string& name) {
+    if (name == "font_main") {
+        return " and no answer is drawn at all";
+    }
+    std::vector<std::string> texts;
+    if (const IniDocument* form = context.Document("OraculixMainForm.ini")) {
+        for (const IniLookup& lookup : form->lookups) {
+            if (lookup.kind != IniLookupKind::String || lookup.key != "font" ||
+                lookup.value != name) {
+                continue;
+            }
+            if (lookup.section == "LabelVersion") {
+                texts.push_back("the version label");
+            } else if (lookup.section == "CancelButton") {
+                texts.push_back("the Cancel button's text");
+            }
+        }
+    }
+    if (texts.empty()) {
+        return "";
+    }
+    return " and " + texts.front() + (texts.size() > 1 ? " and " + texts.back() : "") +
+           (texts.size() > 1 ? " are" : " is") + " not drawn";
+}
+
+void ReportFont(CheckContext& context, std::size_t index, const IniLookup& source,
+                const IniDocument& from) {
+    const SkinRecord& record = context.Record();
+    const IniDocument& description = record.documents[index];
+    const std::string leftOut =
+        "the font `" + source.key + "` is left out" + WithoutFont(context, source.key);
+    const std::int32_t sourceLine = CheckContext::KeyLine(from, source.section, source.key);
+    if (!description.opened) {
+        context.findings.Error(context.FileOf(from), sourceLine,
+                               "font `" + source.key + "`: `" + source.value +
+                                   "`: " + WhyMissing(description.hostPath) + "; " + leftOut);
+        return;
+    }
+    const std::size_t end = index + 1 < record.documents.size()
+                                ? record.documents[index + 1].firstFileAccess
+                                : record.files.size();
+    const device::FileAccess* picture =
+        BitmapAccess(record, "", description.firstFileAccess + 1, end);
+    if (picture == nullptr) {
+        for (const IniLookup& lookup : description.lookups) {
+            if (lookup.key == "fontType" && lookup.found) {
+                context.findings.Error(
+                    context.FileOf(description),
+                    CheckContext::KeyLine(description, lookup.section, lookup.key),
+                    "fontType `" + lookup.value + "` is not a kind of font the program knows, so " +
+                        leftOut + DidYouMean(lookup.value, {"fixed", "floating"}, "`", "`"));
+            }
+        }
+        return;
+    }
+    const std::string picturePath = picture->hostPath;
+    const int bits = picture->succeeded ? PictureBits(picturePath) : 0;
+    if (!picture->succeeded || bits != 8) {
+        const std::string what = bits != 0 ? "a " + std::to_string(bits) +
+                                                 "-bit picture; a font picture is an 8-bit "
+                                                 "palette .bmp, so " +
+                                                 leftOut
+                                           : leftOut;
+        if (bits != 0) {
+            context.findings.Error(context.session.Relative(picturePath), 0,
+                                   what + ": make the font with `oraculix-skin font`");
+        } else {
+            ReportPicture(context, picturePath, context.FileOf(description), 0, leftOut, 8);
+        }
+        return;
+    }
+    for (std::size_t i = description.firstFileAccess + 1; i < end; ++i) {
+        const device::FileAccess& access = record.files[i];
+        if (access.request == device::FileRequest::Read && !access.succeeded) {
+            context.findings.Error(context.FileOf(description), 0,
+                                   "`" + context.session.Relative(access.hostPath) +
+                                       "`: " + WhyMissing(access.hostPath) + "; " + leftOut);
+        }
+    }
+}
+
+void CheckFonts(CheckContext& context) {
+    const SkinRecord& record = context.Record();
+    for (std::size_t index = 0; index < record.documents.size(); ++index) {
+        const IniLookup* source = record.SourceOf(record.documents[index]);
+        if (source == nullptr || context.Form().fontList.FindFont(source->key) != nullptr) {
+            continue;
+        }
+        ReportFont(
+            context, index, *source,
+            record.documents[static_cast<std::size_t>(record.documents[index].after.document)]);
+    }
+}
+
+// --- sound -----------------------------------------------------------------------------------
+
+void CheckSound(CheckContext& context) {
+    const std::string hostPath = device::HostPath(context.Form().soundPath);
+    const std::string file = context.session.Relative(hostPath);
+    if (!Exists(hostPath)) {
+        context.findings.Error(file, 0, WhyMissing(hostPath) + "; no sound plays on an answer");
+        return;
+    }
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(hostPath.c_str(), &spec, &samples, &length) == nullptr) {
+        context.findings.Warning(file, 0,
+                                 std::string("SDL cannot play it (") + SDL_GetError() +
+                                     "), so no sound plays on an answer; write a PCM WAVE file");
+        return;
+    }
+    SDL_FreeWAV(samples);
+}
+
+}  // namespace
+
+void CheckSkinFiles(CheckContext& context) {
+    CheckDocuments(context);
+    CheckBitmaps(context);
+    CheckFonts(context);
+    CheckSound(context);
+}
+
+}  // namespace skintool

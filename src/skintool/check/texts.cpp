@@ -1,0 +1,299 @@
+// Texts as the program shows them: encodings of the files, answers that do not fit the
+// answer area, and characters that a font draws as nothing.
+#include <algorithm>
+
+#include "device/files.h"
+#include "device/host/file.h"
+#include "device/host/text.h"
+#include "device/little_endian.h"
+#include "device/setup/paths.h"
+#include "device/system.h"
+#include "skintool/check/context.h"
+#include "skintool/formats/cp1252.h"
+#include "skintool/session/room_fit.h"
+#include "skintool/session/text_fit.h"
+
+namespace skintool {
+namespace {
+
+// The bytes of a skin file as the program reads them: a regular file, its first
+// crt::kLargestRead bytes at most.
+std::string ReadBytes(const std::string& hostPath) {
+    const device::HostFile file(hostPath);
+    std::string bytes(
+        static_cast<std::size_t>(std::clamp<std::int64_t>(file.Size(), 0, crt::kLargestRead)),
+        '\0');
+    bytes.resize(static_cast<std::size_t>(
+        std::max<std::int64_t>(0, file.ReadAt(0, bytes.data(), bytes.size()))));
+    return bytes;
+}
+
+bool IsUtf8(const std::string& bytes) {
+    const std::u16string wide = device::Utf8ToUtf16(bytes);
+    return std::find(wide.begin(), wide.end(), u'\uFFFD') == wide.end();
+}
+
+void CheckEncoding(CheckContext& context, const IniDocument& document) {
+    const std::string bytes = ReadBytes(document.hostPath);
+    const std::string file = context.FileOf(document);
+    const bool language = file.size() > 4 && file.compare(file.size() - 4, 4, ".mui") == 0;
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
+        context.findings.Warning(file, 1,
+                                 "UTF-8 byte-order mark: the program reads it as part of the "
+                                 "first line, so that line is lost; save the file without it");
+    }
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) {
+            context.findings.Warning(file, 1,
+                                     "CR-only line ends: the program reads the file as one long "
+                                     "line; save it with LF or CR LF line ends");
+            break;
+        }
+    }
+    const std::size_t start = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    const auto first = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(),
+                                    [](char c) { return (c & 0x80) != 0; });
+    if (first == bytes.end() || !IsUtf8(bytes)) {
+        return;
+    }
+    const auto line = 1 + std::count(bytes.begin(), first, '\n');
+    auto end = first + 1;
+    while (end != bytes.end() && (*end & 0xC0) == 0x80) {
+        ++end;
+    }
+    const std::string character(first, end);
+    context.findings.Warning(file, static_cast<std::int32_t>(line),
+                             "the file is UTF-8, but the program reads Windows-1252, so `" +
+                                 character + "` shows as `" + Cp1252ToUtf8(character) + "`; " +
+                                 (language ? "convert it with `oraculix-skin answers`"
+                                           : "save the file in Windows-1252"));
+}
+
+// --- fonts and texts -------------------------------------------------------------------------
+
+bool DrawsNothing(const HFont& font, unsigned char code) {
+    const Rect g = font.GlyphRect(code);
+    const auto* bits = static_cast<const std::uint8_t*>(font.Info().bmBits);
+    if (bits == nullptr) {
+        return true;
+    }
+    for (std::int32_t y = std::max(0, g.top); y <= std::min(font.Info().bmHeight - 1, g.bottom);
+         ++y) {
+        const std::uint8_t* row = bits + static_cast<std::size_t>(font.Info().bmHeight - 1 - y) *
+                                             font.Info().bmWidthBytes;
+        for (std::int32_t x = std::max(0, g.left); x <= std::min(font.Info().bmWidth - 1, g.right);
+             ++x) {
+            if (row[x] != font.BackgroundColor()) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::string Shown(unsigned char code) {
+    const char narrow = static_cast<char>(code);
+    return "`" + Cp1252ToUtf8(std::string(1, narrow)) + "` (code " + std::to_string(code) + ")";
+}
+
+// The .rcs file the program read for the font, found in the device's record of the files
+// opened while the font loaded; "" for a fixed font.
+std::string MetricsFile(const CheckContext& context, const HFont* font) {
+    const SkinRecord& record = context.Record();
+    for (const std::string& name : record.FontNames()) {
+        if (context.Form().fontList.FindFont(name) != font || font->Type() != FontType::Floating) {
+            continue;
+        }
+        for (const device::FileAccess& access : record.FontFiles(name)) {
+            if (access.request == device::FileRequest::Read && access.succeeded) {
+                return access.hostPath;
+            }
+        }
+    }
+    return "";
+}
+
+std::int32_t MetricsRecords(const std::string& hostPath) {
+    const std::string bytes = ReadBytes(hostPath);
+    if (bytes.size() < 4) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(
+        device::ReadU32(reinterpret_cast<const std::uint8_t*>(bytes.data())));
+}
+
+void CheckMetrics(CheckContext& context, const HFont* font, std::vector<const HFont*>& done) {
+    if (font == nullptr || std::find(done.begin(), done.end(), font) != done.end()) {
+        return;
+    }
+    done.push_back(font);
+    const std::string metrics = MetricsFile(context, font);
+    if (metrics.empty()) {
+        return;
+    }
+    const std::int32_t records = std::min(MetricsRecords(metrics), 255);
+    int outside = 0;
+    int first = 0;
+    for (std::int32_t code = 1; code <= records; ++code) {
+        const Rect g = font->GlyphRect(code);
+        if (g.left < 0 || g.top < 0 || g.right >= font->Info().bmWidth ||
+            g.bottom >= font->Info().bmHeight) {
+            first = outside++ == 0 ? code : first;
+        }
+    }
+    if (outside > 0) {
+        context.findings.Error(
+            context.session.Relative(metrics), 0,
+            std::to_string(outside) + " records reach outside the font picture (" +
+                std::to_string(font->Info().bmWidth) + "x" + std::to_string(font->Info().bmHeight) +
+                "), the first that of " + Shown(static_cast<unsigned char>(first)) +
+                "; what lies outside is not drawn");
+    }
+}
+
+// One text the program draws in a font, with the line of the skin it comes from.
+struct ShownText {
+    std::string text;
+    const HFont* font;
+    std::string file;
+    std::int32_t line;
+    std::string what;               // "the answer `a1`", "the version label", ...
+    const HWidget* room = nullptr;  // the label or button it must fit; null for answers
+};
+
+void CheckGlyphs(CheckContext& context, const ShownText& shown) {
+    if (shown.font == nullptr) {
+        return;
+    }
+    const std::string metrics = MetricsFile(context, shown.font);
+    const std::int32_t records = metrics.empty() ? 255 : MetricsRecords(metrics);
+    std::string reported;
+    for (char c : shown.text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code == ' ' || code == '\n' || code == 0xA0 || reported.find(c) != std::string::npos) {
+            continue;
+        }
+        // Past the last record a character has the rectangle 0, 0, 0, 0: one pixel.
+        if (code > records) {
+            reported += c;
+            context.findings.Error(shown.file, shown.line,
+                                   shown.what + " holds " + Shown(code) + ", but " +
+                                       context.session.Relative(metrics) + " has only " +
+                                       std::to_string(records) +
+                                       " records, so it has no rectangle of its own; make the "
+                                       "font with `oraculix-skin font`");
+        } else if (!IsPrintableCp1252(code) && DrawsNothing(*shown.font, code)) {
+            reported += c;
+            context.findings.Error(shown.file, shown.line,
+                                   shown.what + " holds the byte " + Shown(code) +
+                                       ", which is no character of Windows-1252, the code page "
+                                       "the program reads, so nothing is drawn for it; save the "
+                                       "file in Windows-1252 (`oraculix-skin answers` converts "
+                                       "UTF-8 text)");
+        } else if (DrawsNothing(*shown.font, code)) {
+            reported += c;
+            context.findings.Error(shown.file, shown.line,
+                                   shown.what + " holds " + Shown(code) +
+                                       ", which its font draws as nothing; leave it out or make "
+                                       "the font with `oraculix-skin font`, which draws every "
+                                       "Windows-1252 character");
+        }
+    }
+}
+
+void CheckFits(CheckContext& context, const ShownText& shown) {
+    for (const std::string& problem : FitProblems(context.session, shown.text)) {
+        context.findings.Error(shown.file, shown.line, shown.what + " " + problem);
+    }
+}
+
+void CheckRoom(CheckContext& context, const ShownText& shown) {
+    for (const std::string& problem : RoomProblems(context.session, *shown.room, shown.text)) {
+        context.findings.Warning(shown.file, shown.line, shown.what + " " + problem);
+    }
+}
+
+std::string WithLineBreaks(std::string text) {
+    std::replace(text.begin(), text.end(), '&', '\n');
+    return text;
+}
+
+// The version label and the answers of a language file the user may choose.
+void LanguageTexts(CheckContext& context, const IniDocument& document,
+                   std::vector<ShownText>& texts) {
+    OraculixMainForm& form = context.Form();
+    for (const IniLookup& lookup : document.lookups) {
+        if (lookup.kind != IniLookupKind::String) {
+            continue;
+        }
+        const std::int32_t line = CheckContext::KeyLine(document, lookup.section, lookup.key);
+        if (lookup.section == "MAIN" && lookup.key == "Name") {
+            texts.push_back({VersionText(lookup.value), form.versionLabel->GetFont(),
+                             context.FileOf(document), line, "the version label",
+                             form.versionLabel.get()});
+        } else if (lookup.section == "ANSWERS" && lookup.found) {
+            texts.push_back({WithLineBreaks(lookup.value), form.answerLabel->GetFont(),
+                             context.FileOf(document), line, "the answer `" + lookup.key + "`"});
+        }
+    }
+}
+
+std::vector<ShownText> TextsShown(CheckContext& context,
+                                  const std::vector<IniDocument>& languages) {
+    OraculixMainForm& form = context.Form();
+    std::vector<ShownText> texts;
+    const SkinRecord& record = context.Record();
+    for (const IniDocument& document : record.documents) {
+        std::size_t answer = 0;
+        for (const IniLookup& lookup : document.lookups) {
+            if (lookup.kind != IniLookupKind::String) {
+                continue;
+            }
+            const std::int32_t line = CheckContext::KeyLine(document, lookup.section, lookup.key);
+            if (lookup.section == "ANSWERS" && lookup.found && answer < form.answers.size()) {
+                texts.push_back({form.answers[answer++], form.answerLabel->GetFont(),
+                                 context.FileOf(document), line,
+                                 "the answer `" + lookup.key + "`"});
+            } else if (lookup.section == "MAIN" && lookup.key == "Name") {
+                texts.push_back({form.versionText, form.versionLabel->GetFont(),
+                                 context.FileOf(document), line, "the version label",
+                                 form.versionLabel.get()});
+            } else if (lookup.key == "text" && lookup.found &&
+                       lookup.value == form.cancelButton->text) {
+                texts.push_back({lookup.value, form.cancelButton->GetFont(),
+                                 context.FileOf(document), line, "the button text",
+                                 form.cancelButton.get()});
+            }
+        }
+    }
+    for (const IniDocument& document : languages) {
+        LanguageTexts(context, document, texts);
+    }
+    return texts;
+}
+
+}  // namespace
+
+void CheckTexts(CheckContext& context) {
+    const std::vector<IniDocument> languages = ReadLanguageFiles(context.session);
+    for (const IniDocument& document : context.Record().documents) {
+        if (document.opened) {
+            CheckEncoding(context, document);
+        }
+    }
+    for (const IniDocument& document : languages) {
+        CheckEncoding(context, document);
+    }
+    std::vector<const HFont*> done;
+    for (const ShownText& shown : TextsShown(context, languages)) {
+        CheckMetrics(context, shown.font, done);
+        CheckGlyphs(context, shown);
+        if (shown.room == nullptr) {
+            CheckFits(context, shown);
+        } else {
+            CheckRoom(context, shown);
+        }
+    }
+}
+
+}  // namespace skintool

@@ -1,0 +1,241 @@
+// oraculix-skin answers IN.txt OUT.mui --name NAME [--fit DIR]: a language file from UTF-8
+// text, one answer a line, in the code page the program reads.
+#include <sstream>
+
+#include "device/host/text.h"
+#include "device/setup/paths.h"
+#include "skintool/commands/commands.h"
+#include "skintool/commands/language_file.h"
+#include "skintool/files/input_file.h"
+#include "skintool/files/output_file.h"
+#include "skintool/formats/cp1252.h"
+#include "skintool/session/text_fit.h"
+
+namespace skintool {
+namespace {
+
+constexpr char kHelp[] =
+    "Usage: oraculix-skin answers IN.txt OUT.mui --name NAME [--fit DIR] [--force]\n"
+    "\n"
+    "Writes a language file from UTF-8 text, one answer a line; \\n or & in an answer\n"
+    "breaks its line on the screen. NAME follows the version number in the version label.\n"
+    "Every character must be one of Windows-1252, the code page the program reads; one that\n"
+    "is not is an error naming its line and column. Empty lines are left out.\n"
+    "\n"
+    "  --name NAME  the language's name (required)\n"
+    "  --fit DIR    every answer must fit the ball of the skin in DIR (the middle of its\n"
+    "               answer area, 75/88 of its width and 2/3 of its height), in the font\n"
+    "               the program shows answers in, as the shipped skins' answers do\n"
+    "  --force      replace OUT.mui even when it is read-only\n"
+    "  --help       show this help\n";
+
+// The reader takes at most 254 bytes of a line.
+constexpr std::size_t kLongestLine = 254;
+
+// The program reads at most 4 MiB of a language file; no character of its code page takes
+// more than 3 bytes in UTF-8, so a larger text cannot become a file the program reads whole.
+constexpr std::int64_t kLargestLanguageFile = 4 * 1024 * 1024;
+constexpr std::int64_t kLargestText = 3 * kLargestLanguageFile + 3;
+
+// The author's text, no more of it than kLargestText bytes; empty when it does not read.
+std::string ReadAll(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    ReadInputFile(path, kLargestText, "a language file holds", bytes, why);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The column (counted in characters) of the first character of utf8 that the code page
+// lacks; 0 when there is none.
+std::size_t BadColumn(const std::string& utf8, std::string& character) {
+    const std::u16string wide = device::Utf8ToUtf16(utf8);
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        ++column;
+        std::size_t units = wide[i] >= 0xD800 && wide[i] <= 0xDBFF && i + 1 < wide.size() ? 2 : 1;
+        const std::u16string one = wide.substr(i, units);
+        std::string narrow;
+        if (!Utf8ToCp1252(device::Utf16ToUtf8(one), narrow) || one == u"\uFFFD") {
+            character = device::Utf16ToUtf8(one);
+            return column;
+        }
+        i += units - 1;
+    }
+    return 0;
+}
+
+struct Answer {
+    std::size_t line;
+    std::string text;  // Windows-1252, & for each line break
+};
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first);
+}
+
+std::string WithBreaks(std::string text) {
+    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) {
+        text.replace(at, 2, "&");
+    }
+    return text;
+}
+
+// Reads the answers; false after reporting every line the program could not show.
+bool ReadAnswers(const std::string& in, const std::string& text, const Io& io,
+                 std::vector<Answer>& answers) {
+    bool clean = true;
+    std::istringstream lines(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
+    std::size_t number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        line = Trimmed(line);
+        if (line.empty()) {
+            continue;
+        }
+        std::string character;
+        std::string narrow;
+        if (const std::size_t column = BadColumn(line, character); column != 0) {
+            io.err << in << ":" << number << ":" << column << ": error: `" << character
+                   << "` is not a Windows-1252 character, which the program cannot show\n";
+            clean = false;
+        } else if (line.find('#') != std::string::npos) {
+            io.err << in << ":" << number << ":" << line.find('#') + 1
+                   << ": error: `#` starts a comment in a language file, so the program would "
+                      "cut the answer there\n";
+            clean = false;
+        } else if (Utf8ToCp1252(WithBreaks(line), narrow)) {
+            answers.push_back({number, narrow});
+        }
+    }
+    return clean;
+}
+
+std::string KeyOf(std::size_t index, std::size_t count) {
+    std::string digits = std::to_string(index + 1);
+    const std::size_t width = std::max<std::size_t>(2, std::to_string(count).size());
+    return "a" + std::string(width - digits.size(), '0') + digits;
+}
+
+std::string LanguageFile(const std::string& name, const std::vector<Answer>& answers) {
+    std::string file =
+        "# Oraculix language file, Windows-1252. \"Name\" follows the version number; the\n"
+        "# answers are taken in the sorted order of their keys, and \"&\" breaks a line.\n"
+        "[MAIN]\nName=" +
+        name + "\n\n[ANSWERS]\n";
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        file += KeyOf(i, answers.size()) + "=" + answers[i].text + "\n";
+    }
+    return file;
+}
+
+bool CheckLengths(const std::string& in, const std::vector<Answer>& answers, const Io& io) {
+    bool clean = true;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const std::size_t length = KeyOf(i, answers.size()).size() + 1 + answers[i].text.size();
+        if (length > kLongestLine) {
+            io.err << in << ":" << answers[i].line << ": error: the answer is " << length
+                   << " bytes as a line of the language file; the program reads at most "
+                   << kLongestLine << "\n";
+            clean = false;
+        }
+    }
+    return clean;
+}
+
+bool CheckFit(const std::string& in, const std::string& skin, const std::vector<Answer>& answers,
+              const Io& io) {
+    SkinSession session(skin, ChooseScreen(skin, {}));
+    bool clean = true;
+    for (const Answer& answer : answers) {
+        std::string shown = answer.text;
+        for (char& c : shown) {
+            c = c == '&' ? '\n' : c;
+        }
+        for (const std::string& problem : BallFitProblems(session, shown)) {
+            io.err << in << ":" << answer.line << ": error: the answer " << problem << "\n";
+            clean = false;
+        }
+    }
+    return clean;
+}
+
+}  // namespace
+
+int RunAnswers(const Args& args, const Io& io) {
+    Arguments parsed;
+    if (const int status =
+            parsed.ParseCommand(args, {"--name", "--fit"}, {"--force"}, "answers", kHelp, io);
+        status != kGoOn) {
+        return status;
+    }
+    if (parsed.positional.size() != 2) {
+        return UsageError(io, "answers", "expects a text file and an output .mui");
+    }
+    if (!parsed.Has("--name") || parsed.Value("--name").empty()) {
+        return UsageError(io, "answers", "--name NAME is required");
+    }
+    const std::string& in = parsed.positional[0];
+    std::string name;
+    if (!Utf8ToCp1252(parsed.Value("--name"), name) ||
+        name.find_first_of("#\n") != std::string::npos) {
+        return UsageError(io, "answers",
+                          "--name must be Windows-1252 characters without # or a line break");
+    }
+    std::string why;
+    if (!CheckInputFile(in, kLargestText, "a language file holds", why)) {
+        io.err << "oraculix-skin answers: " << in << ": " << why << "\n";
+        return kUsage;
+    }
+    if (parsed.Has("--fit") && !IsReadableFolder(parsed.Value("--fit"))) {
+        io.err << "oraculix-skin answers: " << parsed.Value("--fit")
+               << ": not a folder that can be read\n";
+        return kUsage;
+    }
+    std::vector<Answer> answers;
+    const bool readable = ReadAnswers(in, ReadAll(in), io, answers);
+    if (!readable || !CheckLengths(in, answers, io) ||
+        (parsed.Has("--fit") && !CheckFit(in, parsed.Value("--fit"), answers, io))) {
+        return kFailed;
+    }
+    if (answers.empty()) {
+        io.err << "oraculix-skin answers: " << in << ": no answers (one a line)\n";
+        return kFailed;
+    }
+    const std::string file = LanguageFile(name, answers);
+    if (static_cast<std::int64_t>(file.size()) > kLargestLanguageFile) {
+        io.err << "oraculix-skin answers: " << in << ": the language file would be "
+               << SizeText(static_cast<std::int64_t>(file.size())) << "; the program reads "
+               << SizeText(kLargestLanguageFile) << " of it\n";
+        return kFailed;
+    }
+    device::OutputFailure failure;
+    if (!WriteWhole(parsed.positional[1], file, parsed.Has("--force"), failure)) {
+        return SayCannotWrite(io, "answers", failure);
+    }
+    return kClean;
+}
+
+bool MakeLanguageFile(const std::string& in, const std::string& name,
+                      const std::vector<std::string>& fitSkins, const Io& io, std::string& file) {
+    if (std::string why; !CheckInputFile(in, kLargestText, "a language file holds", why)) {
+        io.err << in << ": error: " << why << "\n";
+        return false;
+    }
+    std::vector<Answer> answers;
+    bool clean = ReadAnswers(in, ReadAll(in), io, answers) && CheckLengths(in, answers, io);
+    for (const std::string& skin : fitSkins) {
+        clean = clean && CheckFit(in, skin, answers, io);
+    }
+    if (clean && answers.empty()) {
+        io.err << in << ": error: no answers (one a line)\n";
+        clean = false;
+    }
+    file = clean ? LanguageFile(name, answers) : "";
+    return clean;
+}
+
+}  // namespace skintool

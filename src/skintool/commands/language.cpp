@@ -1,0 +1,211 @@
+// oraculix-skin language add CODE ANSWERS.txt --name NAME [--skin DIR | --user]: a new
+// language in one step, converted, measured in the skin's fonts and installed where the
+// program looks for languages.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "device/host/host.h"
+#include "device/host/names.h"
+#include "device/host/output.h"
+#include "device/setup/languages.h"
+#include "device/setup/program_folder.h"
+#include "skintool/commands/commands.h"
+#include "skintool/commands/language_file.h"
+#include "skintool/files/output_file.h"
+#include "skintool/files/shipped_skins.h"
+#include "skintool/formats/cp1252.h"
+#include "skintool/session/room_fit.h"
+
+namespace skintool {
+namespace {
+
+constexpr char kHelp[] =
+    "Usage: oraculix-skin language add CODE ANSWERS.txt --name NAME [--skin DIR | --user]\n"
+    "\n"
+    "Adds a language: makes its language file from UTF-8 text, one answer a line (as\n"
+    "`answers` reads it), checks that every answer fits the answer area and that NAME fits\n"
+    "the version label, in the fonts of the skin the file is for, and installs it as\n"
+    "languages/CODE.mui where the program finds it. CODE is the language's code as a locale\n"
+    "names it, two or three letters (it for it_IT.UTF-8); a file of that code is replaced.\n"
+    "\n"
+    "  --name NAME  the language's name, shown after the version number (required)\n"
+    "  --skin DIR   install it in the skin in DIR\n"
+    "  --user       install it in your own folder, $XDG_DATA_HOME/oraculix (by default\n"
+    "               ~/.local/share/oraculix), over every installed skin; measured in each\n"
+    "               (the default)\n"
+    "  --help       show this help\n"
+    "\n"
+    "The Cancel button's text is not a language's: it stays the skin's own, in its\n"
+    "OraculixMainForm.ini.\n";
+
+// The code as the program takes it from a file name: lower case letters.
+bool ValidCode(const std::string& code) {
+    if (code.size() < 2 || code.size() > 3) {
+        return false;
+    }
+    for (char c : code) {
+        if (c < 'a' || c > 'z') {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct Target {
+    std::vector<std::string> skins;  // whose fonts the texts are measured in
+    std::string folder;              // where languages/ goes
+    bool user = false;
+};
+
+bool ChooseTarget(const Arguments& parsed, const Io& io, Target& target) {
+    if (parsed.Has("--skin")) {
+        target.folder = parsed.Value("--skin");
+        target.skins = {target.folder};
+        if (!IsReadableFolder(target.folder)) {
+            io.err << "oraculix-skin language: " << target.folder
+                   << ": not a folder that can be read\n";
+            return false;
+        }
+        return true;
+    }
+    target.user = true;
+    target.folder = device::host::UserFolder();
+    if (target.folder.empty()) {
+        io.err << "oraculix-skin language: no folder of your own: set HOME or XDG_DATA_HOME\n";
+        return false;
+    }
+    for (const char* name : {"default", "vga"}) {
+        if (const std::string skin = ShippedSkin(name); !skin.empty()) {
+            target.skins.push_back(skin);
+        }
+    }
+    if (target.skins.empty()) {
+        io.err << "oraculix-skin language: no installed skin beside this program to measure "
+                  "the answers in; use --skin DIR\n";
+        return false;
+    }
+    return true;
+}
+
+// The name in the version label of each skin: a warning for each way it is cut.
+void CheckName(const Target& target, const std::string& name, const Io& io) {
+    for (const std::string& skin : target.skins) {
+        SkinSession session(skin, ProgramScreen(skin, {}));
+        for (const std::string& problem :
+             RoomProblems(session, *session.Form().versionLabel, VersionText(name))) {
+            io.err << "oraculix-skin language: warning: in " << skin << ", the version label "
+                   << problem << "\n";
+        }
+    }
+}
+
+// The skin's own languages folder, whatever the case of its name; a new one otherwise.
+bool LanguagesFolder(const Target& target, std::string& folder, const Io& io) {
+    device::OutputFailure failure;
+    if (target.user) {
+        folder = target.folder + "/languages";
+        if (!device::MakePrivateFolders(folder, failure)) {
+            io.err << "oraculix-skin language: cannot install in " << folder << ": "
+                   << failure.reason << "\n";
+            return false;
+        }
+        return true;
+    }
+    folder = device::FindIgnoringCase(target.folder, "languages");
+    if (device::IsFolder(folder)) {
+        return true;
+    }
+    folder = target.folder + "/languages";
+    if (mkdir(folder.c_str(), 0755) != 0) {
+        io.err << "oraculix-skin language: cannot make " << folder << ": "
+               << (errno == EEXIST ? "it is in the way: it is not a folder; move it away"
+                                   : std::strerror(errno))
+               << "\n";
+        return false;
+    }
+    return true;
+}
+
+void SayWhatNow(const Target& target, const std::string& code, const std::string& path,
+                const Io& io) {
+    io.out << "installed " << path << "\n";
+    if (target.user) {
+        io.out << "`oraculix --language " << code
+               << "` chooses it; with no choice made, a locale of that language picks it\n";
+    } else {
+        io.out << "`oraculix --skin " << target.folder << "` shows it once it is the skin's "
+               << "current.mui: cp " << path << " " << target.folder << "/current.mui\n";
+    }
+}
+
+int Add(const Arguments& parsed, const Io& io) {
+    if (parsed.positional.size() != 3) {
+        return UsageError(io, "language", "add expects CODE and a text file of answers");
+    }
+    std::string code = parsed.positional[1];
+    for (char& c : code) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (!ValidCode(code)) {
+        return UsageError(io, "language", "CODE is two or three letters, such as it");
+    }
+    if (parsed.Has("--skin") && parsed.Has("--user")) {
+        return UsageError(io, "language", "--skin and --user name two places; give one");
+    }
+    std::string name;
+    if (!parsed.Has("--name") || parsed.Value("--name").empty()) {
+        return UsageError(io, "language", "--name NAME is required");
+    }
+    if (!Utf8ToCp1252(parsed.Value("--name"), name) ||
+        name.find_first_of("#\n") != std::string::npos) {
+        return UsageError(io, "language",
+                          "--name must be Windows-1252 characters without # or a line break");
+    }
+    const std::string& in = parsed.positional[2];
+    if (!IsReadableFile(in)) {
+        io.err << "oraculix-skin language: " << in << ": not a file that can be read\n";
+        return kUsage;
+    }
+    Target target;
+    if (!ChooseTarget(parsed, io, target)) {
+        return kUsage;
+    }
+    std::string file;
+    if (!MakeLanguageFile(in, name, target.skins, io, file)) {
+        return kFailed;
+    }
+    CheckName(target, name, io);
+    std::string folder;
+    if (!LanguagesFolder(target, folder, io)) {
+        return kFailed;
+    }
+    const std::string path = folder + "/" + code + ".mui";
+    device::OutputFailure failure;
+    if (!device::WriteHostFile(path, file, false, failure)) {
+        io.err << "oraculix-skin language: cannot write " << failure.file << ": " << failure.reason
+               << "\n";
+        return kFailed;
+    }
+    SayWhatNow(target, code, path, io);
+    return kClean;
+}
+
+}  // namespace
+
+int RunLanguage(const Args& args, const Io& io) {
+    Arguments parsed;
+    if (const int status =
+            parsed.ParseCommand(args, {"--name", "--skin"}, {"--user"}, "language", kHelp, io);
+        status != kGoOn) {
+        return status;
+    }
+    if (parsed.positional.empty() || parsed.positional[0] != "add") {
+        return UsageError(io, "language", "the one subcommand is add");
+    }
+    return Add(parsed, io);
+}
+
+}  // namespace skintool

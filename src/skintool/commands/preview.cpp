@@ -1,0 +1,282 @@
+// oraculix-skin preview and reveal: what the program shows for a skin, made by the program's
+// own code on the headless device with the test clock.
+#include <algorithm>
+
+#include "skintool/commands/commands.h"
+#include "skintool/commands/label_font.h"
+#include "skintool/files/output_file.h"
+#include "skintool/formats/png_file.h"
+#include "skintool/session/reveal_run.h"
+
+namespace skintool {
+namespace {
+
+constexpr char kPreviewHelp[] =
+    "Usage: oraculix-skin preview DIR OUT.png [--screen WxH] [--answer TEXT] [--at MS]\n"
+    "                             [--zoom N] [--force]\n"
+    "\n"
+    "Writes the frame the program shows for the skin in DIR, made by the program itself on\n"
+    "the headless device: at start, or with --answer (or --at) after a tap on the answer\n"
+    "area, MS milliseconds into the reveal (default: its end). A picture larger than\n"
+    "512 MiB is refused.\n"
+    "\n"
+    "  --screen WxH   the screen (default: the size of the skin's background, else 240x320)\n"
+    "  --answer TEXT  the answer to show (UTF-8, & breaks a line); default: the program's draw\n"
+    "  --at MS        milliseconds after the tap\n"
+    "  --zoom N       every pixel as N x N pixels (1 to 16)\n"
+    "  --force        replace OUT.png even when it is read-only\n"
+    "  --help         show this help\n";
+
+constexpr char kRevealHelp[] =
+    "Usage: oraculix-skin reveal DIR OUT.png [--screen WxH] [--answer TEXT] [--force]\n"
+    "\n"
+    "Writes one picture with every frame of an answer's reveal side by side, from the first\n"
+    "tick to the end, each labelled with its time after the tap, as the program shades them.\n"
+    "A sheet larger than 512 MiB is refused.\n"
+    "\n"
+    "  --screen WxH   the screen (default: the size of the skin's background, else 240x320)\n"
+    "  --answer TEXT  the answer to show (UTF-8, & breaks a line); default: the program's draw\n"
+    "  --force        replace OUT.png even when it is read-only\n"
+    "  --help         show this help\n";
+
+constexpr int kSheetColumns = 6;
+constexpr int kGap = 4;
+constexpr int kLabelHeight = 11;
+constexpr std::uint8_t kSheetGrey = 0x30;
+
+struct FrameRequest {
+    std::string folder;
+    std::string out;
+    ScreenSize screen;
+    bool hasAnswer = false;
+    std::string answer;
+    bool force = false;
+};
+
+// Parses what preview and reveal share; kClean when it may go on.
+int ParseRequest(const Arguments& parsed, const std::string& command, const Io& io,
+                 FrameRequest& request) {
+    if (parsed.positional.size() != 2) {
+        return UsageError(io, command, "expects a skin folder and an output .png");
+    }
+    request.folder = parsed.positional[0];
+    request.out = parsed.positional[1];
+    request.force = parsed.Has("--force");
+    if (parsed.Has("--screen") &&
+        !ParseSize(parsed.Value("--screen"), request.screen.width, request.screen.height)) {
+        return UsageError(io, command, "--screen takes WIDTHxHEIGHT, such as 240x320");
+    }
+    if (parsed.Has("--answer")) {
+        request.hasAnswer = true;
+        if (!AnswerFromUtf8(parsed.Value("--answer"), request.answer)) {
+            return UsageError(io, command,
+                              "--answer holds a character outside Windows-1252, which the "
+                              "program cannot show");
+        }
+    }
+    if (!HasExtension(request.out, ".png")) {
+        io.err << "oraculix-skin " << command << ": " << request.out << ": " << command
+               << " writes a PNG picture; name the output NAME.png\n";
+        return kUsage;
+    }
+    if (!IsReadableFolder(request.folder)) {
+        io.err << "oraculix-skin " << command << ": " << request.folder
+               << ": not a folder that can be read\n";
+        return kUsage;
+    }
+    return kClean;
+}
+
+int Write(const Io& io, const std::string& command, const FrameRequest& request, int width,
+          int height, const RowSource& rows) {
+    device::OutputFailure failure;
+    if (!WritePngRows(request.out, width, height, rows, request.force, failure)) {
+        return SayCannotWrite(io, command, failure);
+    }
+    return kClean;
+}
+
+long long PictureBytes(long long width, long long height) {
+    return width * height * 3;
+}
+
+// One line for a picture larger than the kit makes; kFailed.
+int SayTooLarge(const Io& io, const std::string& command, long long width, long long height,
+                const std::string& what, const std::string& remedy) {
+    io.err << "oraculix-skin " << command << ": " << what << " would be " << width << "x" << height
+           << " pixels (" << PictureBytes(width, height) / (1024 * 1024) << " MiB), more than the "
+           << kLargestOutputText << " the kit makes; " << remedy << "\n";
+    return kFailed;
+}
+
+// The sheet of reveal: frames side by side, kSheetColumns to a row, each under its label.
+class Sheet {
+  public:
+    Sheet(ScreenSize screen, std::size_t count)
+        : screen_(screen),
+          count_(static_cast<int>(count)),
+          columns_(std::max(1, std::min(count_, kSheetColumns))),
+          cellWidth_(screen.width + kGap),
+          cellHeight_(screen.height + kLabelHeight + kGap) {}
+
+    long long Width() const { return static_cast<long long>(columns_) * cellWidth_ + kGap; }
+    long long Height() const {
+        return static_cast<long long>((count_ + columns_ - 1) / columns_) * cellHeight_ + kGap;
+    }
+
+    // The labels, each drawn once into a strip of its cell's width.
+    void Label(const std::vector<RevealFrame>& frames) {
+        for (const RevealFrame& frame : frames) {
+            RgbImage label{cellWidth_, kLabelHeight, {}};
+            label.rgb.assign(static_cast<std::size_t>(cellWidth_) * kLabelHeight * 3, kSheetGrey);
+            DrawLabel(label, std::to_string(frame.at) + " ms", 0, 2);
+            labels_.push_back(std::move(label));
+        }
+    }
+
+    void Row(const std::vector<RevealFrame>& frames, int y, std::uint8_t* rgb) const {
+        std::fill_n(rgb, static_cast<std::size_t>(Width()) * 3, kSheetGrey);
+        if (y < kGap) {
+            return;
+        }
+        const int cellRow = (y - kGap) / cellHeight_;
+        const int within = (y - kGap) % cellHeight_;
+        for (int column = 0; column < columns_; ++column) {
+            const int index = cellRow * columns_ + column;
+            if (index >= count_) {
+                return;
+            }
+            std::uint8_t* left = rgb + static_cast<std::size_t>(kGap + column * cellWidth_) * 3;
+            const auto i = static_cast<std::size_t>(index);
+            if (within < kLabelHeight) {
+                const auto stride = static_cast<std::size_t>(cellWidth_) * 3;
+                std::copy_n(&labels_[i].rgb[static_cast<std::size_t>(within) * stride],
+                            stride - kGap * 3, left);
+            } else if (within - kLabelHeight < screen_.height) {
+                const std::uint16_t* pixels =
+                    &frames[i].pixels[static_cast<std::size_t>(within - kLabelHeight) *
+                                      static_cast<std::size_t>(screen_.width)];
+                for (int x = 0; x < screen_.width; ++x) {
+                    WidenPixel(pixels[x], left + static_cast<std::size_t>(x) * 3);
+                }
+            }
+        }
+    }
+
+  private:
+    ScreenSize screen_;
+    int count_;
+    int columns_;
+    int cellWidth_;
+    int cellHeight_;
+    std::vector<RgbImage> labels_;
+};
+
+// The most frames whose sheet stays within the kit's largest output.
+std::size_t MostSheetFrames(ScreenSize screen) {
+    std::size_t most = 0;
+    while (most < 4096) {
+        const Sheet sheet(screen, most + 1);
+        if (PictureBytes(sheet.Width(), sheet.Height()) > kLargestOutput) {
+            break;
+        }
+        ++most;
+    }
+    return most;
+}
+
+}  // namespace
+
+int RunPreview(const Args& args, const Io& io) {
+    Arguments parsed;
+    if (const int status = parsed.ParseCommand(args, {"--screen", "--answer", "--at", "--zoom"},
+                                               {"--force"}, "preview", kPreviewHelp, io);
+        status != kGoOn) {
+        return status;
+    }
+    FrameRequest request;
+    if (const int status = ParseRequest(parsed, "preview", io, request); status != kClean) {
+        return status;
+    }
+    long at = -1;
+    long zoom = 1;
+    if (parsed.Has("--at") && !ParseWhole(parsed.Value("--at"), 0, 600000, at)) {
+        return UsageError(io, "preview", "--at takes milliseconds from 0 to 600000");
+    }
+    if (parsed.Has("--zoom") && !ParseWhole(parsed.Value("--zoom"), 1, 16, zoom)) {
+        return UsageError(io, "preview", "--zoom takes a whole number from 1 to 16");
+    }
+    const ScreenSize chosen = ChooseScreen(request.folder, request.screen);
+    if (PictureBytes(static_cast<long long>(chosen.width) * zoom,
+                     static_cast<long long>(chosen.height) * zoom) > kLargestOutput) {
+        return SayTooLarge(io, "preview", chosen.width * zoom, chosen.height * zoom,
+                           "the " + std::to_string(chosen.width) + "x" +
+                               std::to_string(chosen.height) + " screen at --zoom " +
+                               std::to_string(zoom),
+                           "use a smaller --zoom or --screen");
+    }
+    SkinSession session(request.folder, chosen);
+    const std::string* answer = request.hasAnswer ? &request.answer : nullptr;
+    std::vector<std::uint16_t> frame;
+    if (request.hasAnswer || at >= 0) {
+        const auto ms = at >= 0 ? static_cast<std::uint32_t>(at) : RevealLength(session, answer);
+        frame = FrameAt(session, ms, answer);
+    } else {
+        frame = session.Run(-1, SkinSession::kTapTime, nullptr);
+    }
+    if (frame.empty()) {
+        io.err << "oraculix-skin preview: the program did not run on the headless device\n";
+        return kFailed;
+    }
+    const ScreenSize screen = session.Screen();
+    const int times = static_cast<int>(zoom);
+    return Write(io, "preview", request, screen.width * times, screen.height * times,
+                 [&](int y, std::uint8_t* rgb) {
+                     const std::uint16_t* pixels = &frame[static_cast<std::size_t>(y / times) *
+                                                          static_cast<std::size_t>(screen.width)];
+                     for (int x = 0; x < screen.width * times; ++x) {
+                         WidenPixel(pixels[x / times], rgb + static_cast<std::size_t>(x) * 3);
+                     }
+                 });
+}
+
+int RunReveal(const Args& args, const Io& io) {
+    Arguments parsed;
+    if (const int status = parsed.ParseCommand(args, {"--screen", "--answer"}, {"--force"},
+                                               "reveal", kRevealHelp, io);
+        status != kGoOn) {
+        return status;
+    }
+    FrameRequest request;
+    if (const int status = ParseRequest(parsed, "reveal", io, request); status != kClean) {
+        return status;
+    }
+    const ScreenSize screen = ChooseScreen(request.folder, request.screen);
+    const std::size_t most = MostSheetFrames(screen);
+    const Sheet one(screen, 1);
+    if (most == 0) {
+        return SayTooLarge(io, "reveal", one.Width(), one.Height(), "one frame of the sheet",
+                           "use a smaller --screen");
+    }
+    SkinSession session(request.folder, screen);
+    bool cut = false;
+    const std::vector<RevealFrame> frames =
+        RevealFrames(session, request.hasAnswer ? &request.answer : nullptr, most, cut);
+    if (cut) {
+        const Sheet more(screen, most + 1);
+        return SayTooLarge(io, "reveal", more.Width(), more.Height(),
+                           "the sheet of more than " + std::to_string(most) + " frames",
+                           "use a smaller --screen");
+    }
+    if (frames.empty()) {
+        io.err << "oraculix-skin reveal: the program did not run on the headless device\n";
+        return kFailed;
+    }
+    Sheet sheet(screen, frames.size());
+    sheet.Label(frames);
+    return Write(io, "reveal", request, static_cast<int>(sheet.Width()),
+                 static_cast<int>(sheet.Height()),
+                 [&](int y, std::uint8_t* rgb) { sheet.Row(frames, y, rgb); });
+}
+
+}  // namespace skintool

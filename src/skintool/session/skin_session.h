@@ -1,0 +1,67 @@
+// The real program on the headless device with a skin folder as its own folder: the main
+// form loads the skin exactly as the program does, with its readers observed, and can run
+// its main loop for pictures of what it shows.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "oracle/main_form.h"
+#include "skintool/session/skin_record.h"
+
+namespace skintool {
+
+struct ScreenSize {
+    int width = 0;  // 0: the default screen for the skin (ChooseScreen, ProgramScreen)
+    int height = 0;
+};
+
+class SkinSession {
+  public:
+    // Loads the skin in folder (a host path) on a freshly booted device of that screen.
+    SkinSession(const std::string& folder, ScreenSize screen);
+    ~SkinSession();
+    SkinSession(const SkinSession&) = delete;
+    SkinSession& operator=(const SkinSession&) = delete;
+
+    OraculixMainForm& Form() const { return *form; }
+    const SkinRecord& Record() const { return record; }
+    const std::string& Folder() const { return folder; }
+    ScreenSize Screen() const { return screen; }
+    // The host path relative to the skin folder ("fonts/a.ini"); other paths as they are.
+    std::string Relative(const std::string& hostPath) const;
+
+    // Loads the skin anew and runs the main loop: a tap on the answer area at tapAt ms (none
+    // when negative) and the window's close at closeAt ms. With answer given it is the one
+    // answer the form draws from. The last frame presented, or empty when it did not run.
+    std::vector<std::uint16_t> Run(std::int64_t tapAt, std::uint32_t closeAt,
+                                   const std::string* answer);
+
+    // When the tap of Run comes: the moment the answer starts to show.
+    static constexpr std::uint32_t kTapTime = 100;
+
+  private:
+    void Load();
+
+    std::string folder;
+    ScreenSize screen;
+    SkinRecord record;
+    std::unique_ptr<HApplication> application;
+    std::unique_ptr<OraculixMainForm> form;
+};
+
+// The screen a picture of the skin is made on: the requested one, else the size of its
+// background bitmap, else 240 x 320.
+ScreenSize ChooseScreen(const std::string& folder, ScreenSize requested);
+// The screen the program runs the skin on: the requested one; else 240 x 320, the program's
+// own default, unless the skin's widgets lie off that screen and fit the 480 x 640 one (a
+// VGA skin, which the program shows so with --screen 480x640 and picks for that screen when
+// installed).
+ScreenSize ProgramScreen(const std::string& folder, ScreenSize requested);
+// Whether every widget of the form that has a size lies inside the screen.
+bool LayoutFits(const OraculixMainForm& form, ScreenSize screen);
+
+}  // namespace skintool
