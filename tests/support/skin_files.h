@@ -17,7 +17,7 @@
 
 #include "device/host/text.h"
 #include "device/rect.h"
-#include "skintool/formats/bmp_header.h"
+#include "skintool/formats/bmp_writer.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "skintool/formats/bmp_file.h"
+#include "skintool/formats/bmp_writer.h"
 
 namespace tools {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/layout.h"
-#include "skintool/formats/bmp_file.h"
+#include "skintool/formats/bmp_writer.h"
 
 namespace tools {
 

@@ -8,7 +8,7 @@
 #include "device/host/text.h"
 #include "skin/font.h"
 #include "skin/resources.h"
-#include "skintool/formats/bmp_file.h"
+#include "skintool/formats/bmp_writer.h"
 #include "skintool/formats/bytes.h"
 #include "skintool/formats/cp1252.h"
 #include "skintool/formats/rcs_file.h"

@@ -13,7 +13,7 @@
 #include "skintool/commands/commands.h"
 #include "skintool/files/input_file.h"
 #include "skintool/files/output_file.h"
-#include "skintool/formats/bmp_file.h"
+#include "skintool/formats/bmp_writer.h"
 #include "skintool/formats/gif_file.h"
 #include "skintool/formats/picture_format.h"
 #include "skintool/formats/png_file.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "skintool/formats/bmp_file.h"
+#include "skintool/formats/bmp_writer.h"
 #include "skintool/formats/glyph_renderer.h"
 #include "skintool/formats/rcs_file.h"
 

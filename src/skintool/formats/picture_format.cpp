@@ -6,6 +6,7 @@
 
 #include "device/host/file.h"
 #include "device/little_endian.h"
+#include "skintool/formats/bmp_writer.h"
 
 namespace skintool {
 namespace {
@@ -116,17 +117,17 @@ void BmpFormat(const std::uint8_t* head, PictureFormat& format) {
     format.isBmp = true;
     std::int32_t height = 0;
     std::string kind;
-    if (device::ReadU32(head + 14) == kOs2InfoSize) {
+    if (device::ReadU32(head + bmp::kInfoSize) == kOs2InfoSize) {
         format.width = device::ReadU16(head + 18);
         height = device::ReadU16(head + 20);
         format.bitsPerPixel = device::ReadU16(head + 24);
         format.compression = 0;
         kind = "OS/2 ";
     } else {
-        format.width = static_cast<std::int32_t>(device::ReadU32(head + 18));
-        height = static_cast<std::int32_t>(device::ReadU32(head + 22));
-        format.bitsPerPixel = device::ReadU16(head + 28);
-        format.compression = static_cast<int>(device::ReadU32(head + 30));
+        format.width = static_cast<std::int32_t>(device::ReadU32(head + bmp::kWidth));
+        height = static_cast<std::int32_t>(device::ReadU32(head + bmp::kHeight));
+        format.bitsPerPixel = device::ReadU16(head + bmp::kBitCount);
+        format.compression = static_cast<int>(device::ReadU32(head + bmp::kCompression));
     }
     format.height = height < 0 ? -static_cast<long long>(height) : height;
     format.description = "a " + std::to_string(format.bitsPerPixel) + "-bit " + kind + ".bmp " +

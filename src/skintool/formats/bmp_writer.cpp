@@ -1,6 +1,4 @@
-#include "skintool/formats/bmp_file.h"
-
-#include "skintool/formats/bmp_header.h"
+#include "skintool/formats/bmp_writer.h"
 
 namespace skintool {
 namespace {

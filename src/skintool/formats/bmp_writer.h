@@ -1,15 +1,19 @@
-// The one writer of .bmp files for the skin kit, the skin generators and the tests: the
-// 14-byte file header, a 40-byte information header, the colour table and the pixel rows as
-// given (already padded to 4 bytes, in stored order). Header-only, so that every test folder
-// can use it without linking the kit.
+// The one writer of .bmp files, for the skin kit, the skin generators and the tests: the
+// 14-byte file header, a 40-byte information header, the colour table and the pixel rows,
+// uncompressed, stored bottom-up, each row padded to a multiple of 4 bytes. The skins use
+// 24-bit true colour (bitmaps) and 8-bit palette (font pictures). The header layout and
+// bmp::Encode are inline, so that every test folder can write a .bmp without linking the kit.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bmp {
+
+// The file as stored.
 
 struct Header {
     std::int32_t width = 0;
@@ -31,7 +35,7 @@ inline void PutU32(std::string& bytes, std::size_t offset, std::uint32_t value) 
     }
 }
 
-// Offsets of the header fields that tests change.
+// Offsets of the header fields, for the readers of the headers and the tests that change them.
 constexpr std::size_t kPixelOffset = 10;
 constexpr std::size_t kInfoSize = 14;
 constexpr std::size_t kWidth = 18;
@@ -80,3 +84,41 @@ inline std::string Encode(const Header& header, const std::vector<std::uint32_t>
 }
 
 }  // namespace bmp
+
+namespace skintool {
+
+// The pictures of the kit and the generators, written through bmp::Encode.
+
+struct Rgb8 {
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
+    friend bool operator==(const Rgb8&, const Rgb8&) = default;
+};
+
+// A picture held top row first, left to right.
+struct Picture24 {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb8> pixels;
+    Rgb8& At(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    const Rgb8& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+struct Picture8 {
+    int width = 0;
+    int height = 0;
+    std::array<Rgb8, 256> palette{};
+    std::vector<std::uint8_t> indices;  // top row first
+    std::uint8_t& At(int x, int y) { return indices[static_cast<std::size_t>(y) * width + x]; }
+    std::uint8_t At(int x, int y) const { return indices[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Picture24 MakePicture24(int width, int height, Rgb8 fill);
+Picture8 MakePicture8(int width, int height, std::uint8_t fill);
+
+// The complete file contents, at 72 dots per inch, the image size stated.
+std::vector<std::uint8_t> EncodeBmp24(const Picture24& picture);
+std::vector<std::uint8_t> EncodeBmp8(const Picture8& picture);
+
+}  // namespace skintool
