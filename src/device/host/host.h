@@ -25,9 +25,17 @@ bool Exists(const std::string& path);
 // An existing regular file (links followed) that this user may read. Never blocks.
 bool IsReadableFile(const std::string& path);
 bool IsFolder(const std::string& path);
+// What is at path, links followed: nothing (a dangling link included), a regular file, a
+// folder, or anything else (a FIFO, socket or device).
+enum class PathKind { Missing, File, Folder, Other };
+PathKind KindOf(const std::string& path);
 // The names of the entries of folder, "." and ".." left out, in no set order; empty when
 // the folder cannot be read. An empty folder is the root of the file system.
 std::vector<std::string> FolderEntries(const std::string& folder);
+// The same names into names; false, with LastError() telling why, when the folder cannot be
+// opened or read to its end (names then holds what was read), so that a caller that must
+// not lose an entry tells an unreadable folder from an empty one.
+bool ReadFolder(const std::string& folder, std::vector<std::string>& names);
 // The separators of folders in a host path: "/", and on Windows also "\\".
 bool IsSeparator(char c);
 // True for a path that does not depend on the current folder (on Windows a drive letter
@@ -45,6 +53,10 @@ std::string FolderProblem(const std::string& folder);
 // Creates folder, private to the user; true also when something is there already by that
 // name (which may be no folder: the caller looks).
 bool MakeFolder(const std::string& folder);
+// Creates the new folder with the usual mode (0777 less the umask, as mkdir makes it, so
+// that others may read what the user shares); false when it cannot, also when something is
+// there by that name.
+bool CreateFolder(const std::string& folder);
 // Removes the file path; true also when there was none.
 bool RemoveFile(const std::string& path);
 // The reason the last failed call above gave, as one short phrase.

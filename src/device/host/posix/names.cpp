@@ -28,20 +28,42 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+PathKind KindOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        return PathKind::Missing;
+    }
+    if (S_ISREG(status.st_mode)) {
+        return PathKind::File;
+    }
+    return S_ISDIR(status.st_mode) ? PathKind::Folder : PathKind::Other;
+}
+
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
+    ReadFolder(folder, names);
+    return names;
+}
+
+bool ReadFolder(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
     DIR* directory = opendir(folder.empty() ? "/" : folder.c_str());
     if (directory == nullptr) {
-        return names;
+        return false;
     }
+    // readdir tells its end from a failure only by errno.
+    errno = 0;
     while (const dirent* entry = readdir(directory)) {
         const std::string_view name(entry->d_name);
         if (name != "." && name != "..") {
             names.emplace_back(name);
         }
+        errno = 0;
     }
+    const int error = errno;
     closedir(directory);
-    return names;
+    errno = error;
+    return error == 0;
 }
 
 bool IsSeparator(char c) {
@@ -79,6 +101,10 @@ std::string FolderProblem(const std::string& folder) {
 
 bool MakeFolder(const std::string& folder) {
     return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool CreateFolder(const std::string& folder) {
+    return mkdir(folder.c_str(), 0777) == 0;
 }
 
 bool RemoveFile(const std::string& path) {

@@ -46,8 +46,25 @@ bool IsFolder(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+PathKind KindOf(const std::string& path) {
+    const DWORD attributes = AttributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return PathKind::Missing;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return PathKind::Folder;
+    }
+    return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? PathKind::Other : PathKind::File;
+}
+
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
+    ReadFolder(folder, names);
+    return names;
+}
+
+bool ReadFolder(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
     std::wstring pattern = Widened(folder.empty() ? "\\" : folder);
     if (!IsSeparator(folder.empty() ? '\\' : folder.back())) {
         pattern += L'\\';
@@ -56,7 +73,14 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
     WIN32_FIND_DATAW entry{};
     const HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) {
-        return names;
+        // A drive's root that holds nothing has no entry at all, not even ".".
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND && IsFolder(folder.empty() ? "\\" : folder)) {
+            return true;
+        }
+        SetLastError(error);
+        KeepLastError();
+        return false;
     }
     do {
         const std::wstring_view name(entry.cFileName);
@@ -64,8 +88,12 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
             names.push_back(Narrowed(name));
         }
     } while (FindNextFileW(search, &entry));
+    const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+    if (!complete) {
+        KeepLastError();
+    }
     FindClose(search);
-    return names;
+    return complete;
 }
 
 bool IsSeparator(char c) {
@@ -126,6 +154,14 @@ bool MakeFolder(const std::string& folder) {
     }
     if (CreateDirectoryW(Widened(folder).c_str(), nullptr) ||
         GetLastError() == ERROR_ALREADY_EXISTS) {
+        return true;
+    }
+    KeepLastError();
+    return false;
+}
+
+bool CreateFolder(const std::string& folder) {
+    if (CreateDirectoryW(Widened(folder).c_str(), nullptr)) {
         return true;
     }
     KeepLastError();
