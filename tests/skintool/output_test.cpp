@@ -233,32 +233,94 @@ TEST(Output, NewFillsTheEmptyFolderItIsGiven) {
     EXPECT_EQ(top, (std::set<std::string>{"here", "there", "down"}));
 }
 
-// A shipped skin's file that cannot be copied (here one past the 64 MiB a skin file may be)
-// fails new with one line naming it, rather than a skin made without it.
+// What `new` says when it copies the shipped skin that a copy of the kit in bin/ finds in
+// share/oraculix/skins/default/; its status.
+struct NewRun {
+    int status;
+    std::string said;
+};
+
+NewRun RunNewFrom(const std::string& root, const std::string& made) {
+    std::FILE* pipe =
+        popen((root + "/bin/oraculix-skin new " + made + " 2>&1 >/dev/null").c_str(), "r");
+    NewRun run{-1, ""};
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        run.said += line;
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// An entry of a shipped skin that cannot be copied fails new with one line naming it, rather
+// than a skin made without it: a file past the 64 MiB a skin file may be, a link to nothing,
+// a FIFO, a file or a folder the user may not read (the last two only for a user whom the
+// system holds to the file modes, which root is not).
 TEST(Output, NewNamesAShippedFileItCannotCopy) {
     TempFolder temp;
     const std::string h = temp.Host();
     fs::create_directories(h + "/bin");
     fs::copy_file(ORACULIX_SKIN_TOOL, h + "/bin/oraculix-skin");
     fs::permissions(h + "/bin/oraculix-skin", fs::perms::owner_all);
-    temp.Write("share/oraculix/skins/default/OraculixMainForm.ini", "[GENERAL]\n");
-    const std::string big = h + "/share/oraculix/skins/default/background.bmp";
-    const int fd = open(big.c_str(), O_WRONLY | O_CREAT, 0644);
-    ASSERT_EQ(ftruncate(fd, off_t{65} * 1024 * 1024), 0);
-    close(fd);
-    std::FILE* pipe =
-        popen((h + "/bin/oraculix-skin new " + h + "/mine 2>&1 >/dev/null").c_str(), "r");
-    std::string said;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe) != nullptr) {
-        said += line;
+    const std::string skin = h + "/share/oraculix/skins/default";
+    const bool modesHold = geteuid() != 0;
+    struct Case {
+        const char* what;
+        const char* entry;  // in the shipped skin
+        bool needsModes;
+        std::function<void(const std::string& path)> make;
+    };
+    const Case cases[] = {
+        {"a file past 64 MiB", "background.bmp", false,
+         [](const std::string& path) {
+             const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+             EXPECT_EQ(ftruncate(fd, off_t{65} * 1024 * 1024), 0);
+             close(fd);
+         }},
+        {"a link to nothing", "languages/de.mui", false,
+         [&](const std::string& path) {
+             EXPECT_EQ(symlink((h + "/gone.mui").c_str(), path.c_str()), 0);
+         }},
+        {"a FIFO", "answer.wav", false,
+         [](const std::string& path) { EXPECT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"an unreadable file", "fonts.ini", true,
+         [](const std::string& path) {
+             std::ofstream(path) << "[fonts]\n";
+             fs::permissions(path, fs::perms::none);
+         }},
+        {"an unreadable folder", "languages", true,
+         [](const std::string& path) {
+             fs::create_directory(path);
+             std::ofstream(path + "/en.mui") << "[MAIN]\n";
+             fs::permissions(path, fs::perms::none);
+         }},
+    };
+    for (const Case& c : cases) {
+        if (c.needsModes && !modesHold) {
+            continue;
+        }
+        fs::remove_all(h + "/share");
+        fs::remove_all(h + "/mine");
+        fs::create_directories(skin + "/languages");
+        temp.Write("share/oraculix/skins/default/OraculixMainForm.ini", "[GENERAL]\n");
+        temp.Write("share/oraculix/skins/default/languages/en.mui", "[MAIN]\n");
+        if (std::string(c.entry) == "languages") {
+            fs::remove_all(skin + "/languages");
+        }
+        c.make(skin + "/" + c.entry);
+        const NewRun run = RunNewFrom(h, h + "/mine");
+        std::error_code ignored;  // a link to nothing has no modes to give back
+        fs::permissions(skin + "/" + c.entry, fs::perms::owner_all, fs::perm_options::add, ignored);
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.said;
+        EXPECT_EQ(LineCount(run.said), 1) << c.what << ": " << run.said;
+        EXPECT_EQ(run.said.rfind("oraculix-skin new: cannot read " + h + "/", 0), 0u)
+            << c.what << ": " << run.said;
+        EXPECT_NE(run.said.find("/share/oraculix/skins/default/" + std::string(c.entry) + ": "),
+                  std::string::npos)
+            << c.what << ": " << run.said;
+        EXPECT_FALSE(fs::exists(h + "/mine")) << c.what;
     }
-    const int status = pclose(pipe);
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << said;
-    EXPECT_EQ(LineCount(said), 1) << said;
-    EXPECT_EQ(said.rfind("oraculix-skin new: cannot read " + h + "/", 0), 0u) << said;
-    EXPECT_NE(said.find("/default/background.bmp: "), std::string::npos) << said;
-    EXPECT_FALSE(fs::exists(h + "/mine"));
 }
 
 // Nothing is read or made past what the command can use: each refusal is one line, at once.

@@ -1,11 +1,9 @@
 // The files the program opens: missing, unreadable or empty ones, pictures of a format it
 // does not load, fonts it leaves out and a sound SDL cannot play.
 #include <SDL.h>
-#include <sys/stat.h>
-
-#include <filesystem>
 
 #include "device/gdi.h"
+#include "device/host/host.h"
 #include "device/host/text.h"
 #include "device/setup/paths.h"
 #include "skintool/check/context.h"
@@ -14,24 +12,25 @@
 namespace skintool {
 namespace {
 
+using device::host::PathKind;
+
 // Why a host file could not be had.
 std::string WhyMissing(const std::string& hostPath) {
-    struct stat status {};
-    if (stat(hostPath.c_str(), &status) != 0) {
-        return "no such file";
-    }
-    if (S_ISDIR(status.st_mode)) {
-        return "a folder, not a file";
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return "not a regular file";
+    switch (device::host::KindOf(hostPath)) {
+        case PathKind::Missing:
+            return "no such file";
+        case PathKind::Folder:
+            return "a folder, not a file";
+        case PathKind::Other:
+            return "not a regular file";
+        case PathKind::File:
+            break;
     }
     return "the file cannot be read";
 }
 
-bool Exists(const std::string& hostPath) {
-    struct stat status {};
-    return stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+bool IsRegularFile(const std::string& hostPath) {
+    return device::host::KindOf(hostPath) == PathKind::File;
 }
 
 std::string BmpName(const std::string& name) {
@@ -55,10 +54,8 @@ std::string PictureMend(const std::string& relative) {
 std::string WithoutLanguage(const CheckContext& context) {
     std::string mend = "write one with `oraculix-skin answers`";
     const std::string languages = context.session.Folder() + "/languages";
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(languages, error)) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file(error) && name.size() > 4 &&
+    for (const std::string& name : device::host::FolderEntries(languages)) {
+        if (IsRegularFile(languages + "/" + name) && name.size() > 4 &&
             name.compare(name.size() - 4, 4, ".mui") == 0) {
             mend = "copy a file of languages/ over it, such as `cp languages/" + name +
                    " current.mui`";
@@ -111,7 +108,7 @@ const device::FileAccess* BitmapAccess(const SkinRecord& record, const std::stri
 // One finding for a picture that the program does not take: missing, or of another format.
 void ReportPicture(CheckContext& context, const std::string& hostPath, const std::string& iniFile,
                    std::int32_t iniLine, const std::string& consequence, int neededBits) {
-    if (!Exists(hostPath)) {
+    if (!IsRegularFile(hostPath)) {
         context.findings.Error(iniFile, iniLine,
                                "`" + context.session.Relative(hostPath) +
                                    "`: " + WhyMissing(hostPath) + "; " + consequence);
@@ -265,7 +262,7 @@ void CheckFonts(CheckContext& context) {
 void CheckSound(CheckContext& context) {
     const std::string hostPath = device::HostPath(context.Form().soundPath);
     const std::string file = context.session.Relative(hostPath);
-    if (!Exists(hostPath)) {
+    if (!IsRegularFile(hostPath)) {
         context.findings.Error(file, 0, WhyMissing(hostPath) + "; no sound plays on an answer");
         return;
     }

@@ -1,7 +1,6 @@
 // The skin as the program lays it out: widgets on the screen, regions inside their bitmaps,
 // answers inside the answer area, characters the fonts draw, colour keys and timing.
 #include <algorithm>
-#include <fstream>
 
 #include "skin/pixels.h"
 #include "skintool/check/context.h"

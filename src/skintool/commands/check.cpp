@@ -1,6 +1,7 @@
 // oraculix-skin check DIR: the skin read as the program reads it, every problem reported.
 #include "skintool/check/context.h"
 #include "skintool/commands/commands.h"
+#include "skintool/files/input_file.h"
 
 namespace skintool {
 namespace {

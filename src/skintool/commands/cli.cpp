@@ -1,9 +1,5 @@
 #include "skintool/commands/cli.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 
 namespace skintool {
@@ -97,15 +93,6 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     }
     width = static_cast<int>(w);
     height = static_cast<int>(h);
-    return true;
-}
-
-bool IsReadableFolder(const std::string& path) {
-    DIR* folder = opendir(path.c_str());
-    if (folder == nullptr) {
-        return false;
-    }
-    closedir(folder);
     return true;
 }
 

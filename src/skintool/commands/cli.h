@@ -50,7 +50,4 @@ bool ParseSize(const std::string& text, int& width, int& height);
 // A whole number in [low, high]; false otherwise.
 bool ParseWhole(const std::string& text, long low, long high, long& value);
 
-// True when the host path is a folder that can be read.
-bool IsReadableFolder(const std::string& path);
-
 }  // namespace skintool

@@ -1,11 +1,7 @@
 // oraculix-skin language add CODE ANSWERS.txt --name NAME [--skin DIR | --user]: a new
 // language in one step, converted, measured in the skin's fonts and installed where the
 // program looks for languages.
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "device/host/host.h"
 #include "device/host/names.h"
@@ -14,6 +10,7 @@
 #include "device/setup/program_folder.h"
 #include "skintool/commands/commands.h"
 #include "skintool/commands/language_file.h"
+#include "skintool/files/input_file.h"
 #include "skintool/files/output_file.h"
 #include "skintool/files/shipped_skins.h"
 #include "skintool/formats/cp1252.h"
@@ -119,10 +116,12 @@ bool LanguagesFolder(const Target& target, std::string& folder, const Io& io) {
         return true;
     }
     folder = target.folder + "/languages";
-    if (mkdir(folder.c_str(), 0755) != 0) {
+    if (!device::host::CreateFolder(folder)) {
+        const std::string reason = device::host::LastError();
         io.err << "oraculix-skin language: cannot make " << folder << ": "
-               << (errno == EEXIST ? "it is in the way: it is not a folder; move it away"
-                                   : std::strerror(errno))
+               << (device::host::Exists(folder)
+                       ? "it is in the way: it is not a folder; move it away"
+                       : reason)
                << "\n";
         return false;
     }

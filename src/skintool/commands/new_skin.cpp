@@ -1,14 +1,9 @@
 // oraculix-skin new DIR [--vga]: a new skin folder, a copy of a shipped skin.
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <string_view>
+#include <vector>
 
 #include "device/host/file.h"
+#include "device/host/host.h"
 #include "device/host/output.h"
 #include "skintool/commands/commands.h"
 #include "skintool/files/output_file.h"
@@ -16,6 +11,9 @@
 
 namespace skintool {
 namespace {
+
+namespace host = device::host;
+using host::PathKind;
 
 constexpr char kHelp[] =
     "Usage: oraculix-skin new DIR [--vga]\n"
@@ -26,53 +24,63 @@ constexpr char kHelp[] =
     "  --vga   copy the VGA skin\n"
     "  --help  show this help\n";
 
-namespace fs = std::filesystem;
-
 // No file of a shipped skin comes near this.
 constexpr std::size_t kLargestSkinFile = 64 * 1024 * 1024;
 
-// Copies the regular files and folders of from into the new folder to, which nobody else
-// can reach until it is moved into place. A file of from that cannot be read is a failure
-// naming it (in from), as one that cannot be written is (in to).
-bool CopyTree(const std::string& from, const std::string& to, device::OutputFailure& failure) {
-    DIR* folder = opendir(from.c_str());
-    if (folder == nullptr) {
-        failure = {from, std::strerror(errno), false};
+bool CopyTree(const std::string& from, const std::string& to, device::OutputFailure& failure);
+
+// Why an entry of a shipped skin that is no folder could not be read as a file.
+const char* WhyNotCopied(PathKind kind) {
+    switch (kind) {
+        case PathKind::Missing:
+            return "a link to nothing";
+        case PathKind::Other:
+            return "not a regular file";
+        case PathKind::File:
+        case PathKind::Folder:
+            break;
+    }
+    return "it cannot be read, or is larger than the 64 MiB of a skin file";
+}
+
+// Copies one entry of a shipped skin: a folder with all it holds, anything else read as a
+// file, so that what cannot be read (a link to nothing, a FIFO, a file past the bound) fails
+// the copy instead of leaving the new skin without it.
+bool CopyEntry(const std::string& source, const std::string& target,
+               device::OutputFailure& failure) {
+    const PathKind kind = host::KindOf(source);
+    if (kind == PathKind::Folder) {
+        if (!host::CreateFolder(target)) {
+            failure = {target, host::LastError(), false};
+            return false;
+        }
+        return CopyTree(source, target, failure);
+    }
+    std::vector<std::uint8_t> bytes;
+    if (kind != PathKind::File || !device::ReadWholeHostFile(source, kLargestSkinFile, bytes)) {
+        failure = {source, WhyNotCopied(kind), false};
         return false;
     }
-    bool copied = true;
-    while (const dirent* entry = readdir(folder)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        const std::string source = from + "/" + name;
-        const std::string target = to + "/" + name;
-        std::vector<std::uint8_t> bytes;
-        struct stat status {};
-        if (stat(source.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-            if (mkdir(target.c_str(), 0777) != 0) {
-                failure = {target, std::strerror(errno), false};
-                copied = false;
-            } else {
-                copied = CopyTree(source, target, failure);
-            }
-        } else if (S_ISREG(status.st_mode) &&
-                   !device::ReadWholeHostFile(source, kLargestSkinFile, bytes)) {
-            failure = {source, "it cannot be read, or is larger than the 64 MiB of a skin file",
-                       false};
-            copied = false;
-        } else if (S_ISREG(status.st_mode)) {
-            copied = device::CreateHostFile(
-                target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                device::NewFileMode(), failure);
-        }
-        if (!copied) {
-            break;
+    return device::CreateHostFile(
+        target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+        device::NewFileMode(), failure);
+}
+
+// Copies everything of from into the new folder to, which nobody else can reach until it is
+// moved into place. What of from cannot be read is a failure naming it (in from), as what
+// cannot be written is (in to).
+bool CopyTree(const std::string& from, const std::string& to, device::OutputFailure& failure) {
+    std::vector<std::string> names;
+    if (!host::ReadFolder(from, names)) {
+        failure = {from, host::LastError(), false};
+        return false;
+    }
+    for (const std::string& name : names) {
+        if (!CopyEntry(from + "/" + name, to + "/" + name, failure)) {
+            return false;
         }
     }
-    closedir(folder);
-    return copied;
+    return true;
 }
 
 // The name of a file of the new skin as the user knows it, not the staged one.
@@ -91,11 +99,11 @@ int RunNew(const Args& args, const Io& io) {
     if (parsed.positional.size() != 1) {
         return UsageError(io, "new", "expects the folder to make");
     }
-    const fs::path target = parsed.positional[0];
-    std::error_code error;
-    if (fs::exists(target, error) &&
-        !(fs::is_directory(target, error) && fs::is_empty(target, error))) {
-        io.err << "oraculix-skin new: " << target.string()
+    const std::string target = parsed.positional[0];
+    std::vector<std::string> there;
+    if (host::KindOf(target) != PathKind::Missing &&
+        !(host::ReadFolder(target, there) && there.empty())) {
+        io.err << "oraculix-skin new: " << target
                << ": exists and is not an empty folder; name a new one\n";
         return kFailed;
     }
@@ -107,7 +115,7 @@ int RunNew(const Args& args, const Io& io) {
         return kFailed;
     }
     device::HostOutput output;
-    const std::string staged = output.BeginFolder(target.string());
+    const std::string staged = output.BeginFolder(target);
     device::OutputFailure failure;
     if (staged.empty()) {
         return SayCannotWrite(io, "new", output.Failure());
@@ -118,14 +126,14 @@ int RunNew(const Args& args, const Io& io) {
                    << "\n";
             return kFailed;
         }
-        failure.file = AsNamed(failure.file, staged, target.string());
+        failure.file = AsNamed(failure.file, staged, target);
         return SayCannotWrite(io, "new", failure);
     }
     if (!output.Commit()) {
         return SayCannotWrite(io, "new", output.Failure());
     }
-    io.out << "made " << target.string() << " from the " << name
-           << " skin; check it with: oraculix-skin check " << target.string() << "\n";
+    io.out << "made " << target << " from the " << name
+           << " skin; check it with: oraculix-skin check " << target << "\n";
     return kClean;
 }
 

@@ -4,6 +4,7 @@
 
 #include "skintool/commands/commands.h"
 #include "skintool/commands/label_font.h"
+#include "skintool/files/input_file.h"
 #include "skintool/files/output_file.h"
 #include "skintool/formats/png_file.h"
 #include "skintool/session/reveal_run.h"

@@ -1,6 +1,7 @@
 #include "skintool/files/input_file.h"
 
 #include "device/host/file.h"
+#include "device/host/host.h"
 
 namespace skintool {
 
@@ -12,6 +13,11 @@ std::string SizeText(std::int64_t bytes) {
         return std::to_string(bytes / 1024) + " KiB";
     }
     return std::to_string(bytes) + " bytes";
+}
+
+bool IsReadableFolder(const std::string& path) {
+    std::vector<std::string> names;
+    return device::host::ReadFolder(path, names);
 }
 
 bool CheckInputFile(const std::string& path, std::int64_t largest, const std::string& use,

@@ -18,6 +18,9 @@ bool ReadInputFile(const std::string& path, std::int64_t largest, const std::str
 bool CheckInputFile(const std::string& path, std::int64_t largest, const std::string& use,
                     std::string& why);
 
+// True when the host path is a folder that can be read.
+bool IsReadableFolder(const std::string& path);
+
 // "3 MiB", "12 KiB", "100 bytes".
 std::string SizeText(std::int64_t bytes);
 

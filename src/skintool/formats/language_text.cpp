@@ -1,11 +1,10 @@
 #include "skintool/formats/language_text.h"
 
-#include <dirent.h>
-
 #include <algorithm>
 
 #include "device/files.h"
 #include "device/host/file.h"
+#include "device/host/host.h"
 #include "device/host/names.h"
 #include "skintool/files/output_file.h"
 
@@ -19,14 +18,11 @@ std::vector<std::string> LanguageFilesOf(const std::string& folder) {
         files.push_back(current);
     }
     const std::string languages = device::FindIgnoringCase(folder, "languages");
-    if (DIR* directory = opendir(languages.c_str())) {
-        while (const dirent* entry = readdir(directory)) {
-            const std::string path = languages + "/" + entry->d_name;
-            if (HasExtension(entry->d_name, ".mui") && device::IsReadableFile(path)) {
-                files.push_back(path);
-            }
+    for (const std::string& name : device::host::FolderEntries(languages)) {
+        const std::string path = languages + "/" + name;
+        if (HasExtension(name, ".mui") && device::IsReadableFile(path)) {
+            files.push_back(path);
         }
-        closedir(directory);
     }
     // current.mui stays first; the languages folder's files follow in name order.
     std::sort(files.begin() + (hasCurrent ? 1 : 0), files.end());
