@@ -7,42 +7,36 @@
 
 namespace skintool {
 
-struct GlyphRenderer::Library {
+void GlyphRenderer::LibraryDone::operator()(FT_Library freetype) const {
+    FT_Done_FreeType(freetype);
+}
+
+void GlyphRenderer::FaceDone::operator()(FT_Face opened) const {
+    FT_Done_Face(opened);
+}
+
+GlyphRenderer::GlyphRenderer() {
     FT_Library freetype = nullptr;
-    FT_Face face = nullptr;
-};
-
-GlyphRenderer::GlyphRenderer() : library(new Library) {
-    if (FT_Init_FreeType(&library->freetype) != 0) {
-        library->freetype = nullptr;
+    if (FT_Init_FreeType(&freetype) == 0) {
+        library.reset(freetype);
     }
 }
 
-GlyphRenderer::~GlyphRenderer() {
-    if (library->face != nullptr) {
-        FT_Done_Face(library->face);
-    }
-    if (library->freetype != nullptr) {
-        FT_Done_FreeType(library->freetype);
-    }
-    delete library;
-}
+GlyphRenderer::~GlyphRenderer() = default;
 
 bool GlyphRenderer::Open(const std::string& facePath, int pixelSize, std::string& problem) {
-    if (library->freetype == nullptr) {
+    if (library == nullptr) {
         problem = "FreeType could not be started";
         return false;
     }
-    if (library->face != nullptr) {
-        FT_Done_Face(library->face);
-        library->face = nullptr;
-    }
-    if (FT_New_Face(library->freetype, facePath.c_str(), 0, &library->face) != 0) {
-        library->face = nullptr;
+    face.reset();
+    FT_Face opened = nullptr;
+    if (FT_New_Face(library.get(), facePath.c_str(), 0, &opened) != 0) {
         problem = "cannot open the font face " + facePath;
         return false;
     }
-    if (FT_Set_Pixel_Sizes(library->face, 0, static_cast<FT_UInt>(pixelSize)) != 0) {
+    face.reset(opened);
+    if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(pixelSize)) != 0) {
         problem = facePath + " cannot be set to " + std::to_string(pixelSize) + " pixels";
         return false;
     }
@@ -50,16 +44,16 @@ bool GlyphRenderer::Open(const std::string& facePath, int pixelSize, std::string
 }
 
 bool GlyphRenderer::Render(char32_t character, Glyph& glyph) const {
-    FT_Face face = library->face;
-    if (face == nullptr) {
+    FT_Face const current = face.get();
+    if (current == nullptr) {
         return false;
     }
-    const FT_UInt index = FT_Get_Char_Index(face, character);
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0 ||
-        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) != 0) {
+    const FT_UInt index = FT_Get_Char_Index(current, character);
+    if (index == 0 || FT_Load_Glyph(current, index, FT_LOAD_TARGET_MONO) != 0 ||
+        FT_Render_Glyph(current->glyph, FT_RENDER_MODE_MONO) != 0) {
         return false;
     }
-    const FT_GlyphSlot slot = face->glyph;
+    const FT_GlyphSlot slot = current->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows != 0) {
         return false;

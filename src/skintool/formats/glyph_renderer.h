@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+// FreeType's own handles (FT_Library, FT_Face), declared so that its headers stay in the .cpp.
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
 
 namespace skintool {
 
@@ -34,8 +39,15 @@ class GlyphRenderer {
     bool Render(char32_t character, Glyph& glyph) const;
 
   private:
-    struct Library;
-    Library* library;
+    struct LibraryDone {
+        void operator()(FT_LibraryRec_* library) const;
+    };
+    struct FaceDone {
+        void operator()(FT_FaceRec_* face) const;
+    };
+    // The face is declared after the library, so that it is done first.
+    std::unique_ptr<FT_LibraryRec_, LibraryDone> library;
+    std::unique_ptr<FT_FaceRec_, FaceDone> face;
 };
 
 }  // namespace skintool
