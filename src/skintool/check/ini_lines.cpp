@@ -1,0 +1,54 @@
+// The INI files as the reader took them: lines it ignored or cut and repeated keys; and the
+// checks of every INI file the program opened, in one pass.
+#include "skintool/check/ini_checks.h"
+
+namespace skintool {
+namespace {
+
+constexpr char kBom[] = "\xEF\xBB\xBF";
+
+}  // namespace
+
+void CheckIniLines(CheckContext& context, const IniDocument& document) {
+    const std::string file = context.FileOf(document);
+    const std::vector<std::string> owners = SectionOfEachLine(document);
+    for (std::size_t i = 0; i < document.lines.size(); ++i) {
+        const IniLine& line = document.lines[i];
+        if (line.cut && !line.continued) {
+            context.findings.Warning(file, line.number,
+                                     "line longer than 254 bytes; the program reads it in pieces "
+                                     "of 255 bytes, each taken as a line of its own: split it");
+        }
+        const bool bomLine = line.number == 1 && !line.continued && line.text.rfind(kBom, 0) == 0;
+        if (line.kind == IniLineKind::Ignored && !bomLine) {
+            context.findings.Error(file, line.number,
+                                   "the program ignores this line: it is neither a [section] "
+                                   "header nor key = value");
+        }
+        if (line.kind == IniLineKind::Key && !line.kept) {
+            context.findings.Warning(
+                file, line.number,
+                "key `" + line.name + "` is repeated in " + SectionLabel(owners[i]) +
+                    "; the program keeps the first (line " +
+                    std::to_string(CheckContext::KeyLine(document, owners[i], line.name)) +
+                    ") and ignores this one");
+        }
+    }
+}
+
+void CheckIniFiles(CheckContext& context) {
+    for (const IniDocument& document : context.Record().documents) {
+        if (!document.opened) {
+            continue;
+        }
+        CheckIniLines(context, document);
+        // A font the program left out read only what told it to stop; that is reported with
+        // the font, and its other keys are not unknown.
+        const IniLookup* font = context.Record().SourceOf(document);
+        CheckUnreadNames(context, document,
+                         font == nullptr || context.Form().fontList.FindFont(font->key) != nullptr);
+        CheckIniNumbers(context, document);
+    }
+}
+
+}  // namespace skintool
