@@ -70,6 +70,12 @@ int UsageError(const Io& io, const std::string& command, const std::string& mess
     return kUsage;
 }
 
+int SayCannotWrite(const Io& io, const std::string& command, const device::OutputFailure& failure) {
+    io.err << "oraculix-skin " << command << ": cannot write " << failure.file << ": "
+           << failure.reason << (failure.readOnly ? " (--force replaces it)" : "") << "\n";
+    return kFailed;
+}
+
 bool ParseWhole(const std::string& text, long low, long high, long& value) {
     if (text.empty() || text.size() > 9) {
         return false;

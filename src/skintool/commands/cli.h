@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "device/host/output.h"
+
 namespace skintool {
 
 // Exit statuses, as compilers and linters use them.
@@ -44,6 +46,9 @@ class Arguments {
 
 // One line "oraculix-skin COMMAND: message" and a hint at --help; returns kUsage.
 int UsageError(const Io& io, const std::string& command, const std::string& message);
+
+// "oraculix-skin COMMAND: cannot write FILE: REASON" on io.err; returns kFailed.
+int SayCannotWrite(const Io& io, const std::string& command, const device::OutputFailure& failure);
 
 // "WxH" with both at least 1; false otherwise.
 bool ParseSize(const std::string& text, int& width, int& height);

@@ -10,12 +10,6 @@ bool WriteWhole(const std::string& path, std::string_view bytes, bool force,
     return device::WriteHostFile(path, bytes, force, failure);
 }
 
-int SayCannotWrite(const Io& io, const std::string& command, const device::OutputFailure& failure) {
-    io.err << "oraculix-skin " << command << ": cannot write " << failure.file << ": "
-           << failure.reason << (failure.readOnly ? " (--force replaces it)" : "") << "\n";
-    return kFailed;
-}
-
 bool IsReadableFile(const std::string& path) {
     return device::HostFile(path).IsOpen();
 }

@@ -1,14 +1,13 @@
-// The files the kit writes, all through the device's one output routine (device/host_output.h):
+// The files the kit writes, all through the device's one output routine (device/host/output.h):
 // whole or not at all, the old file untouched until the new one is complete, a read-only
 // file replaced only with --force, and one line naming the file and the system's reason
-// when a write fails.
+// when a write fails (SayCannotWrite, commands/cli.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "device/host/output.h"
-#include "skintool/commands/cli.h"
 
 namespace skintool {
 
@@ -20,9 +19,6 @@ inline constexpr char kLargestOutputText[] = "512 MiB";
 // Writes bytes as path in one step; force replaces a read-only file.
 bool WriteWhole(const std::string& path, std::string_view bytes, bool force,
                 device::OutputFailure& failure);
-
-// "oraculix-skin COMMAND: cannot write FILE: REASON" on io.err; returns kFailed.
-int SayCannotWrite(const Io& io, const std::string& command, const device::OutputFailure& failure);
 
 // True when path names a regular file that can be opened for reading.
 bool IsReadableFile(const std::string& path);
