@@ -1,7 +1,10 @@
 #include "device/display_kit/display.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "device/backends/backend.h"
@@ -33,15 +36,24 @@ void Tell(device::DisplayOp op, const Rect& rect) {
     }
 }
 
+// Zeroed pixels for a frame of width x height; false when the memory is not there, or the
+// count does not fit the host's sizes (a 32-bit host, the browser's).
+bool AllocateFrame(device::Buffer<std::uint16_t>& storage, const DisplayParams& params) {
+    const std::uint64_t count =
+        static_cast<std::uint64_t>(params.width) * static_cast<std::uint64_t>(params.height);
+    return count <= std::numeric_limits<std::size_t>::max() &&
+           storage.Allocate(static_cast<std::size_t>(count));
+}
+
 }  // namespace
 
-Display::Display(HWND window, DisplayParams params)
+Display::Display(HWND window, DisplayParams params, device::Buffer<std::uint16_t> storage)
     : window_(window),
       params_(params),
       buffer_{},
       presentRect_(WholeScreen(params)),
-      storage_(new std::uint16_t[static_cast<std::size_t>(params.width) * params.height]()) {
-    buffer_ = BackBuffer{storage_.get(), params.width, params.height, params.width * 2};
+      storage_(std::move(storage)) {
+    buffer_ = BackBuffer{storage_.data(), params.width, params.height, params.width * 2};
 }
 
 Display* Display::Create(HWND window, const DisplayParams& params) {
@@ -58,11 +70,13 @@ Display* Display::Create(HWND window, const DisplayParams& params) {
     }
     inForce.orientation = 0;
     inForce.swapEffect = SWAP_DISCARD;
-    if (inForce.width <= 0 || inForce.height <= 0 ||
+    // The frame is had before the screen is opened, so that a failure leaves none open.
+    device::Buffer<std::uint16_t> storage;
+    if (inForce.width <= 0 || inForce.height <= 0 || !AllocateFrame(storage, inForce) ||
         !backend::OpenScreen(inForce.width, inForce.height)) {
         return nullptr;
     }
-    LiveDisplays().emplace_back(new Display(window, inForce));
+    LiveDisplays().emplace_back(new Display(window, inForce, std::move(storage)));
     return LiveDisplays().back().get();
 }
 
@@ -103,7 +117,7 @@ void Display::Present(std::uint32_t) {
     locked_ = false;
     Tell(device::DisplayOp::Present, presentRect_);
     if (presentRect_.left <= presentRect_.right && presentRect_.top <= presentRect_.bottom) {
-        backend::PresentFrame(storage_.get(), params_.width, params_.height, presentRect_);
+        backend::PresentFrame(storage_.data(), params_.width, params_.height, presentRect_);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "device/buffer.h"
 #include "device/rect.h"
 #include "device/types.h"
 
@@ -44,8 +45,9 @@ struct KeyMap {
 
 class Display {
   public:
-    // Opens the screen for window. Null when the window is unknown or the device has no
-    // screen to give. Values of 0 in params take the device's own.
+    // Opens the screen for window. Null when the window is unknown, the device has no
+    // screen to give, or the memory for the back buffer is not there (nothing is opened
+    // then). Values of 0 in params take the device's own.
     static Display* Create(HWND window, const DisplayParams& params);
     // Null, and a display already destroyed, are ignored.
     static void Destroy(Display* display);
@@ -71,7 +73,7 @@ class Display {
   private:
     friend std::default_delete<Display>;  // the device's list of open displays owns them
 
-    Display(HWND window, DisplayParams params);
+    Display(HWND window, DisplayParams params, device::Buffer<std::uint16_t> storage);
     ~Display() = default;
 
     HWND window_;
@@ -79,7 +81,7 @@ class Display {
     BackBuffer buffer_;
     Rect presentRect_;
     bool locked_ = false;
-    std::unique_ptr<std::uint16_t[]> storage_;
+    device::Buffer<std::uint16_t> storage_;
 };
 
 void GetDefaultKeyMap(KeyMap& keys, int orientation);
