@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #if defined(ORACULIX_X86_KERNELS)
 #include <cpuid.h>
@@ -62,26 +63,17 @@ CpuLevel Detect() {
 
 #endif
 
+std::atomic<const char*> programName{"oraculix"};
+
 // The level ORACULIX_CPU names, at most detected; detected when it is not set. A name this
 // build does not know is reported once and left aside.
 CpuLevel FromEnvironment(CpuLevel detected) {
-    const char* wanted = std::getenv("ORACULIX_CPU");
-    if (wanted == nullptr || *wanted == '\0') {
-        return detected;
+    std::string warning;
+    const CpuLevel level = LevelForSetting(std::getenv("ORACULIX_CPU"), detected, warning);
+    if (!warning.empty()) {
+        std::fputs(warning.c_str(), stderr);
     }
-    for (CpuLevel level : kLevels) {
-        if (std::strcmp(wanted, CpuLevelName(level)) == 0) {
-            if (level > detected) {
-                std::fprintf(stderr, "oraculix: ORACULIX_CPU=%s: this processor has %s at most\n",
-                             wanted, CpuLevelName(detected));
-                return detected;
-            }
-            return level;
-        }
-    }
-    std::fprintf(stderr, "oraculix: ORACULIX_CPU=%s is none of plain, %s, avx2, avx512; using %s\n",
-                 wanted, CpuLevelName(CpuLevel::kVector), CpuLevelName(detected));
-    return detected;
+    return level;
 }
 
 constexpr std::int32_t kUnset = -1;
@@ -89,6 +81,34 @@ std::atomic<std::int32_t> chosen{kUnset};
 std::atomic<const char*> skipped{nullptr};
 
 }  // namespace
+
+void SetProgramName(const char* name) {
+    programName.store(name, std::memory_order_relaxed);
+}
+
+const char* ProgramName() {
+    return programName.load(std::memory_order_relaxed);
+}
+
+CpuLevel LevelForSetting(const char* setting, CpuLevel detected, std::string& warning) {
+    warning.clear();
+    if (setting == nullptr || *setting == '\0') {
+        return detected;
+    }
+    const std::string prefix = std::string(ProgramName()) + ": ORACULIX_CPU=" + setting;
+    for (CpuLevel level : kLevels) {
+        if (std::strcmp(setting, CpuLevelName(level)) == 0) {
+            if (level > detected) {
+                warning = prefix + ": this processor has " + CpuLevelName(detected) + " at most\n";
+                return detected;
+            }
+            return level;
+        }
+    }
+    warning = prefix + " is none of plain, " + CpuLevelName(CpuLevel::kVector) +
+              ", avx2, avx512; using " + CpuLevelName(detected) + "\n";
+    return detected;
+}
 
 const char* CpuLevelName(CpuLevel level) {
     switch (level) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 // Instruction sets a kernel may need, each one including those before it. kVector is the
 // architecture's baseline, written in the compiler's portable vectors: SSE2 on x86-64, NEON
@@ -22,6 +23,17 @@ enum class CpuLevel : std::int32_t { kPlain = 0, kVector = 1, kAvx2 = 2, kAvx512
 // What ORACULIX_CPU and the tests call a level: "plain", "sse2" ("neon" on aarch64,
 // "vector" elsewhere), "avx2", "avx512".
 const char* CpuLevelName(CpuLevel level);
+
+// The program the warnings below are from, as each of them begins: "oraculix" unless the
+// program that runs the pixel loops names itself before it draws (the skin kit does, first
+// thing). name is not copied: a literal.
+void SetProgramName(const char* name);
+const char* ProgramName();
+
+// The level an ORACULIX_CPU of setting (null or empty: not set) chooses on a processor that
+// runs detected at most. warning is the line that says why the level is not the one asked
+// for, "PROGRAM: ORACULIX_CPU=...\n"; empty when it is, or when nothing was asked.
+CpuLevel LevelForSetting(const char* setting, CpuLevel detected, std::string& warning);
 
 // The highest level this processor and its operating system run; read once.
 CpuLevel DetectedCpuLevel();

@@ -3,9 +3,12 @@
 #include <iostream>
 #include <new>
 
+#include "skin/pixel_dispatch.h"
 #include "skintool/commands/commands.h"
 
 int main(int argc, char** argv) {
+    // The program's own pixel loops say who is warning about ORACULIX_CPU.
+    SetProgramName("oraculix-skin");
     const skintool::Args args(argv + 1, argv + argc);
     // Every size a command makes is checked against its budget before it is allocated;
     // memory that still runs out ends the command here, with one line, after the

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "skin/pixel_dispatch.h"
@@ -175,6 +176,42 @@ TEST(PixelKernels, TheChosenLevelFollowsTheScope) {
         EXPECT_EQ(ChosenCpuLevel(), level);
     }
     EXPECT_EQ(ChosenCpuLevel(), before);
+}
+
+// ORACULIX_CPU against what the processor runs, and the warning that names the program.
+TEST(PixelKernels, TheSettingChoosesAtMostTheDetectedLevel) {
+    const std::string vector = CpuLevelName(CpuLevel::kVector);
+    struct Case {
+        const char* setting;
+        CpuLevel detected;
+        CpuLevel chosen;
+        std::string warning;  // after the program's name
+    };
+    const Case cases[] = {
+        {nullptr, CpuLevel::kAvx2, CpuLevel::kAvx2, ""},
+        {"", CpuLevel::kVector, CpuLevel::kVector, ""},
+        {"plain", CpuLevel::kAvx512, CpuLevel::kPlain, ""},
+        {"avx2", CpuLevel::kAvx2, CpuLevel::kAvx2, ""},
+        {"avx512", CpuLevel::kAvx2, CpuLevel::kAvx2,
+         ": ORACULIX_CPU=avx512: this processor has avx2 at most\n"},
+        {"AVX2", CpuLevel::kAvx512, CpuLevel::kAvx512,
+         ": ORACULIX_CPU=AVX2 is none of plain, " + vector + ", avx2, avx512; using avx512\n"},
+        {"fast", CpuLevel::kPlain, CpuLevel::kPlain,
+         ": ORACULIX_CPU=fast is none of plain, " + vector + ", avx2, avx512; using plain\n"},
+    };
+    const char* const before = ProgramName();
+    for (const char* program : {"oraculix", "oraculix-skin"}) {
+        SetProgramName(program);
+        for (const Case& c : cases) {
+            const char* shown = c.setting != nullptr ? c.setting : "(unset)";
+            std::string warning = "left from before";
+            EXPECT_EQ(LevelForSetting(c.setting, c.detected, warning), c.chosen) << shown;
+            EXPECT_EQ(warning, c.warning.empty() ? "" : program + c.warning)
+                << program << " " << shown;
+        }
+    }
+    SetProgramName(before);
+    EXPECT_STREQ(before, "oraculix");  // what the program is called when it names nothing
 }
 
 // A frame and a source of random pixels, both with room around the block so that a path

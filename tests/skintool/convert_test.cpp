@@ -216,9 +216,11 @@ TEST(Picture, TransparentPixelsAreNamedAndTurnIntoTheKeyWhenAsked) {
     EXPECT_EQ(bitmap->pixels[2], ToRgb565(kColours[2]));
 }
 
-// What the kit prints on standard error, the binary run as a user runs it.
-std::string StandardError(const std::string& arguments) {
-    const std::string command = std::string(ORACULIX_SKIN_TOOL) + " " + arguments + " 2>&1";
+// What the kit prints on standard error, the binary run as a user runs it, with the
+// environment's assignments ("NAME=VALUE ...") when given.
+std::string StandardError(const std::string& arguments, const std::string& environment = "") {
+    const std::string command =
+        environment + " " + std::string(ORACULIX_SKIN_TOOL) + " " + arguments + " 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     std::string said;
     char buffer[512];
@@ -491,6 +493,19 @@ TEST(Kit, BadInputToEveryCommandIsAClearMessage) {
     for (const char* left : {"out.bmp", "out.mui", "f.ini", "f.bmp", "no"}) {
         EXPECT_FALSE(fs::exists(h + "/" + left)) << left;
     }
+}
+
+// The program's pixel loops, run by the kit, warn in the kit's name.
+TEST(Kit, WarnsAboutTheProcessorSettingInItsOwnName) {
+    TempFolder folder;
+    WriteSkin(folder);
+    const std::string said = StandardError(
+        "preview " + folder.Host() + " " + folder.Host() + "/shown.png", "ORACULIX_CPU=fast");
+    const std::string warning = "oraculix-skin: ORACULIX_CPU=fast is none of plain, ";
+    const std::size_t at = said.find(warning);
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_TRUE(at == 0 || said[at - 1] == '\n') << said;
+    EXPECT_EQ(said.find(warning, at + 1), std::string::npos) << "said twice:\n" << said;
 }
 
 }  // namespace
