@@ -16,6 +16,7 @@
 #include "skin/font.h"
 #include "skin/pixels.h"
 #include "skin/resources.h"
+#include "widgets/form.h"
 #include "widgets/widget.h"
 
 namespace {
@@ -35,14 +36,14 @@ struct Scene {
         root.width = kWidth;
         root.height = kHeight;
         root.displayParams = {kWidth, kHeight, 0, 1};
-        root.pixels = frame.data();
+        root.rootState.pixels = frame.data();
         root.transparentColor = kKeyColour;
         surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), kWidth, kHeight, 16, kWidth * 2,
                                                      SDL_PIXELFORMAT_RGB565);
     }
     ~Scene() { SDL_FreeSurface(surface); }
     std::vector<std::uint16_t> frame;
-    HWidget root;
+    HForm root{nullptr, 0, nullptr};
     SDL_Surface* surface;
 };
 

@@ -21,6 +21,7 @@
 #include "pictures.h"
 #include "skin/font.h"
 #include "skin/pixel_kernels.h"
+#include "widgets/form.h"
 #include "widgets/widget.h"
 
 #include "support/headless_screen.h"
@@ -67,11 +68,11 @@ struct Frame {
         root.width = kWidth;
         root.height = kHeight;
         root.displayParams = {kWidth, kHeight, 0, 1};
-        root.pixels = pixels.data();
+        root.rootState.pixels = pixels.data();
         root.transparentColor = 0xFF00FF;
     }
     std::vector<std::uint16_t> pixels;
-    HWidget root;
+    HForm root{nullptr, 0, nullptr};
 };
 
 // Seconds per call of draw, over calls enough for 5 ms.

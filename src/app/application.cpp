@@ -11,6 +11,12 @@ HApplication*& CurrentApplication() {
     return current;
 }
 
+// Read again before every step of the pass: a timer may remove itself or others.
+std::int32_t TimerCount(const HWidget& form) {
+    const RootState* state = form.GetRootState();
+    return state != nullptr ? static_cast<std::int32_t>(state->timers.size()) : 0;
+}
+
 }  // namespace
 
 HApplication::HApplication() {
@@ -34,8 +40,7 @@ bool HApplication::AttachForm(HWidget* form) {
 
 void HApplication::IdlePass() {
     if (activeForm != nullptr) {
-        // The count is read again at every step: a timer may remove itself or others.
-        for (std::int32_t i = 0; i < static_cast<std::int32_t>(activeForm->timers.size()); ++i) {
+        for (std::int32_t i = 0; i < TimerCount(*activeForm); ++i) {
             activeForm->RunDueTimer();
         }
         // Read after the timers ran: they and the input before them may have added or

@@ -41,12 +41,13 @@ int RunApplication(HApplication& application, HWidget& mainForm, HINSTANCE insta
     application.instance = instance;
     if (!application.AttachForm(&mainForm)) {
         // Another copy was brought forward: this start did its job.
-        return mainForm.foundRunningCopy ? 0 : 1;
+        const RootState* state = mainForm.GetRootState();
+        return state != nullptr && state->foundRunningCopy ? 0 : 1;
     }
     mainForm.SetPosition(0, 0);
     mainForm.SetHeight(mainForm.GetScreenHeight());
     mainForm.SetWidth(mainForm.GetScreenWidth());
     mainForm.Show();
-    UpdateWindow(mainForm.window);
+    UpdateWindow(mainForm.GetRootState()->window);
     return RunMainLoop(application);
 }

@@ -17,8 +17,12 @@ std::int32_t PointY(LPARAM lParam) {
 }
 
 void RunTimerMessage(HWidget& form, WPARAM wParam) {
-    auto entry = form.timers.find(static_cast<std::int32_t>(wParam));
-    if (entry != form.timers.end()) {
+    RootState* state = form.GetRootState();
+    if (state == nullptr) {
+        return;
+    }
+    auto entry = state->timers.find(static_cast<std::int32_t>(wParam));
+    if (entry != state->timers.end()) {
         entry->second.target->OnTimer(entry->first);
     }
 }

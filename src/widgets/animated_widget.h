@@ -36,6 +36,7 @@ class HAnimatedWidget : public HWidget {
     bool running = false;
 
   protected:
-    // The widget whose timer table holds the timer.
+    // The widget the timer is registered through: the parent, or the widget itself at a
+    // root. The table it lands in is that tree's, the root's.
     HWidget* TimerOwner();
 };

@@ -51,8 +51,15 @@ struct ClipArea {
     std::int32_t frameHeight;
 };
 
+// The frame the widget's tree draws into; null before the root's first paint, and always
+// for a tree that has no root state.
+std::uint16_t* FramePixels(const HWidget& widget) {
+    const RootState* state = widget.GetRootState();
+    return state != nullptr ? state->pixels : nullptr;
+}
+
 bool ClipAreaOf(const HWidget& widget, const Rect* clip, ClipArea& out) {
-    if (widget.pixels == nullptr) {
+    if (FramePixels(widget) == nullptr) {
         return false;
     }
     out.area = clip != nullptr ? *clip : widget.GetScreenRect();
@@ -102,7 +109,8 @@ bool ClipToParent(const HWidget& widget, const Rect& source, std::int32_t x, std
 
 FrameBlock TargetOf(const HWidget& widget, const ClippedBlock& block) {
     const std::ptrdiff_t stride = widget.GetScreenWidth();
-    return {widget.pixels + block.screenY * stride + block.screenX, stride, block.cols, block.rows};
+    return {FramePixels(widget) + block.screenY * stride + block.screenX, stride, block.cols,
+            block.rows};
 }
 
 // The glyph's clipped block filled with the colour; rows are stored bottom-up, so each
@@ -170,7 +178,7 @@ class InkLine {
                 }
             }
             const std::ptrdiff_t stride = widget.GetScreenWidth();
-            FillInkLine({widget.pixels + screenY * stride + first, stride,
+            FillInkLine({FramePixels(widget) + screenY * stride + first, stride,
                          static_cast<std::int32_t>(last - first + 1), lineRows},
                         glyphs, count, color);
         }

@@ -1,5 +1,6 @@
 // HForm: the root of a widget tree, drawn as a background bitmap that covers the form,
-// configured from one section of the form's INI file.
+// configured from one section of the form's INI file. It owns the tree's RootState: the
+// window, the display, the stylus bookkeeping, the key codes, the frame and the timers.
 #pragma once
 
 #include <cstdint>
@@ -27,4 +28,9 @@ class HForm : public HWidget {
               const HFontList& fontList);
 
     std::int32_t background;  // index of the background bitmap in resources
+    RootState rootState;
+
+  protected:
+    RootState* OwnRootState() override { return &rootState; }
+    const RootState* OwnRootState() const override { return &rootState; }
 };

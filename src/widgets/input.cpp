@@ -48,8 +48,12 @@ std::int32_t TopmostChildAt(const HWidget& root, std::int32_t px, std::int32_t p
 void HWidget::DispatchPointerDown(std::int32_t px, std::int32_t py) {
     px += x;
     py += y;
-    pressX = px;
-    pressY = py;
+    // Only the root keeps the press; a child's dispatch has nothing to record.
+    RootState* state = parent == nullptr ? OwnRootState() : nullptr;
+    if (state != nullptr) {
+        state->pressX = px;
+        state->pressY = py;
+    }
     OnPointerDown(px, py);
     if (parent != nullptr) {
         return;
@@ -74,6 +78,10 @@ void HWidget::DispatchPointerUp(std::int32_t px, std::int32_t py) {
     if (under >= 0) {
         FocusChild(under, true);
     }
+    // A tree without a root state keeps no press: for it the stylus was never down.
+    RootState none;
+    RootState* own = OwnRootState();
+    RootState& track = own != nullptr ? *own : none;
     // The release goes to the child the press began on; one pressed elsewhere hears
     // (-1, -1) and a lower child under the press point is offered the release next.
     for (std::int32_t i = LastIndex(*this); i >= 0; --i) {
@@ -82,7 +90,7 @@ void HWidget::DispatchPointerUp(std::int32_t px, std::int32_t py) {
             continue;
         }
         Rect rect = child->GetScreenRect();
-        if (!Inside(rect, pressX, pressY)) {
+        if (!Inside(rect, track.pressX, track.pressY)) {
             continue;
         }
         if (Inside(rect, px, py)) {
@@ -91,8 +99,8 @@ void HWidget::DispatchPointerUp(std::int32_t px, std::int32_t py) {
         }
         child->OnPointerUp(-1, -1);
     }
-    pressX = -1;
-    pressY = -1;
+    track.pressX = -1;
+    track.pressY = -1;
 }
 
 void HWidget::DispatchPointerMove(std::int32_t px, std::int32_t py) {
@@ -102,6 +110,10 @@ void HWidget::DispatchPointerMove(std::int32_t px, std::int32_t py) {
     if (parent != nullptr) {
         return;
     }
+    // A tree without a root state keeps no last move: for it the stylus never moved.
+    RootState none;
+    RootState* own = OwnRootState();
+    RootState& track = own != nullptr ? *own : none;
     for (std::int32_t i = 0; i <= LastIndex(*this); ++i) {
         HWidget* child = ChildAt(*this, i);
         if (child->IsHidden()) {
@@ -111,13 +123,13 @@ void HWidget::DispatchPointerMove(std::int32_t px, std::int32_t py) {
         if (Inside(rect, px, py)) {
             child->DispatchPointerMove(px - rect.left, py - rect.top);
             FocusChild(i, true);
-        } else if (Inside(rect, lastMoveX, lastMoveY)) {
+        } else if (Inside(rect, track.lastMoveX, track.lastMoveY)) {
             child->OnPointerMove(-1, -1);
             FocusChild(i, false);
         }
     }
-    lastMoveX = px;
-    lastMoveY = py;
+    track.lastMoveX = px;
+    track.lastMoveY = py;
 }
 
 void HWidget::FocusChild(std::int32_t index, bool take) {

@@ -1,6 +1,7 @@
 // Synchronous painting: every repaint starts at the root, composes the frame in place in
 // the back buffer in child order, and presents it. Only what is dirty or under the clip is
-// drawn again; the back buffer keeps the rest from earlier frames.
+// drawn again; the back buffer keeps the rest from earlier frames. The frame's pixels are
+// the root's: every widget of the tree draws through them.
 #include <algorithm>
 
 #include "device/user.h"
@@ -21,15 +22,19 @@ void HWidget::Paint(const Rect* clip) {
     if (parent != nullptr && parent->dirty) {
         dirty = true;
     }
+    RootState* state = GetRootState();
+    if (state == nullptr) {
+        return;
+    }
     if (parent == nullptr) {
-        if (window != GetForegroundWindow() || display == nullptr) {
+        if (state->window != GetForegroundWindow() || state->display == nullptr) {
             return;
         }
-        if (!BeginFrame(display, clip, pixels)) {
+        if (!BeginFrame(state->display, clip, state->pixels)) {
             return;
         }
     }
-    if (pixels == nullptr) {
+    if (state->pixels == nullptr) {
         return;
     }
 
@@ -53,7 +58,6 @@ void HWidget::Paint(const Rect* clip) {
             }
             continue;
         }
-        child->pixels = pixels;
         child->displayParams = displayParams;
         child->Paint(nullptr);
         child->dirty = false;
@@ -61,6 +65,6 @@ void HWidget::Paint(const Rect* clip) {
     dirty = false;
 
     if (parent == nullptr) {
-        EndFrame(display, clip, displayParams);
+        EndFrame(state->display, clip, displayParams);
     }
 }

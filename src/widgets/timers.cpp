@@ -1,11 +1,14 @@
-// The timer table: periodic timers run from the idle pass, never by a system timer.
+// The timer table: periodic timers run from the idle pass, never by a system timer. The
+// table is the root's, whichever widget of the tree the call is made on.
 #include "device/display_kit/display.h"
 #include "widgets/widget.h"
 
 std::int32_t HWidget::AddTimer(HWidget* target, std::int32_t interval) {
-    if (target == nullptr) {
+    RootState* state = GetRootState();
+    if (target == nullptr || state == nullptr) {
         return -1;
     }
+    std::map<std::int32_t, TimerEntry>& timers = state->timers;
     std::int32_t id = 1;
     for (const auto& entry : timers) {
         if (entry.first != id) {
@@ -19,12 +22,18 @@ std::int32_t HWidget::AddTimer(HWidget* target, std::int32_t interval) {
 }
 
 void HWidget::RemoveTimer(std::int32_t id) {
-    timers.erase(id);
+    if (RootState* state = GetRootState()) {
+        state->timers.erase(id);
+    }
 }
 
 std::optional<std::uint32_t> HWidget::NextTimerDue() const {
+    const RootState* state = GetRootState();
     std::optional<std::uint32_t> first;
-    for (const auto& entry : timers) {
+    if (state == nullptr) {
+        return first;
+    }
+    for (const auto& entry : state->timers) {
         if (!first.has_value() || entry.second.due < *first) {
             first = entry.second.due;
         }
@@ -33,6 +42,11 @@ std::optional<std::uint32_t> HWidget::NextTimerDue() const {
 }
 
 void HWidget::RunDueTimer() {
+    RootState* state = GetRootState();
+    if (state == nullptr) {
+        return;
+    }
+    std::map<std::int32_t, TimerEntry>& timers = state->timers;
     const std::uint32_t now = GetTimeMs();
     auto choice = timers.end();
     std::uint32_t choiceLateness = 0;

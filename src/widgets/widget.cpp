@@ -128,5 +128,23 @@ std::uint32_t HWidget::SwapRedBlue(std::uint32_t color) {
 }
 
 const KeyMap& HWidget::GetKeyMap() const {
-    return Root()->keyMap;
+    static const KeyMap kNoKeys = {};
+    const RootState* state = GetRootState();
+    return state != nullptr ? state->keyMap : kNoKeys;
+}
+
+RootState* HWidget::GetRootState() {
+    return Root()->OwnRootState();
+}
+
+const RootState* HWidget::GetRootState() const {
+    return Root()->OwnRootState();
+}
+
+RootState* HWidget::OwnRootState() {
+    return nullptr;
+}
+
+const RootState* HWidget::OwnRootState() const {
+    return nullptr;
 }

@@ -1,7 +1,8 @@
 // HWidget: the base of every visual element. A tree with one root (the active form),
-// children in stacking order (first drawn first), geometry relative to the parent. The
-// root also holds the window, the display, the key codes, the frame's pixel base and the
-// timer table.
+// children in stacking order (first drawn first), geometry relative to the parent. What
+// only the root keeps (the window, the display, the stylus bookkeeping, the key codes, the
+// frame's pixel base and the timer table) is one RootState that the form at the root owns;
+// every widget of the tree reaches it through its root.
 #pragma once
 
 #include <cstddef>
@@ -29,6 +30,25 @@ struct TimerEntry {
     std::int32_t interval;  // period in milliseconds
 };
 
+// The root's own part of the widget record. A tree whose root is no form has none: its
+// paints stop as without a display, it draws nothing, its key codes are all 0, its timer
+// operations do nothing (AddTimer gives -1) and it can open no window.
+struct RootState {
+    HWND window = nullptr;       // the top-level window
+    Display* display = nullptr;  // the display opened for the window
+    std::int32_t pressX = -1;    // where the stylus went down; -1 while it is up
+    std::int32_t pressY = -1;
+    std::int32_t lastMoveX = -1;  // the last stylus-move position
+    std::int32_t lastMoveY = -1;
+    KeyMap keyMap = {};                         // the key codes
+    std::uint16_t* pixels = nullptr;            // base of the current frame
+    std::map<std::int32_t, TimerEntry> timers;  // the tree's timer table, the one that runs
+
+    // The last CreateFormWindow found another running copy. A start that ends because of
+    // that is a success; any other failed start is not.
+    bool foundRunningCopy = false;
+};
+
 struct ColorBytes {
     std::uint8_t red;
     std::uint8_t green;
@@ -38,7 +58,7 @@ struct ColorBytes {
 class HWidget {
   public:
     HWidget();
-    // Releases the widget's own lists and timer table; destroys no child, font or bitmap list.
+    // Releases the widget's own lists; destroys no child, font or bitmap list.
     virtual ~HWidget();
 
     HWidget(const HWidget&) = delete;
@@ -118,6 +138,9 @@ class HWidget {
 
     // The root's key codes.
     const KeyMap& GetKeyMap() const;
+    // The root's state; null when the root is no form.
+    RootState* GetRootState();
+    const RootState* GetRootState() const;
 
     // --- painting --------------------------------------------------------------------------------
     // False for a null clip; otherwise out = clip cut to the widget's screen rectangle, and
@@ -144,9 +167,9 @@ class HWidget {
     void NotifyCreate();
     void CloseDisplay();
 
-    // --- timers (on the table of the widget they are called on) ----------------------------------
+    // --- timers (on the table of the widget's root) ----------------------------------------------
     // Registers a periodic timer; returns its id (the smallest free, from 1), or -1 and
-    // nothing added for a null target.
+    // nothing added for a null target or a tree without a table.
     std::int32_t AddTimer(HWidget* target, std::int32_t interval);
     // An id not in the table does nothing.
     void RemoveTimer(std::int32_t id);
@@ -171,8 +194,6 @@ class HWidget {
                                     double transparency);
 
     // --- fields, in the order of the widget record -----------------------------------------------
-    HWND window = nullptr;                        // root: the top-level window
-    Display* display = nullptr;                   // root: the display opened for the window
     HWidget* parent = nullptr;                    // null at the root
     char16_t name[kWidgetTextSize] = u"HWidget";  // the root's name is the window title
     std::int32_t x = 0;                           // relative to the parent's left edge
@@ -189,20 +210,14 @@ class HWidget {
     bool hidden = false;                 // neither painted nor hit by the pointer
     std::uint32_t transparentColor = 0;  // 0xRRGGBB colour key for bitmaps
     double transparency = 0.0;           // 0.0 copies bitmaps; any other value blends them
-    std::int32_t pressX = -1;            // root: where the stylus went down; -1 while it is up
-    std::int32_t pressY = -1;
-    std::int32_t lastMoveX = -1;  // root: the last stylus-move position
-    std::int32_t lastMoveY = -1;
-    DisplayParams displayParams = {0, 0, 0, 1};  // screen size, orientation, swap effect
-    KeyMap keyMap = {};                          // root: the key codes
-    std::uint16_t* pixels = nullptr;             // base of the current frame
-    std::map<std::int32_t, TimerEntry> timers;   // only the root's is run
-
-    // Root: the last CreateFormWindow found another running copy. A start that ends
-    // because of that is a success; any other failed start is not.
-    bool foundRunningCopy = false;
+    // Screen size, orientation, swap effect: the root's from OpenDisplay, a child's copied
+    // from its parent at each whole paint.
+    DisplayParams displayParams = {0, 0, 0, 1};
 
   protected:
     HWidget* Root();
     const HWidget* Root() const;
+    // This widget's own RootState: the form's; null for every other widget.
+    virtual RootState* OwnRootState();
+    virtual const RootState* OwnRootState() const;
 };

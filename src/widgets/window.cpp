@@ -6,38 +6,50 @@
 #include "widgets/widget.h"
 
 bool HWidget::CreateFormWindow(HINSTANCE instance) {
+    RootState* state = OwnRootState();
+    if (state == nullptr) {
+        return false;
+    }
     const std::u16string title = name;
     const std::u16string className = u"T" + title;
-    foundRunningCopy = false;
+    state->foundRunningCopy = false;
 
     HWND running = FindWindowW(className.c_str(), title.c_str());
     if (running != nullptr) {
-        foundRunningCopy = true;
+        state->foundRunningCopy = true;
         SetForegroundWindow(reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(running) | 1));
         return false;
     }
 
-    window = CreateWindowExW(0, className.c_str(), title.c_str(), WS_VISIBLE, 0, 0,
-                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
-                             nullptr, instance, nullptr);
+    state->window = CreateWindowExW(0, className.c_str(), title.c_str(), WS_VISIBLE, 0, 0,
+                                    GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                    nullptr, nullptr, instance, nullptr);
     parent = nullptr;
-    if (window == nullptr) {
+    if (state->window == nullptr) {
         return false;
     }
     return OpenDisplay();
 }
 
 bool HWidget::OpenDisplay() {
-    display = OpenDisplayFor(window, displayParams, keyMap);
-    return display != nullptr;
+    RootState* state = OwnRootState();
+    if (state == nullptr) {
+        return false;
+    }
+    state->display = OpenDisplayFor(state->window, displayParams, state->keyMap);
+    return state->display != nullptr;
 }
 
 void HWidget::Show() {
-    ShowWindow(window, SW_SHOW);
+    if (RootState* state = OwnRootState()) {
+        ShowWindow(state->window, SW_SHOW);
+    }
 }
 
 void HWidget::Close() {
-    PostMessageW(Root()->window, WM_CLOSE, 0, 0);
+    if (RootState* state = GetRootState()) {
+        PostMessageW(state->window, WM_CLOSE, 0, 0);
+    }
 }
 
 void HWidget::NotifyCreate() {
@@ -48,6 +60,8 @@ void HWidget::NotifyCreate() {
 }
 
 void HWidget::CloseDisplay() {
-    Display::Destroy(display);
-    display = nullptr;
+    if (RootState* state = OwnRootState()) {
+        Display::Destroy(state->display);
+        state->display = nullptr;
+    }
 }

@@ -13,13 +13,13 @@
 
 namespace {
 
-using testing_support::FillWidget;
+using testing_support::FillForm;
 using testing_support::HeadlessScreen;
 
 // A form that remembers what reached it; its timer of interval 0 counts idle passes.
-class RecordingForm : public FillWidget {
+class RecordingForm : public FillForm {
   public:
-    RecordingForm() : FillWidget(0x1234) {}
+    RecordingForm() : FillForm(0x1234) {}
     void OnCreate() override { ++creates; }
     void OnKeyUp(std::int16_t key) override { keysUp.push_back(key); }
     void OnKeyDown(std::int16_t key) override { keysDown.push_back(key); }
@@ -50,7 +50,7 @@ TEST_F(Program, CloseButtonEndsWithZeroBeforeThatIterationsIdlePass) {
     // step; the iteration that took WM_QUIT ran none.
     EXPECT_EQ(form.idleSteps, 2);
     EXPECT_EQ(form.creates, 1);
-    EXPECT_EQ(form.display, nullptr);
+    EXPECT_EQ(form.rootState.display, nullptr);
     EXPECT_EQ(std::u16string(form.GetName()), u"Oraculix");
 }
 
@@ -114,8 +114,8 @@ TEST_F(Program, SecondStartBringsTheRunningCopyForwardAndEndsWithZero) {
     headless::SimulateRunningCopy(true);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(headless::RunningCopyRaises(), 1);
-    EXPECT_EQ(form.window, nullptr);
-    EXPECT_EQ(form.display, nullptr);
+    EXPECT_EQ(form.rootState.window, nullptr);
+    EXPECT_EQ(form.rootState.display, nullptr);
 }
 
 // A widget of the tree closes the program from a timer, as the Cancel button does.
@@ -175,7 +175,7 @@ TEST_F(WindowRouting, PaintOutsideTheForegroundDrawsNothingAndLeavesTheFlags) {
     headless::SetForeground(nullptr);
     form.draws = 0;
     form.SetDirty(false);
-    SendMessageW(form.window, WM_PAINT, 0, 0);
+    SendMessageW(form.rootState.window, WM_PAINT, 0, 0);
     EXPECT_EQ(form.draws, 0);
     EXPECT_FALSE(form.dirty);
 }
@@ -193,11 +193,11 @@ TEST_F(WindowRouting, ReactivationRepaintsEverything) {
 
 TEST_F(WindowRouting, TimerMessagesRunKnownTimersOnly) {
     const std::int32_t id = form.AddTimer(&form, 100000);
-    const std::uint32_t due = form.timers.at(id).due;
-    SendMessageW(form.window, WM_TIMER, static_cast<WPARAM>(id), 0);
-    SendMessageW(form.window, WM_TIMER, 77, 0);
+    const std::uint32_t due = form.rootState.timers.at(id).due;
+    SendMessageW(form.rootState.window, WM_TIMER, static_cast<WPARAM>(id), 0);
+    SendMessageW(form.rootState.window, WM_TIMER, 77, 0);
     EXPECT_EQ(form.idleSteps, 1);
-    EXPECT_EQ(form.timers.at(id).due, due);
+    EXPECT_EQ(form.rootState.timers.at(id).due, due);
 }
 
 }  // namespace

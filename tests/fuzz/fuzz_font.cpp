@@ -7,6 +7,7 @@
 
 #include "fuzz/fuzz_files.h"
 #include "skin/font.h"
+#include "widgets/form.h"
 #include "widgets/widget.h"
 
 namespace {
@@ -18,10 +19,10 @@ constexpr std::int32_t kFrameHeight = 32;
 // clipped, then each glyph on its own through a small clip.
 void DrawEveryCode(HFont& font, const std::string& allCodes) {
     std::vector<std::uint16_t> frame(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
-    HWidget root;
+    HForm root{nullptr, 0, nullptr};
     root.width = kFrameWidth;
     root.height = kFrameHeight;
-    root.pixels = frame.data();
+    root.rootState.pixels = frame.data();
     root.displayParams = {kFrameWidth, kFrameHeight, 0, 1};
     root.AddFont(&font);
     const Rect clip = {5, 3, 30, 20};

@@ -67,10 +67,10 @@ int main() {
         headless::ClearDisplayLog();
         headless::ClearPlayedSounds();
         if (i + 1 == kWarmUp) {
-            start = {ResidentKb(), form.timers.size()};
+            start = {ResidentKb(), form.rootState.timers.size()};
         }
     }
-    const Reading end{ResidentKb(), form.timers.size()};
+    const Reading end{ResidentKb(), form.rootState.timers.size()};
     const Rect cancel = form.cancelButton->GetScreenRect();
     headless::Tap((cancel.left + cancel.right) / 2, (cancel.top + cancel.bottom) / 2);
     const int exitCode = screen.DrainMessages();

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/application.h"
 #include "device/backends/headless/control.h"
 #include "device/user.h"
+#include "widgets/form.h"
 #include "widgets/widget.h"
 
 namespace testing_support {
@@ -38,7 +40,7 @@ class HeadlessScreen {
         root.SetHeight(root.GetScreenHeight());
         root.SetWidth(root.GetScreenWidth());
         root.Show();
-        UpdateWindow(root.window);
+        UpdateWindow(root.GetRootState()->window);
         DrainMessages();
         return true;
     }
@@ -70,23 +72,23 @@ class HeadlessScreen {
 };
 
 // A widget that fills its rectangle (or the part under the clip) with one colour and
-// counts its draws.
-class FillWidget : public HWidget {
+// counts its draws. Base is the kind of widget it is: HWidget for a child, HForm for a root.
+template <typename Base>
+class Filling : public Base {
   public:
-    explicit FillWidget(std::uint16_t fill, HWidget* parentWidget = nullptr) : color(fill) {
-        if (parentWidget != nullptr) {
-            AttachTo(parentWidget);
-        }
-    }
+    template <typename... BaseArguments>
+    explicit Filling(std::uint16_t fill, BaseArguments&&... arguments)
+        : Base(std::forward<BaseArguments>(arguments)...), color(fill) {}
 
     void Draw(const Rect* clip) override {
         ++draws;
-        lastClip = clip != nullptr ? *clip : GetScreenRect();
+        lastClip = clip != nullptr ? *clip : this->GetScreenRect();
         wholeDraws += clip == nullptr ? 1 : 0;
         const Rect area = lastClip;
-        const int rowLength = displayParams.width;
-        for (int row = std::max(area.top, 0); row <= area.bottom && row < displayParams.height;
-             ++row) {
+        std::uint16_t* pixels = this->GetRootState()->pixels;
+        const DisplayParams& screen = this->displayParams;
+        const int rowLength = screen.width;
+        for (int row = std::max(area.top, 0); row <= area.bottom && row < screen.height; ++row) {
             for (int col = std::max(area.left, 0); col <= area.right && col < rowLength; ++col) {
                 pixels[row * rowLength + col] = color;
             }
@@ -97,6 +99,20 @@ class FillWidget : public HWidget {
     int draws = 0;
     int wholeDraws = 0;
     Rect lastClip{};
+};
+
+// A filling child, the last of its parent's.
+class FillWidget : public Filling<HWidget> {
+  public:
+    FillWidget(std::uint16_t fill, HWidget* parentWidget) : Filling(fill) {
+        AttachTo(parentWidget);
+    }
+};
+
+// A filling root: a form without bitmaps or fonts, screen-sized.
+class FillForm : public Filling<HForm> {
+  public:
+    explicit FillForm(std::uint16_t fill) : Filling(fill, nullptr, 0, nullptr) {}
 };
 
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 #include "skin/pixels.h"
 #include "skin/resources.h"
 #include "support/skin_files.h"
+#include "widgets/form.h"
 #include "widgets/widget.h"
 
 namespace {
@@ -79,7 +80,7 @@ struct FontFiles {
     std::vector<std::pair<std::int32_t, Rect>> glyphs = {};
 };
 
-// A 32 x 12 frame with guard cells on both sides, and a root widget covering it.
+// A 32 x 12 frame with guard cells on both sides, and a root form covering it.
 class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -87,6 +88,7 @@ class Drawing : public ::testing::Test {
         storage.assign(kGuard + kWidth * kHeight + kGuard, kGuardValue);
         std::fill(Frame(), Frame() + kWidth * kHeight, kBack);
         Place(root, nullptr, 0, 0, kWidth, kHeight);
+        root.rootState.pixels = Frame();
         resources.SetFolder(folder.Folder());
     }
 
@@ -116,7 +118,6 @@ class Drawing : public ::testing::Test {
         widget.y = y;
         widget.width = w;
         widget.height = h;
-        widget.pixels = Frame();
         widget.displayParams = {kWidth, kHeight, 0, 1};
         widget.SetResources(&resources);
     }
@@ -179,7 +180,7 @@ class Drawing : public ::testing::Test {
     std::vector<std::uint16_t> storage;
     TempFolder folder;
     HResources resources;
-    HWidget root;
+    HForm root{nullptr, 0, nullptr};
 };
 
 TEST_F(Drawing, BitmapAndGlyphCutAtTheLeftKeepTheirPlaces) {
@@ -310,8 +311,8 @@ TEST_F(Drawing, MissingBitmapsDrawNothing) {
     root.DrawBitmap(index + 1, 0, 0);
     root.DrawBitmapPart(-1, 0, 0, 1, 1, 0, 0, nullptr);
     root.BlitBitmap(nullptr, 0, 0, 1, 1, 0, 0, nullptr);
-    HWidget loose;
-    loose.pixels = Frame();
+    HForm loose{nullptr, 0, nullptr};
+    loose.rootState.pixels = Frame();
     loose.displayParams = {kWidth, kHeight, 0, 1};
     loose.width = kWidth;
     loose.height = kHeight;
@@ -546,11 +547,11 @@ TEST_F(Drawing, ALineWiderThanTheLineFillTakesIsItsGlyphsDrawnOneByOne) {
         HFont loaded;
         LoadFont({FontType::Fixed, cellWidth, 1, 0}, picture, "wide" + std::to_string(cellWidth),
                  loaded);
-        HWidget wide;
+        HForm wide{nullptr, 0, nullptr};
         wide.width = kWide;
         wide.height = 3;
         wide.displayParams = {kWide, 3, 0, 1};
-        wide.pixels = frame.data();
+        wide.rootState.pixels = frame.data();
         wide.AddFont(&loaded);
         for (std::int32_t x : {-7, 0, 3, 50, 509}) {
             std::fill(frame.begin(), frame.end(), kBack);

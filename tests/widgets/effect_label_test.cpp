@@ -80,7 +80,7 @@ TEST_F(EffectLabelTest, TextFadesInFromBlackTickByTick) {
         Configure(c.target, c.milliseconds);
         label.SetText("Yes");
         EXPECT_EQ(label.currentColor, 0u);
-        EXPECT_EQ(stage.form.timers.size(), 1u);
+        EXPECT_EQ(stage.form.rootState.timers.size(), 1u);
         std::size_t next = 0;
         for (int tick = 1; tick <= c.lastTick; ++tick) {
             Tick();
@@ -99,7 +99,7 @@ TEST_F(EffectLabelTest, TextFadesInFromBlackTickByTick) {
         EXPECT_TRUE(runningWhenStopped);
         EXPECT_FALSE(label.IsHidden());
         EXPECT_EQ(label.timerId, 0);
-        EXPECT_TRUE(stage.form.timers.empty());
+        EXPECT_TRUE(stage.form.rootState.timers.empty());
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F(EffectLabelTest, WithoutEffectTimeTheTextShowsAtOnce) {
     Configure(0xFFFFFF, 0);
     label.SetText("Yes");
     EXPECT_EQ(ColourBounds(label.GetScreenRect(), kWhite565), kYes);
-    EXPECT_TRUE(stage.form.timers.empty());
+    EXPECT_TRUE(stage.form.rootState.timers.empty());
     EXPECT_FALSE(label.IsRunning());
     Tick();
     EXPECT_EQ(stops, 0);
@@ -132,9 +132,9 @@ TEST_F(EffectLabelTest, NewTextDuringAFadeStopsTheOldOneFirst) {
     // The old text was shown once in the target colour; the new one is not drawn yet.
     EXPECT_EQ(ColourBounds(label.GetScreenRect(), kWhite565), kYes);
     EXPECT_EQ(label.currentColor, 0u);
-    ASSERT_EQ(stage.form.timers.size(), 1u);
-    EXPECT_EQ(stage.form.timers.begin()->second.target, &label);
-    EXPECT_EQ(stage.form.timers.begin()->first, label.timerId);
+    ASSERT_EQ(stage.form.rootState.timers.size(), 1u);
+    EXPECT_EQ(stage.form.rootState.timers.begin()->second.target, &label);
+    EXPECT_EQ(stage.form.rootState.timers.begin()->first, label.timerId);
     Tick();
     EXPECT_EQ(label.currentColor, 0x0A0A0Au);  // "No" starts from its own first tick
 }
@@ -144,7 +144,7 @@ TEST_F(EffectLabelTest, NewTextBeforeTheFirstTickLeavesOneTimer) {
     label.SetText("Yes");
     label.SetText("No");
     label.SetText("Yes");
-    EXPECT_EQ(stage.form.timers.size(), 1u);
+    EXPECT_EQ(stage.form.rootState.timers.size(), 1u);
     EXPECT_EQ(stops, 2);
 }
 

@@ -90,7 +90,7 @@ TEST_F(FormTest, LoadReadsItsSectionAndKeepsTheSize) {
 TEST_F(FormTest, ClipRedrawsExactlyTheBackgroundPixelsUnderIt) {
     HForm form{&skin.resources, 0, nullptr};
     ASSERT_TRUE(screen.Attach(form));
-    auto back = [&form](int px, int py) { return form.pixels[py * 160 + px]; };
+    auto back = [&form](int px, int py) { return form.rootState.pixels[py * 160 + px]; };
     for (int py = 0; py < 41; ++py) {
         for (int px = 0; px < 51; ++px) {
             const bool inBitmap = px < 50 && py < 40;

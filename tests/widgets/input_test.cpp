@@ -1,10 +1,13 @@
-// Stylus dispatch and focus on a tree without a window: every handler call is logged, so
+// Stylus dispatch and focus on a form's tree without a window: every handler call is logged, so
 // each case states exactly who heard what, in which order, with which point.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "widgets/form.h"
 #include "widgets/widget.h"
 
 namespace {
@@ -16,16 +19,20 @@ constexpr std::uint16_t kDown = 40;
 constexpr std::uint16_t kLeft = 37;
 constexpr std::uint16_t kRight = 39;
 
-class Recorder : public HWidget {
+// Logs every handler call; Base is HWidget for a child, HForm for the root.
+template <typename Base>
+class Recording : public Base {
   public:
-    Recorder(std::string label, Log& sharedLog) : tag(std::move(label)), log(sharedLog) {}
+    template <typename... BaseArguments>
+    Recording(std::string label, Log& sharedLog, BaseArguments&&... arguments)
+        : Base(std::forward<BaseArguments>(arguments)...), tag(std::move(label)), log(sharedLog) {}
 
     void OnPointerDown(std::int32_t px, std::int32_t py) override { Note("down", px, py); }
     void OnPointerUp(std::int32_t px, std::int32_t py) override { Note("up", px, py); }
     void OnPointerMove(std::int32_t px, std::int32_t py) override { Note("move", px, py); }
     void OnKeyUp(std::int16_t key) override {
         if (forwardKeys) {
-            HWidget::OnKeyUp(key);
+            Base::OnKeyUp(key);
             return;
         }
         log.push_back(tag + " key " + std::to_string(key));
@@ -43,16 +50,18 @@ class Recorder : public HWidget {
     Log& log;
 };
 
+using Recorder = Recording<HWidget>;
+
 // A root 200 x 200 with children placed by the test; handlers of the root are logged too.
 class InputTest : public ::testing::Test {
   protected:
-    InputTest() : root("root", log) {
+    InputTest() : root("root", log, nullptr, 0, nullptr) {
         root.width = 200;
         root.height = 200;
-        root.keyMap.keyUp = kUp;
-        root.keyMap.keyDown = kDown;
-        root.keyMap.keyLeft = kLeft;
-        root.keyMap.keyRight = kRight;
+        root.rootState.keyMap.keyUp = kUp;
+        root.rootState.keyMap.keyDown = kDown;
+        root.rootState.keyMap.keyLeft = kLeft;
+        root.rootState.keyMap.keyRight = kRight;
         root.forwardKeys = true;
     }
 
@@ -84,7 +93,7 @@ class InputTest : public ::testing::Test {
     }
 
     Log log;
-    Recorder root;
+    Recording<HForm> root;
     std::vector<std::unique_ptr<Recorder>> children;
 };
 
@@ -94,8 +103,8 @@ TEST_F(InputTest, PressGoesToTheTopmostVisibleChildUnderThePoint) {
     root.DispatchPointerDown(40, 45);
     EXPECT_EQ(TakeLog(), (Log{"root down 40,45", "B down 40,45", "B gained"}));
     EXPECT_EQ(root.focusIndex, 1);
-    EXPECT_EQ(root.pressX, 40);
-    EXPECT_EQ(root.pressY, 45);
+    EXPECT_EQ(root.rootState.pressX, 40);
+    EXPECT_EQ(root.rootState.pressY, 45);
 
     root.DispatchPointerUp(40, 45);
     covering.SetHidden(true);
@@ -131,8 +140,8 @@ TEST_F(InputTest, ReleaseOnThePressedChildKeepsItsFocusAndGetsTheScreenPoint) {
     EXPECT_EQ(TakeLog(),
               (Log{"root down 15,25", "A down 15,25", "A gained", "root up 30,40", "A up 30,40"}));
     EXPECT_EQ(root.focusIndex, 0);
-    EXPECT_EQ(root.pressX, -1);
-    EXPECT_EQ(root.pressY, -1);
+    EXPECT_EQ(root.rootState.pressX, -1);
+    EXPECT_EQ(root.rootState.pressY, -1);
 }
 
 TEST_F(InputTest, ReleaseOverAnotherChildTellsThePressedOneItEndedOutside) {
@@ -167,8 +176,8 @@ TEST_F(InputTest, DraggingOutOfAChildTellsItOnceAndGivesTheFocusToTheRoot) {
     root.DispatchPointerMove(60, 60);
     EXPECT_EQ(TakeLog(),
               (Log{"root move 50,50", "A move -1,-1", "A lost", "root gained", "root move 60,60"}));
-    EXPECT_EQ(root.lastMoveX, 60);
-    EXPECT_EQ(root.lastMoveY, 60);
+    EXPECT_EQ(root.rootState.lastMoveX, 60);
+    EXPECT_EQ(root.rootState.lastMoveY, 60);
 }
 
 TEST_F(InputTest, MoveReachesEveryChildUnderThePointFromTheFirst) {
@@ -252,7 +261,7 @@ TEST_F(InputTest, OtherKeysGoToTheFocusedChildOnly) {
 
 TEST_F(InputTest, KeyCodesCompareAsSigned16BitValues) {
     AddChild("A", 0, 0, 1, 1);
-    root.keyMap.keyDown = 0xFFF0;
+    root.rootState.keyMap.keyDown = 0xFFF0;
     root.OnKeyUp(static_cast<std::int16_t>(-16));
     EXPECT_EQ(root.focusIndex, 0);
 }

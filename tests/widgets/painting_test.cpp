@@ -7,6 +7,7 @@
 
 namespace {
 
+using testing_support::FillForm;
 using testing_support::FillWidget;
 using testing_support::HeadlessScreen;
 using Call = device::DisplayOp;
@@ -41,12 +42,14 @@ class Painting : public ::testing::Test {
 
     // Fills the whole back buffer with one value behind the widgets' back, so that a test
     // can see exactly which pixels a paint writes.
-    void Scribble(std::uint16_t value) { std::fill(root.pixels, root.pixels + 20 * 10, value); }
+    void Scribble(std::uint16_t value) {
+        std::fill(root.rootState.pixels, root.rootState.pixels + 20 * 10, value);
+    }
 
-    std::uint16_t Back(int x, int y) const { return root.pixels[y * 20 + x]; }
+    std::uint16_t Back(int x, int y) const { return root.rootState.pixels[y * 20 + x]; }
 
     HeadlessScreen screen{20, 10};
-    FillWidget root{kRoot};
+    FillForm root{kRoot};
     FillWidget first{kFirst, &root};
     FillWidget second{kSecond, &root};
 };
@@ -145,7 +148,7 @@ TEST_F(Painting, NothingHappensOutsideTheForeground) {
 
 TEST(PaintingWithoutDisplay, StopsBeforeDrawing) {
     HeadlessScreen screen;
-    FillWidget root{kRoot};
+    FillForm root{kRoot};
     root.Paint(nullptr);
     EXPECT_EQ(root.draws, 0);
     EXPECT_TRUE(root.dirty);

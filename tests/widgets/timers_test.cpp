@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "device/backends/headless/control.h"
 #include "device/system.h"
+#include "widgets/form.h"
 #include "widgets/widget.h"
 
 namespace {
@@ -36,7 +37,7 @@ class Timers : public ::testing::Test {
         application.activeForm = &form;
     }
     HApplication application;
-    HWidget form;
+    HForm form{nullptr, 0, nullptr};
     Ticker ticker;
 };
 
@@ -49,9 +50,9 @@ TEST_F(Timers, IdsAreTheSmallestFree) {
     form.RemoveTimer(1);
     EXPECT_EQ(form.AddTimer(&ticker, 10), 1);
     form.RemoveTimer(99);  // not in the table: nothing
-    EXPECT_EQ(form.timers.size(), 3u);
+    EXPECT_EQ(form.rootState.timers.size(), 3u);
     EXPECT_EQ(form.AddTimer(nullptr, 10), -1);
-    EXPECT_EQ(form.timers.size(), 3u);
+    EXPECT_EQ(form.rootState.timers.size(), 3u);
 }
 
 TEST_F(Timers, EqualLatenessRunsTheLowerIdFirstWithinOnePass) {
@@ -78,7 +79,7 @@ TEST_F(Timers, MissedPeriodsAreNotMadeUp) {
     headless::SetTime(141);  // 100 ms late
     application.IdlePass();
     EXPECT_EQ(ticker.ran.size(), 1u);
-    EXPECT_EQ(form.timers.at(1).due, 182u);
+    EXPECT_EQ(form.rootState.timers.at(1).due, 182u);
     headless::SetTime(181);
     application.IdlePass();
     EXPECT_EQ(ticker.ran.size(), 1u);
@@ -100,7 +101,7 @@ TEST_F(Timers, ATimerThatRemovesItselfEndsCleanly) {
     form.AddTimer(&ticker, 0);
     form.AddTimer(&ticker, 0);
     application.IdlePass();
-    EXPECT_EQ(form.timers.size(), 1u);
+    EXPECT_EQ(form.rootState.timers.size(), 1u);
     // The pass made one step fewer: id 1 ran and left, the table then held one timer.
     EXPECT_EQ(ticker.ran, std::vector<std::int32_t>{1});
 }
@@ -160,7 +161,7 @@ TEST_F(Timers, TheSleepOfAPassEndsWhenTheFirstTimerIsDue) {
     };
     for (const Case& c : cases) {
         headless::Reset();
-        HWidget table;
+        HForm table{nullptr, 0, nullptr};
         Ticker target;
         application.activeForm = &table;
         headless::SetTime(100);

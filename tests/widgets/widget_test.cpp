@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "support/headless_screen.h"
+#include "widgets/form.h"
 #include "widgets/widget.h"
 
 namespace {
 
+using testing_support::FillForm;
 using testing_support::FillWidget;
 using testing_support::HeadlessScreen;
 
@@ -28,6 +31,53 @@ TEST(Widget, ScreenPositionWalksUpTheTree) {
     EXPECT_EQ(leaf.GetLocalRect(), (Rect{0, 0, 29, 9}));
     EXPECT_EQ(root.children, std::vector<HWidget*>{&middle});
     EXPECT_EQ(leaf.GetParent(), &middle);
+}
+
+// What only the root keeps is the form's: every widget of its tree reaches the same state,
+// and a timer asked for anywhere in the tree lands in the one table that runs.
+TEST(Widget, EveryWidgetReachesTheRootStateOfItsForm) {
+    HForm form{nullptr, 0, nullptr};
+    HWidget child;
+    HWidget grandchild;
+    child.AttachTo(&form);
+    grandchild.AttachTo(&child);
+    form.rootState.keyMap.keyAction1 = 13;
+    const HWidget* const tree[] = {&form, &child, &grandchild};
+    for (const HWidget* widget : tree) {
+        EXPECT_EQ(widget->GetRootState(), &form.rootState);
+        EXPECT_EQ(widget->GetKeyMap().keyAction1, 13);
+    }
+    EXPECT_EQ(grandchild.AddTimer(&grandchild, 10), 1);
+    EXPECT_EQ(child.AddTimer(&child, 10), 2);
+    ASSERT_EQ(form.rootState.timers.size(), 2u);
+    EXPECT_EQ(form.rootState.timers.at(1).target, &grandchild);
+    grandchild.RemoveTimer(2);
+    EXPECT_EQ(form.rootState.timers.size(), 1u);
+}
+
+// A tree whose root is no form has nowhere to keep a window, a press or a timer.
+TEST(Widget, ATreeWithoutAFormHasNoRootState) {
+    struct Releases : HWidget {
+        void OnPointerUp(std::int32_t, std::int32_t) override { ++heard; }
+        int heard = 0;
+    };
+    HWidget root;
+    Releases child;
+    child.AttachTo(&root);
+    child.width = 10;
+    child.height = 10;
+    EXPECT_EQ(child.GetRootState(), nullptr);
+    EXPECT_EQ(child.GetKeyMap().keyDown, 0);
+    EXPECT_EQ(child.AddTimer(&child, 10), -1);
+    EXPECT_EQ(root.NextTimerDue(), std::nullopt);
+    EXPECT_FALSE(root.CreateFormWindow(nullptr));
+    // The press gives the focus, but no press point is kept, so the release finds no child
+    // that was pressed.
+    root.DispatchPointerDown(5, 5);
+    root.DispatchPointerUp(5, 5);
+    EXPECT_TRUE(child.HasFocus());
+    EXPECT_EQ(child.heard, 0);
+    root.Close();  // no window to post to
 }
 
 TEST(Widget, NameKeepsAtMost255Characters) {
@@ -63,7 +113,7 @@ class WidgetOnScreen : public ::testing::Test {
     }
 
     HeadlessScreen screen{40, 30};
-    FillWidget root{0x1111};
+    FillForm root{0x1111};
     FillWidget child{0x2222, &root};
 };
 
