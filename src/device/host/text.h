@@ -11,3 +11,14 @@ std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 
 }  // namespace device
+
+#ifdef _WIN32
+// The same for the UTF-16 of Windows' wide calls (host paths, window titles, the command
+// line); only the Windows host implements them.
+namespace device::host {
+
+std::wstring Widened(std::string_view utf8);
+std::string Narrowed(std::wstring_view wide);
+
+}  // namespace device::host
+#endif

@@ -7,6 +7,7 @@
 #include "device/backends/backend.h"
 #include "device/backends/clock.h"
 #include "device/backends/win32/window_state.h"
+#include "device/host/text.h"
 #include "device/setup/settings.h"
 
 namespace {
@@ -25,15 +26,6 @@ const ClockStart& Start() {
 
 std::uint32_t DeviceReading(const ClockStart& start, std::int64_t hostMs) {
     return start.reading + static_cast<std::uint32_t>(hostMs - start.hostMs);
-}
-
-std::string Narrow(const wchar_t* wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(length > 0 ? static_cast<std::size_t>(length - 1) : 0, '\0');
-    if (length > 1) {
-        WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
-    }
-    return text;
 }
 
 // A program of the windows subsystem has no console of its own: --help, --version and
@@ -81,7 +73,7 @@ std::vector<std::string> ProgramArguments() {
     wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
     for (int i = 1; words != nullptr && i < count; ++i) {
-        arguments.push_back(Narrow(words[i]));
+        arguments.push_back(device::host::Narrowed(words[i]));
     }
     LocalFree(words);
     return arguments;

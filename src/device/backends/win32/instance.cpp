@@ -9,6 +9,7 @@
 
 #include "device/backends/clock.h"
 #include "device/backends/win32/window_state.h"
+#include "device/host/text.h"
 
 namespace {
 
@@ -24,15 +25,6 @@ struct Instance {
 Instance& TheInstance() {
     static Instance instance;
     return instance;
-}
-
-std::wstring Wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    std::wstring text(length > 0 ? static_cast<std::size_t>(length - 1) : 0, L'\0');
-    if (length > 1) {
-        MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), length);
-    }
-    return text;
 }
 
 // The window of a copy that answers in time. Every window of that class and title is asked:
@@ -69,8 +61,8 @@ namespace backend {
 
 bool FindRunningCopy(const std::string& classUtf8, const std::string& titleUtf8) {
     Instance& instance = TheInstance();
-    const std::wstring className = Wide(classUtf8);
-    const std::wstring title = Wide(titleUtf8);
+    const std::wstring className = device::host::Widened(classUtf8);
+    const std::wstring title = device::host::Widened(titleUtf8);
     const std::wstring name = L"Local\\oraculix-copy/" + className + L"/" + title;
     if (instance.mutex != nullptr && instance.name == name) {
         return false;  // that is this process itself

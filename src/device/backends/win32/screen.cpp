@@ -5,6 +5,7 @@
 
 #include "device/backends/backend.h"
 #include "device/backends/win32/window_state.h"
+#include "device/host/text.h"
 #include "device/setup/settings.h"
 
 namespace win32 {
@@ -42,15 +43,6 @@ void FitScreenToWindow() {
 namespace {
 
 constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW;
-
-std::wstring Wide(const std::string& utf8) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
-    std::wstring text(length > 0 ? static_cast<std::size_t>(length - 1) : 0, L'\0');
-    if (length > 1) {
-        MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), length);
-    }
-    return text;
-}
 
 // The outer size of a window whose client area is width x height.
 SIZE OuterSize(int width, int height) {
@@ -113,9 +105,9 @@ bool OpenWindow(const std::string& titleUtf8, int width, int height) {
     w.screenHeight = height;
     const int zoom = ZoomForDesktop(width, height);
     const SIZE outer = OuterSize(width * zoom, height * zoom);
-    w.window = CreateWindowExW(0, win32::ClassName().c_str(), Wide(titleUtf8).c_str(), kStyle,
-                               CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr,
-                               instance, nullptr);
+    w.window = CreateWindowExW(
+        0, win32::ClassName().c_str(), device::host::Widened(titleUtf8).c_str(), kStyle,
+        CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy, nullptr, nullptr, instance, nullptr);
     if (w.window == nullptr) {
         ReportFailure("CreateWindowEx failed");
         return false;

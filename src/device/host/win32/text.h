@@ -1,13 +1,13 @@
-// UTF-8 host paths to and from the UTF-16 of Windows' wide calls.
+// The reasons of Windows' failed calls, for host::LastError; Widened and Narrowed are in
+// device/host/text.h.
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "device/host/text.h"
 
 namespace device::host {
 
-std::wstring Widened(std::string_view utf8);
-std::string Narrowed(std::wstring_view wide);
 // Remembers the reason of the last failed host call, from GetLastError or as given.
 void KeepLastError();
 void KeepLastError(std::string reason);
