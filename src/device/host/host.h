@@ -1,8 +1,10 @@
 // What differs between host systems, in one place. The device core calls only these for the
 // host's files, names, clock and user; each host implements all of them in files of the same
 // names: posix/*.cpp (Linux, the browser and any other POSIX system) and win32/*.cpp
-// (Windows). HostFile (device/host/file.h) and HostOutput (device/host/output.h) are
-// implemented in the same files, file.cpp and output.cpp. Host paths are UTF-8 on every host.
+// (Windows). HostFile (device/host/file.h) and HostOutput (device/host/output.h) are written
+// once, in device/host/file.cpp and output.cpp, over the smaller calls of
+// device/host/primitives.h that each host supplies in its file.cpp and output.cpp. Host paths
+// are UTF-8 on every host.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,6 +8,7 @@
 #include <cstring>
 
 #include "device/host/host.h"
+#include "device/host/primitives.h"
 
 namespace device::host {
 
