@@ -1,6 +1,28 @@
 #include "device/host/file.h"
 
+#include "device/host/primitives.h"
+
 namespace device {
+
+std::int64_t HostFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count) const {
+    if (!IsOpen() || offset < 0) {
+        return -1;
+    }
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const std::int64_t got = host::ReadOnce(handle_, offset + static_cast<std::int64_t>(done),
+                                                bytes + done, count - done);
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(done);
+}
 
 bool HostFile::ReadExactly(std::int64_t offset, void* buffer, std::size_t count) const {
     return ReadAt(offset, buffer, count) == static_cast<std::int64_t>(count);

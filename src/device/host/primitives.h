@@ -1,5 +1,5 @@
-// The small calls each host supplies for the procedures written once above them: the output
-// transaction (output.cpp). posix/ and win32/ implement
+// The small calls each host supplies for the procedures written once above them: reading a
+// host file (file.cpp) and the output transaction (output.cpp). posix/ and win32/ implement
 // them in files of the same names; nothing outside device/host/ calls them.
 //
 // An error is the host's own number (errno on POSIX, GetLastError's on Windows), 0 for none;
@@ -23,6 +23,11 @@ inline constexpr std::intptr_t kNoFile = -1;
 extern const int kNoSuchFile;
 extern const int kIsAFolder;
 std::string ErrorReason(int error);
+
+// --- reading (*/file.cpp) ------------------------------------------------------------------------
+// One read of up to count bytes at offset: the number read, 0 at the end of the file, -1 on
+// an error. An interrupted read is tried again.
+std::int64_t ReadOnce(std::intptr_t file, std::int64_t offset, void* buffer, std::size_t count);
 
 // --- what is at a place (*/output.cpp) -----------------------------------------------------------
 enum class PlaceKind {

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "device/host/file.h"
+#include "device/host/primitives.h"
 
 namespace device {
 
@@ -34,27 +35,18 @@ HostFile::~HostFile() {
     }
 }
 
-std::int64_t HostFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count) const {
-    if (!IsOpen() || offset < 0) {
-        return -1;
+namespace host {
+
+std::int64_t ReadOnce(std::intptr_t file, std::int64_t offset, void* buffer, std::size_t count) {
+    while (true) {
+        const ssize_t got =
+            pread(static_cast<int>(file), buffer, count, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
     }
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got = pread(static_cast<int>(handle_), bytes + done, count - done,
-                                  static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<std::int64_t>(done);
 }
+
+}  // namespace host
 
 }  // namespace device

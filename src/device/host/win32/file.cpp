@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "device/host/file.h"
-#include "device/host/win32/text.h"
+#include "device/host/primitives.h"
+#include "device/host/text.h"
 
 namespace {
 
@@ -52,31 +53,21 @@ HostFile::~HostFile() {
     }
 }
 
-std::int64_t HostFile::ReadAt(std::int64_t offset, void* buffer, std::size_t count) const {
-    if (!IsOpen() || offset < 0) {
-        return -1;
+namespace host {
+
+std::int64_t ReadOnce(std::intptr_t file, std::int64_t offset, void* buffer, std::size_t count) {
+    const auto at = static_cast<std::uint64_t>(offset);
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+    position.OffsetHigh = static_cast<DWORD>(at >> 32);
+    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    DWORD got = 0;
+    if (!ReadFile(AsHandle(file), buffer, ask, &got, &position)) {
+        return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
     }
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        const auto at = static_cast<std::uint64_t>(offset) + done;
-        OVERLAPPED position{};
-        position.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
-        position.OffsetHigh = static_cast<DWORD>(at >> 32);
-        const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(count - done, 1u << 30));
-        DWORD got = 0;
-        if (!ReadFile(AsHandle(handle_), bytes + done, ask, &got, &position)) {
-            if (GetLastError() == ERROR_HANDLE_EOF) {
-                break;
-            }
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += got;
-    }
-    return static_cast<std::int64_t>(done);
+    return got;
 }
+
+}  // namespace host
 
 }  // namespace device
