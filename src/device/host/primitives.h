@@ -74,8 +74,9 @@ mode_t NewFolderMode();
 void SetFolderMode(const std::string& folder, mode_t mode);
 
 // --- moving and removing (*/output.cpp) ----------------------------------------------------------
-// A second name for the file at path, made from stem: a hard link, or where the volume has
-// none a copy; empty when there can be none.
+// A second name for the file at path, made from stem: a hard link, or a copy (where the
+// volume has no links, and on Windows for a read-only file, whose attribute a link shares);
+// empty when there can be none.
 std::string Backup(const std::string& path, const std::string& stem);
 // Moves from to to in one step, replacing a file at to (a read-only one too: the caller has
 // decided it may go) or taking the place of nothing.

@@ -222,13 +222,12 @@ mode_t NewFolderMode() {
 
 void SetFolderMode(const std::string&, mode_t) {}
 
+// A read-only file is copied: a hard link shares its attributes, and Replace clears them.
 std::string Backup(const std::string& path, const std::string& stem) {
     const std::string name = FreshName(stem);
-    if (CreateHardLinkW(Wide(name).c_str(), Wide(path).c_str(), nullptr) ||
-        CopyFileW(Wide(path).c_str(), Wide(name).c_str(), TRUE)) {
-        return name;
-    }
-    return {};
+    const bool linked =
+        !LookAt(path).readOnly && CreateHardLinkW(Wide(name).c_str(), Wide(path).c_str(), nullptr);
+    return linked || CopyFileW(Wide(path).c_str(), Wide(name).c_str(), TRUE) ? name : std::string();
 }
 
 int Replace(const std::string& from, const std::string& to) {
