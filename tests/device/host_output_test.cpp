@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include "support/output_targets.h"
 #include "support/skin_files.h"
@@ -20,15 +24,40 @@ using testing_support::kTargetCases;
 using testing_support::PlantedTarget;
 using testing_support::TempFolder;
 
+#ifdef _WIN32
+// The words the output gives for a system error: POSIX's strerror, Windows' own message
+// without its closing full stop.
+std::string SystemWords(const char* posix, int windows) {
+    static_cast<void>(posix);
+    std::string words = std::system_category().message(windows);
+    while (!words.empty() && std::string_view("\r\n. ").find(words.back()) != std::string::npos) {
+        words.pop_back();
+    }
+    return words;
+}
+#else
+std::string SystemWords(const char* posix, int) {
+    return posix;
+}
+// Windows' number for the error the tables name.
+constexpr int ERROR_PATH_NOT_FOUND = 3;
+
 mode_t ModeOf(const std::string& path) {
     struct stat status {};
     lstat(path.c_str(), &status);
     return status.st_mode & 07777;
 }
+#endif
 
+bool IsReadOnly(const std::string& path) {
+    return (std::filesystem::status(path).permissions() & std::filesystem::perms::owner_write) ==
+           std::filesystem::perms::none;
+}
+
+// mode: on Windows only whether it lets the owner write, the read-only attribute.
 void PutFile(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
     std::ofstream(path, std::ios::binary) << bytes;
-    chmod(path.c_str(), mode);
+    std::filesystem::permissions(path, static_cast<std::filesystem::perms>(mode));
 }
 
 TEST(HostOutput, EveryPlaceAWriteMeets) {
@@ -64,13 +93,14 @@ TEST(HostOutput, TheSystemsReasonForEachRefusal) {
     PutFile(temp.HostPath("locked"), "old", 0444);
     struct Case {
         std::string path;
-        const char* reason;
+        std::string reason;
         bool readOnly;
     } const cases[] = {
         {temp.HostPath("folder"), "Is a directory", false},
-        {temp.HostPath("missing/out"), "No such file or directory", false},
+        {temp.HostPath("missing/out"),
+         SystemWords("No such file or directory", ERROR_PATH_NOT_FOUND), false},
         {temp.HostPath("locked"), "the file is read-only", true},
-        {temp.HostPath("locked/out"), "Not a directory", false},
+        {temp.HostPath("locked/out"), SystemWords("Not a directory", ERROR_PATH_NOT_FOUND), false},
     };
     for (const Case& test : cases) {
         device::OutputFailure failure;
@@ -91,11 +121,15 @@ TEST(HostOutput, TheFirstFailureKeepsItsOwnReason) {
     EXPECT_TRUE(output.BeginFolder(temp.HostPath("full")).empty());
     EXPECT_FALSE(output.Add(temp.HostPath("locked"), "new"));
     EXPECT_EQ(output.Failure().file, temp.HostPath("missing/out"));
-    EXPECT_EQ(output.Failure().reason, "No such file or directory");
+    EXPECT_EQ(output.Failure().reason,
+              SystemWords("No such file or directory", ERROR_PATH_NOT_FOUND));
     EXPECT_FALSE(output.Failure().readOnly);
 }
 
 TEST(HostOutput, TheNewFileKeepsTheOldOnesModeAndReadOnlyIsReplacedOnlyWhenAsked) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no file modes (the read-only attribute is tested below)";
+#else
     TempFolder temp;
     const std::string shared = temp.HostPath("shared.mui");
     const std::string locked = temp.HostPath("locked.mui");
@@ -109,6 +143,42 @@ TEST(HostOutput, TheNewFileKeepsTheOldOnesModeAndReadOnlyIsReplacedOnlyWhenAsked
     EXPECT_EQ(ModeOf(locked), 0444u);
     ASSERT_TRUE(device::WriteHostFile(temp.HostPath("fresh.mui"), "", false, failure));
     EXPECT_EQ(ModeOf(temp.HostPath("fresh.mui")), device::NewFileMode());
+#endif
+}
+
+// A read-only file is refused unless it is to be replaced, and its replacement is read-only
+// too, alone or in a set of files that is moved back when one of them cannot be placed.
+TEST(HostOutput, AReadOnlyFileIsReplacedOnlyWhenAskedAndStaysReadOnly) {
+    TempFolder temp;
+    const std::string locked = temp.HostPath("locked.mui");
+    PutFile(locked, "old", 0444);
+    device::OutputFailure failure;
+    EXPECT_FALSE(device::WriteHostFile(locked, "new", false, failure));
+    EXPECT_TRUE(failure.readOnly);
+    ASSERT_TRUE(device::WriteHostFile(locked, "new", true, failure)) << failure.reason;
+    EXPECT_EQ(HostBytes(locked), "new");
+    EXPECT_TRUE(IsReadOnly(locked));
+
+    const std::string plain = temp.HostPath("plain.mui");
+    PutFile(plain, "old");
+    {
+        device::HostOutput output(true);
+        EXPECT_TRUE(output.Add(plain, "newer"));
+        EXPECT_TRUE(output.Add(locked, "newer"));
+        // The room of the folder, the last to be moved, is gone when it is: the files moved
+        // before it go back.
+        const std::string staged = output.BeginFolder(temp.HostPath("made"));
+        ASSERT_FALSE(staged.empty()) << output.Failure().reason;
+        std::filesystem::remove(staged);
+        EXPECT_FALSE(output.Commit());
+        EXPECT_EQ(output.Failure().file, temp.HostPath("made"));
+    }
+    EXPECT_EQ(HostBytes(plain), "old");
+    EXPECT_EQ(HostBytes(locked), "new");
+    EXPECT_TRUE(IsReadOnly(locked));
+    EXPECT_FALSE(IsReadOnly(plain));
+    EXPECT_EQ(testing_support::NamesIn(temp.Host()),
+              (std::set<std::string>{"locked.mui", "plain.mui"}));
 }
 
 // A set of files moves into place only when every one of them can: a folder where the last
@@ -173,6 +243,26 @@ TEST(HostOutput, AFolderIsMadeWholeInPlaceOfNothingOrAnEmptyFolder) {
     EXPECT_EQ(
         testing_support::NamesIn(temp.Host()),
         (std::set<std::string>{"empty", "empty/a.ini", "full", "full/kept", "new", "new/a.ini"}));
+}
+
+// An empty folder at the place stays that folder, filled: a shell standing in it (here this
+// process) sees the new files, and "." names the folder itself.
+TEST(HostOutput, AFolderMadeInPlaceOfAnEmptyOneIsThatSameFolder) {
+    TempFolder temp;
+    std::filesystem::create_directories(temp.HostPath("here"));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(temp.HostPath("here"));
+    device::HostOutput output;
+    const std::string staged = output.BeginFolder(".");
+    device::OutputFailure failure;
+    const bool made =
+        !staged.empty() && device::CreateHostFile(staged + "/a.ini", "a", 0644, failure);
+    const bool committed = made && output.Commit();
+    const std::string seen = HostBytes("a.ini");
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(committed) << output.Failure().reason << failure.reason;
+    EXPECT_EQ(seen, "a");
+    EXPECT_EQ(testing_support::NamesIn(temp.Host()), (std::set<std::string>{"here", "here/a.ini"}));
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/mount.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,7 +39,7 @@ inline std::set<std::string> NamesIn(const std::string& folder) {
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        names.insert(it->path().lexically_relative(folder).string());
+        names.insert(it->path().lexically_relative(folder).generic_string());
     }
     return names;
 }
@@ -48,8 +50,10 @@ class SmallDisk {
   public:
     explicit SmallDisk(std::string folder) : folder_(std::move(folder)) {
         std::filesystem::create_directories(folder_);
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__)
         why_ = "the browser build's tests run on Node's file system, which mounts no tmpfs";
+#elif defined(_WIN32)
+        why_ = "a full disk needs a tmpfs, which Windows cannot mount";
 #else
         if (geteuid() != 0) {
             why_ = "a full disk needs a tmpfs, which only root can mount";
@@ -61,7 +65,7 @@ class SmallDisk {
 #endif
     }
     ~SmallDisk() {
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(_WIN32)
         if (mounted_) {
             umount2(folder_.c_str(), MNT_DETACH);
         }
@@ -82,6 +86,9 @@ class SmallDisk {
 
     // Fills what room is left with a file named name.
     void Fill(const std::string& name = "filler") const {
+#ifdef _WIN32
+        static_cast<void>(name);  // never mounted there
+#else
         const int fd = open((folder_ + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         static const char block[4096] = {};
         for (std::size_t size = sizeof block; size > 0; size /= 2) {
@@ -89,6 +96,7 @@ class SmallDisk {
             }
         }
         close(fd);
+#endif
     }
 
   private:
@@ -150,8 +158,8 @@ class PlantedTarget {
     }
 
     // False when the case cannot be set up here; why() says why.
-    bool Ready() const { return !disk_ || disk_->Mounted(); }
-    std::string Why() const { return disk_ ? disk_->Why() : ""; }
+    bool Ready() const { return why_.empty() && (!disk_ || disk_->Mounted()); }
+    std::string Why() const { return disk_ ? disk_->Why() : why_; }
 
     const std::string& Folder() const { return folder_; }
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
@@ -184,20 +192,30 @@ class PlantedTarget {
         std::ofstream(path, std::ios::binary) << bytes;
         kept_[path] = bytes;
     }
+    // Windows makes a symbolic link only for a user allowed to.
+    void Link(const std::string& to, const std::string& at) {
+        std::error_code error;
+        std::filesystem::create_symlink(to, at, error);
+        if (error && why_.empty()) {
+            why_ = "cannot make a symbolic link here: " + error.message();
+        }
+    }
     void PlantOne(Target target, const std::string& path, const std::string& victim) {
         switch (target) {
             case Target::kPlantedLinks:
                 Plant(path, "old " + path);
                 for (const std::string& beside : {path + ".part", path + ".tmp", path + "~"}) {
-                    std::filesystem::create_symlink(victim, beside);
+                    Link(victim, beside);
                 }
                 break;
             case Target::kLinkAtOut:
-                std::filesystem::create_symlink(victim, path);
+                Link(victim, path);
                 break;
             case Target::kReadOnly:
                 Plant(path, "old " + path);
-                chmod(path.c_str(), 0444);
+                std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::group_read |
+                                                       std::filesystem::perms::others_read);
                 break;
             case Target::kFolder:
                 std::filesystem::create_directories(path + "/inside");
@@ -214,6 +232,7 @@ class PlantedTarget {
     std::string folder_;
     std::string victim_;
     std::unique_ptr<SmallDisk> disk_;
+    std::string why_;
     std::map<std::string, std::string> kept_;
 };
 
