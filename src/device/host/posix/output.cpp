@@ -188,6 +188,31 @@ void SetFolderMode(const std::string& folder, mode_t mode) {
     chmod(folder.c_str(), mode);
 }
 
+// The bytes and the mode of the regular file at path, written to file and flushed: a backup
+// where the file system has no hard links (FAT, or Node's in the browser build).
+bool CopyInto(const std::string& path, std::intptr_t file) {
+    const int from = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (from < 0) {
+        return false;
+    }
+    struct stat status {};
+    bool copied = fstat(from, &status) == 0 && S_ISREG(status.st_mode);
+    char block[16384];
+    while (copied) {
+        const ssize_t got = read(from, block, sizeof block);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        copied = WriteAll(file, block, static_cast<std::size_t>(got)) == 0;
+    }
+    close(from);
+    return copied && SetMode(file, status.st_mode & 07777) == 0 && Sync(file) == 0;
+}
+
 std::string Backup(const std::string& path, const std::string& stem) {
     std::intptr_t file = kNoFile;
     std::string name;
@@ -196,7 +221,18 @@ std::string Backup(const std::string& path, const std::string& stem) {
     }
     Close(file);
     unlink(name.c_str());
-    return link(path.c_str(), name.c_str()) == 0 ? name : std::string();
+    if (link(path.c_str(), name.c_str()) == 0) {
+        return name;
+    }
+    if (OpenFresh(stem, file, name) != 0) {
+        return {};
+    }
+    const bool copied = CopyInto(path, file);
+    if (Close(file) != 0 || !copied) {
+        unlink(name.c_str());
+        return {};
+    }
+    return name;
 }
 
 int Replace(const std::string& from, const std::string& to) {
