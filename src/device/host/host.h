@@ -33,6 +33,7 @@ enum class PathKind { Missing, File, Folder, Other };
 PathKind KindOf(const std::string& path);
 // The names of the entries of folder, "." and ".." left out, in no set order; empty when
 // the folder cannot be read. An empty folder is the root of the file system.
+// (Shared by the hosts, in user.cpp.)
 std::vector<std::string> FolderEntries(const std::string& folder);
 // The same names into names; false, with LastError() telling why, when the folder cannot be
 // opened or read to its end (names then holds what was read), so that a caller that must

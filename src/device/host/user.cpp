@@ -17,6 +17,12 @@ bool IsLetter(char c) {
 
 }  // namespace
 
+std::vector<std::string> FolderEntries(const std::string& folder) {
+    std::vector<std::string> names;
+    ReadFolder(folder, names);
+    return names;
+}
+
 std::string XdgUserFolder(const char* xdgDataHome, const char* home) {
     if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
         return WithoutTrailingSlashes(xdgDataHome) + "/oraculix";

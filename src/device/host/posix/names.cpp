@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -37,12 +38,6 @@ PathKind KindOf(const std::string& path) {
         return PathKind::File;
     }
     return S_ISDIR(status.st_mode) ? PathKind::Folder : PathKind::Other;
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    ReadFolder(folder, names);
-    return names;
 }
 
 bool ReadFolder(const std::string& folder, std::vector<std::string>& names) {

@@ -57,12 +57,6 @@ PathKind KindOf(const std::string& path) {
     return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? PathKind::Other : PathKind::File;
 }
 
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    ReadFolder(folder, names);
-    return names;
-}
-
 bool ReadFolder(const std::string& folder, std::vector<std::string>& names) {
     names.clear();
     std::wstring pattern = Widened(folder.empty() ? "\\" : folder);
