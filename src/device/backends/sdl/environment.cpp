@@ -6,47 +6,7 @@
 
 #include "device/backends/backend.h"
 #include "device/backends/clock.h"
-#include "device/backends/sdl/window_state.h"
 #include "device/setup/settings.h"
-
-namespace {
-
-// The device clock's start: the program seeds its answers with the clock, so each start
-// begins at another random reading; none begins so close to the wrap that a run of less than
-// 24 days meets it.
-struct ClockStart {
-    std::int64_t hostMs;
-    std::uint32_t reading;
-};
-
-const ClockStart& Start() {
-    static const ClockStart start{device::HostMonotonicMs(), device::RandomClockStart()};
-    return start;
-}
-
-// hostMs is read after Start(), so it is never before the start.
-std::uint32_t DeviceReading(const ClockStart& start, std::int64_t hostMs) {
-    return start.reading + static_cast<std::uint32_t>(hostMs - start.hostMs);
-}
-
-}  // namespace
-
-namespace sdl {
-
-std::int64_t NanosecondsUntil(std::uint32_t reading) {
-    const ClockStart& start = Start();
-    const std::int64_t nowNs = device::HostMonotonicNs();
-    const std::int64_t nowMs = nowNs / 1000000;
-    const std::uint32_t now = DeviceReading(start, nowMs);
-    if (reading <= now) {
-        return 0;
-    }
-    // The device clock counts the host's whole milliseconds: it reads `reading` from the
-    // start of that host millisecond on.
-    return (nowMs + (reading - now)) * 1000000 - nowNs;
-}
-
-}  // namespace sdl
 
 namespace backend {
 
@@ -83,8 +43,7 @@ device::ScreenSize ScreenSize() {
 }
 
 std::uint32_t NowMs() {
-    const ClockStart& start = Start();
-    return DeviceReading(start, device::HostMonotonicMs());
+    return device::HostDeviceNow();
 }
 
 // A zero-length sleep is the main loop's: IdleWait decides how long it lasts.

@@ -19,6 +19,7 @@
 #include <ctime>
 
 #include "device/backends/backend.h"
+#include "device/backends/clock.h"
 #include "device/backends/sdl/window_state.h"
 
 namespace {
@@ -93,7 +94,7 @@ bool EventsAlreadyHeld(const XConnection& x) {
 // The longest a wait may last, in nanoseconds: see the top of the file.
 std::int64_t WaitLimitNs(std::optional<std::uint32_t> wakeAt) {
     if (wakeAt.has_value()) {
-        return std::min(kIdleWaitNs, sdl::NanosecondsUntil(*wakeAt));
+        return std::min(kIdleWaitNs, device::HostNanosecondsUntil(*wakeAt));
     }
     return kIdleWaitNs;
 }

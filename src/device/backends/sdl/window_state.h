@@ -66,10 +66,6 @@ void ServeRaiseRequests();
 // Fills sockets with those on which other copies may call (at most room); returns how many.
 int RaiseRequestSockets(int* sockets, int room);
 
-// How long, in nanoseconds of the host's monotonic clock, until the device clock (NowMs)
-// first gives reading; 0 when it gives that or a later reading now.
-std::int64_t NanosecondsUntil(std::uint32_t reading);
-
 // --- waiting while idle (idle.cpp) -----------------------------------------------------------
 // False when nothing can have arrived from the display server since SDL's events were last
 // all taken: PollEvent then need not ask SDL.

@@ -10,20 +10,15 @@
 
 namespace {
 
-// The device clock's start: a random reading, as on the desktop, so that each start seeds
-// its answers differently; the page's clock counts from there in whole milliseconds.
-struct ClockStart {
-    double pageMs;
-    std::uint32_t reading;
-};
-
-const ClockStart& Start() {
-    static const ClockStart start{std::floor(oraculix_page_now()), device::RandomClockStart()};
-    return start;
+std::int64_t WholeMs(double pageMs) {
+    return static_cast<std::int64_t>(std::floor(pageMs));
 }
 
-std::uint32_t ReadingAt(const ClockStart& start, double pageMs) {
-    return start.reading + static_cast<std::uint32_t>(std::floor(pageMs) - start.pageMs);
+// The device clock's start: a random reading, as on the desktop, so that each start seeds
+// its answers differently; the page's clock counts from there in whole milliseconds.
+const device::ClockStart& Start() {
+    static const device::ClockStart start{WholeMs(oraculix_page_now()), device::RandomClockStart()};
+    return start;
 }
 
 }  // namespace
@@ -31,19 +26,20 @@ std::uint32_t ReadingAt(const ClockStart& start, double pageMs) {
 namespace web {
 
 std::uint32_t DeviceNow() {
-    const ClockStart& start = Start();
-    return ReadingAt(start, oraculix_page_now());
+    const device::ClockStart& start = Start();
+    return device::DeviceReading(start, WholeMs(oraculix_page_now()));
 }
 
 double MillisecondsUntil(std::uint32_t reading) {
-    const ClockStart& start = Start();
+    const device::ClockStart& start = Start();
     const double nowMs = oraculix_page_now();
-    const std::uint32_t now = ReadingAt(start, nowMs);
-    if (static_cast<std::int32_t>(reading - now) <= 0) {
+    const std::uint32_t ahead =
+        device::MillisecondsAhead(reading, device::DeviceReading(start, WholeMs(nowMs)));
+    if (ahead == 0) {
         return 0;
     }
     // The reading begins with the page millisecond that makes it.
-    return std::floor(nowMs) + (reading - now) - nowMs;
+    return std::floor(nowMs) + ahead - nowMs;
 }
 
 }  // namespace web

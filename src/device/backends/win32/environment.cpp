@@ -6,27 +6,10 @@
 
 #include "device/backends/backend.h"
 #include "device/backends/clock.h"
-#include "device/backends/win32/window_state.h"
 #include "device/host/text.h"
 #include "device/setup/settings.h"
 
 namespace {
-
-// The device clock's start: the program seeds its answers with the clock, so each start
-// begins at another random reading.
-struct ClockStart {
-    std::int64_t hostMs;
-    std::uint32_t reading;
-};
-
-const ClockStart& Start() {
-    static const ClockStart start{device::HostMonotonicMs(), device::RandomClockStart()};
-    return start;
-}
-
-std::uint32_t DeviceReading(const ClockStart& start, std::int64_t hostMs) {
-    return start.reading + static_cast<std::uint32_t>(hostMs - start.hostMs);
-}
 
 // A program of the windows subsystem has no console of its own: --help, --version and
 // --language print to the console it was started from, unless its output goes elsewhere
@@ -49,21 +32,6 @@ void UseParentConsole() {
 
 }  // namespace
 
-namespace win32 {
-
-std::int64_t NanosecondsUntil(std::uint32_t reading) {
-    const ClockStart& start = Start();
-    const std::int64_t nowNs = device::HostMonotonicNs();
-    const std::int64_t nowMs = nowNs / 1000000;
-    const std::uint32_t now = DeviceReading(start, nowMs);
-    if (reading <= now) {
-        return 0;
-    }
-    return (nowMs + (reading - now)) * 1000000 - nowNs;
-}
-
-}  // namespace win32
-
 namespace backend {
 
 std::vector<std::string> ProgramArguments() {
@@ -84,7 +52,7 @@ device::ScreenSize ScreenSize() {
 }
 
 std::uint32_t NowMs() {
-    return DeviceReading(Start(), device::HostMonotonicMs());
+    return device::HostDeviceNow();
 }
 
 // A zero-length sleep is the main loop's: IdleWait decides how long it lasts.

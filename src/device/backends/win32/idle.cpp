@@ -4,6 +4,7 @@
 // nanoseconds until then (of high resolution where Windows has it), so that a timer runs as
 // soon as the clock says it is due, not a scheduler's tick later. Without a wake time it
 // waits for input alone: an idle program takes no processor time at all.
+#include "device/backends/clock.h"
 #include "device/backends/win32/window_state.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
@@ -33,7 +34,7 @@ void IdleWait(bool workWaiting, std::optional<std::uint32_t> wakeAt) {
         MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         return;
     }
-    const std::int64_t ns = win32::NanosecondsUntil(*wakeAt);
+    const std::int64_t ns = device::HostNanosecondsUntil(*wakeAt);
     if (ns <= 0) {
         return;
     }

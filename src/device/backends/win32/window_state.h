@@ -49,10 +49,6 @@ void ShowArea(const std::uint16_t* pixels, const Rect& area);
 // The message another copy posts to raise this one's window (instance.cpp).
 UINT RaiseMessage();
 
-// How long, in nanoseconds of the host's monotonic clock, until the device clock (NowMs)
-// first gives reading; 0 when it gives that or a later reading now.
-std::int64_t NanosecondsUntil(std::uint32_t reading);
-
 // The device's virtual-key code of a Windows key message's wParam; 0 for none (keys.cpp).
 std::uint32_t VirtualKey(WPARAM key, LPARAM flags);
 
