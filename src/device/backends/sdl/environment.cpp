@@ -46,14 +46,9 @@ std::uint32_t NowMs() {
     return device::HostDeviceNow();
 }
 
-// A zero-length sleep is the main loop's: IdleWait decides how long it lasts.
 void SleepMs(std::uint32_t milliseconds) {
-    if (milliseconds == 0) {
-        IdleWait(false, std::nullopt);
-        return;
-    }
-    const std::uint32_t nap = milliseconds;
-    timespec rest{static_cast<time_t>(nap / 1000), static_cast<long>(nap % 1000) * 1000000L};
+    timespec rest{static_cast<time_t>(milliseconds / 1000),
+                  static_cast<long>(milliseconds % 1000) * 1000000L};
     while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
     }
 }

@@ -60,12 +60,7 @@ std::uint32_t NowMs() {
     return web::DeviceNow();
 }
 
-// A zero-length sleep is the main loop's: IdleWait decides how long it lasts.
 void SleepMs(std::uint32_t milliseconds) {
-    if (milliseconds == 0) {
-        IdleWait(false, std::nullopt);
-        return;
-    }
     emscripten_sleep(milliseconds);
 }
 

@@ -55,12 +55,7 @@ std::uint32_t NowMs() {
     return device::HostDeviceNow();
 }
 
-// A zero-length sleep is the main loop's: IdleWait decides how long it lasts.
 void SleepMs(std::uint32_t milliseconds) {
-    if (milliseconds == 0) {
-        IdleWait(false, std::nullopt);
-        return;
-    }
     Sleep(milliseconds);
 }
 
