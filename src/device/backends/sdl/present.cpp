@@ -6,45 +6,21 @@
 // size or an exposure draws the whole window, margins black.
 #include <cstring>
 
+#include "device/backends/rgb565_widening.h"
 #include "device/backends/sdl/window_state.h"
 
 namespace sdl {
 
 namespace {
 
-struct Channels {
-    Uint32 red;
-    Uint32 green;
-    Uint32 blue;
-};
-
-Channels Widen(std::uint16_t pixel) {
-    return {(pixel >> 11 & 0x1Fu) * 255 / 31, (pixel >> 5 & 0x3Fu) * 255 / 63,
-            (pixel & 0x1Fu) * 255 / 31};
-}
-
-// Each channel value of RGB565 widened and put in place in a 32-bit pixel of one surface
-// format, made once per format.
-struct WideChannels {
-    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-    Uint32 red[32];
-    Uint32 green[64];
-    Uint32 blue[32];
-};
-
-const WideChannels& WidenedFor(const SDL_PixelFormat& format) {
-    static WideChannels table;
-    if (table.format != format.format) {
-        for (std::uint32_t v = 0; v < 64; ++v) {
-            const Channels wide =
-                Widen(static_cast<std::uint16_t>((v & 0x1F) << 11 | v << 5 | (v & 0x1F)));
-            if (v < 32) {
-                table.red[v] = wide.red << format.Rshift | format.Amask;
-                table.blue[v] = wide.blue << format.Bshift;
-            }
-            table.green[v] = wide.green << format.Gshift;
-        }
-        table.format = format.format;
+// The widening table of one surface format, made again when the format changes.
+const device::WidePixelTable& WidenedFor(const SDL_PixelFormat& format) {
+    static Uint32 madeFor = SDL_PIXELFORMAT_UNKNOWN;
+    static device::WidePixelTable table;
+    if (madeFor != format.format) {
+        table =
+            device::MakeWidePixelTable(format.Rshift, format.Gshift, format.Bshift, format.Amask);
+        madeFor = format.format;
     }
     return table;
 }
@@ -52,10 +28,8 @@ const WideChannels& WidenedFor(const SDL_PixelFormat& format) {
 // A source row widened and repeated zoom times into one row of a 32-bit surface.
 void ScaleRow32(const std::uint16_t* source, int cols, int zoom, const SDL_PixelFormat& format,
                 Uint32* out) {
-    const WideChannels& wide = WidenedFor(format);
-    const auto mapped32 = [&wide](std::uint16_t p) {
-        return wide.red[p >> 11] | wide.green[p >> 5 & 0x3F] | wide.blue[p & 0x1F];
-    };
+    const device::WidePixelTable& wide = WidenedFor(format);
+    const auto mapped32 = [&wide](std::uint16_t p) { return device::WidePixel(wide, p); };
     if (zoom == 1) {
         for (int c = 0; c < cols; ++c) {
             out[c] = mapped32(source[c]);
@@ -74,10 +48,11 @@ void ScaleRow32(const std::uint16_t* source, int cols, int zoom, const SDL_Pixel
 void ScaleRowAny(const std::uint16_t* source, int cols, int zoom, SDL_PixelFormat* format,
                  Uint8* out) {
     const int bytes = format->BytesPerPixel;
+    const device::WideChannelValues& wide = device::WideValues();
     for (int c = 0; c < cols; ++c) {
-        const Channels v = Widen(source[c]);
-        const Uint32 mapped = SDL_MapRGB(format, static_cast<Uint8>(v.red),
-                                         static_cast<Uint8>(v.green), static_cast<Uint8>(v.blue));
+        const std::uint16_t p = source[c];
+        const Uint32 mapped =
+            SDL_MapRGB(format, wide.five[p >> 11], wide.six[p >> 5 & 0x3F], wide.five[p & 0x1F]);
         for (int z = 0; z < zoom; ++z) {
             std::memcpy(out, &mapped, static_cast<std::size_t>(bytes));  // little-endian hosts
             out += bytes;

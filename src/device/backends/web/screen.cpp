@@ -9,6 +9,7 @@
 
 #include "device/backends/backend.h"
 #include "device/backends/changed_area.h"
+#include "device/backends/rgb565_widening.h"
 #include "device/backends/web/page.h"
 #include "device/backends/web/screen.h"
 
@@ -28,25 +29,6 @@ Screen& TheScreen() {
     return screen;
 }
 
-struct WideTables {
-    std::uint8_t five[32];
-    std::uint8_t six[64];
-};
-
-const WideTables& Wide() {
-    static const WideTables tables = [] {
-        WideTables t{};
-        for (unsigned v = 0; v < 64; ++v) {
-            if (v < 32) {
-                t.five[v] = static_cast<std::uint8_t>(v * 255 / 31);
-            }
-            t.six[v] = static_cast<std::uint8_t>(v * 255 / 63);
-        }
-        return t;
-    }();
-    return tables;
-}
-
 // Cuts area (inclusive) down to the pixels that differ from what the canvas shows, and
 // records them as shown. False when none differ.
 bool ChangedPart(Screen& s, const std::uint16_t* pixels, Rect& area) {
@@ -64,7 +46,7 @@ bool ChangedPart(Screen& s, const std::uint16_t* pixels, Rect& area) {
 }
 
 void SendArea(Screen& s, const std::uint16_t* pixels, const Rect& area) {
-    const WideTables& wide = Wide();
+    const device::WideChannelValues& wide = device::WideValues();
     const int cols = area.right - area.left + 1;
     const int rows = area.bottom - area.top + 1;
     s.rgba.resize(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows) * 4);

@@ -9,34 +9,15 @@
 #include <cstring>
 
 #include "device/backends/changed_area.h"
+#include "device/backends/rgb565_widening.h"
 #include "device/backends/win32/window_state.h"
 
 namespace {
 
-// Each channel of RGB565 widened and put in place in a 32-bit pixel, made once.
-struct WideChannels {
-    std::uint32_t red[32];
-    std::uint32_t green[64];
-    std::uint32_t blue[32];
-};
-
-const WideChannels& Channels() {
-    static const WideChannels table = [] {
-        WideChannels made{};
-        for (std::uint32_t v = 0; v < 64; ++v) {
-            if (v < 32) {
-                made.red[v] = (v * 255 / 31) << 16;
-                made.blue[v] = v * 255 / 31;
-            }
-            made.green[v] = (v * 255 / 63) << 8;
-        }
-        return made;
-    }();
+// Each channel widened into GDI's 32-bit pixels, blue in the low byte.
+const device::WidePixelTable& Channels() {
+    static const device::WidePixelTable table = device::MakeWidePixelTable(16, 8, 0, 0);
     return table;
-}
-
-std::uint32_t Widened(const WideChannels& wide, std::uint16_t pixel) {
-    return wide.red[pixel >> 11] | wide.green[pixel >> 5 & 0x3F] | wide.blue[pixel & 0x1F];
 }
 
 std::size_t WideWidth(const win32::WindowState& w) {
@@ -48,7 +29,7 @@ void Widen(win32::WindowState& w, const Rect& area) {
     const int zoom = w.wideZoom;
     const std::size_t wideWidth = WideWidth(w);
     const auto cols = static_cast<std::size_t>(area.right - area.left + 1) * zoom;
-    const WideChannels& wide = Channels();
+    const device::WidePixelTable& wide = Channels();
     for (int y = area.top; y <= area.bottom; ++y) {
         const std::uint16_t* source =
             w.shown.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w.screenWidth);
@@ -56,7 +37,7 @@ void Widen(win32::WindowState& w, const Rect& area) {
                                static_cast<std::size_t>(area.left) * zoom;
         std::uint32_t* out = first;
         for (int x = area.left; x <= area.right; ++x) {
-            const std::uint32_t pixel = Widened(wide, source[x]);
+            const std::uint32_t pixel = device::WidePixel(wide, source[x]);
             for (int z = 0; z < zoom; ++z) {
                 *out++ = pixel;
             }
