@@ -141,52 +141,14 @@ void FillMargins(const WindowState& w, bool withFrame) {
 
 void DrawWhole(WindowState& w) {
     SDL_Rect area{0, 0, w.screenWidth, w.screenHeight};
-    const bool withFrame = w.frame != nullptr && VisibleArea(w, area);
+    const std::uint16_t* frame = w.screen.Frame();
+    const bool withFrame = frame != nullptr && VisibleArea(w, area);
     FillMargins(w, withFrame);
     if (withFrame) {
-        DrawArea(w, w.frame, area);
+        DrawArea(w, frame, area);
     }
-    w.shown.assign(
-        static_cast<std::size_t>(w.screenWidth) * static_cast<std::size_t>(w.screenHeight), 0);
-    if (w.frame != nullptr) {
-        std::memcpy(w.shown.data(), w.frame, w.shown.size() * sizeof w.shown[0]);
-    }
+    w.screen.CopyWhole(frame);
     SDL_UpdateWindowSurface(w.window);
-}
-
-// Cuts area down to the pixels that differ from what the window shows (a fade repaints its
-// whole area, but only its text changes), and records them as shown. False when none differ.
-bool ChangedPart(WindowState& w, const std::uint16_t* pixels, SDL_Rect& area) {
-    const auto width = static_cast<std::size_t>(w.screenWidth);
-    if (w.shown.size() != width * static_cast<std::size_t>(w.screenHeight)) {
-        return true;
-    }
-    int top = -1, bottom = -1, left = area.x + area.w, right = area.x - 1;
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        const std::uint16_t* now = pixels + static_cast<std::size_t>(y) * width;
-        std::uint16_t* was = w.shown.data() + static_cast<std::size_t>(y) * width;
-        if (std::memcmp(now + area.x, was + area.x, static_cast<std::size_t>(area.w) * 2) == 0) {
-            continue;
-        }
-        int first = area.x;
-        while (now[first] == was[first]) {
-            ++first;
-        }
-        int last = area.x + area.w - 1;
-        while (now[last] == was[last]) {
-            --last;
-        }
-        std::memcpy(was + first, now + first, static_cast<std::size_t>(last - first + 1) * 2);
-        left = SDL_min(left, first);
-        right = SDL_max(right, last);
-        top = top < 0 ? y : top;
-        bottom = y;
-    }
-    if (top < 0) {
-        return false;
-    }
-    area = SDL_Rect{left, top, right - left + 1, bottom - top + 1};
-    return true;
 }
 
 }  // namespace
@@ -194,27 +156,32 @@ bool ChangedPart(WindowState& w, const std::uint16_t* pixels, SDL_Rect& area) {
 void ShowFrame() {
     WindowState& w = Window();
     bool remade = false;
-    if (w.window == nullptr || !w.screenOpen || !CurrentSurface(w, remade)) {
+    if (w.window == nullptr || !w.screen.IsOpen() || !CurrentSurface(w, remade)) {
         return;
     }
     DrawWhole(w);
 }
 
-void ShowArea(const std::uint16_t* pixels, SDL_Rect area) {
+void ShowArea(const std::uint16_t* pixels, const Rect& area) {
     WindowState& w = Window();
-    w.frame = pixels;
     bool remade = false;
     if (w.window == nullptr || !CurrentSurface(w, remade)) {
         return;
     }
-    if (remade || w.shown.empty()) {
+    if (remade || !w.screen.HasCopy()) {
         // The first frame, or a new surface: the whole window, margins too.
         DrawWhole(w);
         return;
     }
-    if (ChangedPart(w, pixels, area) && VisibleArea(w, area)) {
-        const SDL_Rect changed = DrawArea(w, pixels, area);
-        SDL_UpdateWindowSurfaceRects(w.window, &changed, 1);
+    Rect changed = area;
+    if (!w.screen.CopyChanges(pixels, changed)) {
+        return;
+    }
+    SDL_Rect shown{changed.left, changed.top, changed.right - changed.left + 1,
+                   changed.bottom - changed.top + 1};
+    if (VisibleArea(w, shown)) {
+        const SDL_Rect drawn = DrawArea(w, pixels, shown);
+        SDL_UpdateWindowSurfaceRects(w.window, &drawn, 1);
     }
 }
 

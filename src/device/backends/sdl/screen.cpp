@@ -220,33 +220,25 @@ bool PollEvent(InputEvent& event) {
 
 bool OpenScreen(int width, int height) {
     sdl::WindowState& w = sdl::Window();
-    if (w.window == nullptr || w.screenOpen || width != w.screenWidth || height != w.screenHeight) {
+    if (!w.screen.Open(w.window != nullptr, w.screenWidth, w.screenHeight, width, height)) {
         return false;
     }
     if (SDL_GetWindowSurface(w.window) == nullptr) {
         std::fprintf(stderr, "oraculix: cannot open the screen: %s.\n", SDL_GetError());
+        w.screen.Close();
         return false;
     }
-    w.screenOpen = true;
-    w.frame = nullptr;
-    w.shown.clear();  // the first frame is sent whole
     return true;
 }
 
 void PresentFrame(const std::uint16_t* pixels, int width, int height, const Rect& area) {
-    const sdl::WindowState& w = sdl::Window();
-    if (!w.screenOpen || width != w.screenWidth || height != w.screenHeight) {
-        return;
+    if (sdl::Window().screen.TakePresent(pixels, width, height)) {
+        sdl::ShowArea(pixels, area);
     }
-    sdl::ShowArea(pixels, SDL_Rect{area.left, area.top, area.right - area.left + 1,
-                                   area.bottom - area.top + 1});
 }
 
 void CloseScreen() {
-    sdl::WindowState& w = sdl::Window();
-    w.screenOpen = false;
-    w.frame = nullptr;
-    w.shown.clear();
+    sdl::Window().screen.Close();
 }
 
 }  // namespace backend

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "device/backends/shown_screen.h"
+#include "device/rect.h"
 
 namespace sdl {
 
@@ -14,10 +16,8 @@ struct WindowState {
     SDL_Surface* surface = nullptr;  // the window's own, owned by SDL
     int surfaceWidth = 0;            // its size when the screen was last fitted to it
     int surfaceHeight = 0;
-    bool screenOpen = false;
-    const std::uint16_t* frame = nullptr;  // the display's back buffer, once presented
-    std::vector<std::uint16_t> shown;      // the frame as the window shows it
-    int screenWidth = 0;                   // device pixels
+    device::ShownScreen screen;
+    int screenWidth = 0;  // device pixels
     int screenHeight = 0;
     int zoom = 1;
     SDL_Rect area{};  // where the screen lies in the window's surface, scaled by zoom
@@ -38,9 +38,9 @@ void FitScreenToWindow();
 // Draws the last frame again, the whole window (after exposure or a size change).
 void ShowFrame();
 
-// Shows area (device pixels, inside the screen) of the frame, whose rows are the screen's
-// width apart; the frame is remembered for ShowFrame.
-void ShowArea(const std::uint16_t* pixels, SDL_Rect area);
+// Shows area (device pixels, inclusive, inside the screen) of the frame presented, whose rows
+// are the screen's width apart.
+void ShowArea(const std::uint16_t* pixels, const Rect& area);
 
 // Before SDL talks to an X server: losing the server ends the program at once with one line
 // on standard error and exit status 1.

@@ -2,14 +2,12 @@
 // canvas by a whole zoom in the display's own pixels (page.js). Each frame sends only what
 // differs from what the canvas shows, widened exactly as the SDL backend widens it:
 // v * 255 / 31 for red and blue, v * 255 / 63 for green, so 0x1F gives 255.
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "device/backends/backend.h"
-#include "device/backends/changed_area.h"
 #include "device/backends/rgb565_widening.h"
+#include "device/backends/shown_screen.h"
 #include "device/backends/web/page.h"
 #include "device/backends/web/screen.h"
 
@@ -17,32 +15,15 @@ namespace {
 
 struct Screen {
     bool windowOpen = false;
-    bool screenOpen = false;
     int width = 0;
     int height = 0;
-    std::vector<std::uint16_t> shown;  // what the canvas shows; empty before the first frame
-    std::vector<std::uint8_t> rgba;    // the rectangle being sent
+    device::ShownScreen screen;
+    std::vector<std::uint8_t> rgba;  // the rectangle being sent
 };
 
 Screen& TheScreen() {
     static Screen screen;
     return screen;
-}
-
-// Cuts area (inclusive) down to the pixels that differ from what the canvas shows, and
-// records them as shown. False when none differ.
-bool ChangedPart(Screen& s, const std::uint16_t* pixels, Rect& area) {
-    if (!device::CutToChanges(pixels, s.shown.data(), s.width, area)) {
-        return false;
-    }
-    const auto width = static_cast<std::size_t>(s.width);
-    const auto count = static_cast<std::size_t>(area.right - area.left + 1);
-    for (int y = area.top; y <= area.bottom; ++y) {
-        const std::size_t at =
-            static_cast<std::size_t>(y) * width + static_cast<std::size_t>(area.left);
-        std::memcpy(s.shown.data() + at, pixels + at, count * 2);
-    }
-    return true;
 }
 
 void SendArea(Screen& s, const std::uint16_t* pixels, const Rect& area) {
@@ -69,7 +50,7 @@ void SendArea(Screen& s, const std::uint16_t* pixels, const Rect& area) {
 namespace web {
 
 void ForgetShownFrame() {
-    TheScreen().shown.clear();
+    TheScreen().screen.ForgetCopy();
 }
 
 }  // namespace web
@@ -105,34 +86,19 @@ void RaiseWindow() {
 
 bool OpenScreen(int width, int height) {
     Screen& s = TheScreen();
-    if (!s.windowOpen || s.screenOpen || width != s.width || height != s.height) {
-        return false;
-    }
-    s.screenOpen = true;
-    s.shown.clear();  // the first frame is sent whole
-    return true;
+    return s.screen.Open(s.windowOpen, s.width, s.height, width, height);
 }
 
 void PresentFrame(const std::uint16_t* pixels, int width, int height, const Rect& area) {
     Screen& s = TheScreen();
-    if (!s.screenOpen || width != s.width || height != s.height) {
-        return;
-    }
-    if (s.shown.empty()) {
-        s.shown.assign(pixels, pixels + static_cast<std::size_t>(width) * height);
-        SendArea(s, pixels, Rect{0, 0, width - 1, height - 1});
-        return;
-    }
     Rect changed = area;
-    if (ChangedPart(s, pixels, changed)) {
+    if (s.screen.TakePresent(pixels, width, height) && s.screen.CopyPresent(pixels, changed)) {
         SendArea(s, pixels, changed);
     }
 }
 
 void CloseScreen() {
-    Screen& s = TheScreen();
-    s.screenOpen = false;
-    s.shown.clear();
+    TheScreen().screen.Close();
 }
 
 }  // namespace backend

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/backends/changed_area.h"
 #include "device/backends/rgb565_widening.h"
 #include "device/backends/win32/window_state.h"
 
@@ -32,7 +31,7 @@ void Widen(win32::WindowState& w, const Rect& area) {
     const device::WidePixelTable& wide = Channels();
     for (int y = area.top; y <= area.bottom; ++y) {
         const std::uint16_t* source =
-            w.shown.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w.screenWidth);
+            w.screen.Copy() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w.screenWidth);
         std::uint32_t* first = w.wide.data() + static_cast<std::size_t>(y) * zoom * wideWidth +
                                static_cast<std::size_t>(area.left) * zoom;
         std::uint32_t* out = first;
@@ -58,24 +57,6 @@ bool FitWide(win32::WindowState& w) {
     w.wide.assign(WideWidth(w) * static_cast<std::size_t>(w.screenHeight) * w.zoom, 0);
     Widen(w, Rect{0, 0, w.screenWidth - 1, w.screenHeight - 1});
     return true;
-}
-
-// Copies the area (device pixels, inclusive) of pixels into the window's copies.
-void Keep(win32::WindowState& w, const std::uint16_t* pixels, const Rect& area) {
-    const auto width = static_cast<std::size_t>(w.screenWidth);
-    for (int y = area.top; y <= area.bottom; ++y) {
-        const std::size_t row = static_cast<std::size_t>(y) * width;
-        std::memcpy(w.shown.data() + row + area.left, pixels + row + area.left,
-                    static_cast<std::size_t>(area.right - area.left + 1) * sizeof *pixels);
-    }
-    if (!FitWide(w)) {
-        Widen(w, area);
-    }
-}
-
-// Cuts area down to the pixels that differ from what the window shows. False when none differ.
-bool ChangedPart(const win32::WindowState& w, const std::uint16_t* pixels, Rect& area) {
-    return device::CutToChanges(pixels, w.shown.data(), w.screenWidth, area);
 }
 
 // Copies the area (device pixels, inclusive) of the zoomed copy onto the window.
@@ -128,7 +109,7 @@ namespace win32 {
 void PaintWindow(HDC dc) {
     WindowState& w = Window();
     FillMargins(dc, w);
-    if (w.frame == nullptr || w.shown.empty()) {
+    if (w.screen.Frame() == nullptr || !w.screen.HasCopy()) {
         const RECT screen = w.area;
         FillRect(dc, &screen, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         return;
@@ -139,19 +120,13 @@ void PaintWindow(HDC dc) {
 
 void ShowArea(const std::uint16_t* pixels, const Rect& area) {
     WindowState& w = Window();
-    w.frame = pixels;
-    const std::size_t size =
-        static_cast<std::size_t>(w.screenWidth) * static_cast<std::size_t>(w.screenHeight);
     Rect changed = area;
-    if (w.shown.size() != size) {
-        // The first frame: all of it.
-        w.shown.assign(size, 0);
-        w.wideZoom = 0;
-        changed = Rect{0, 0, w.screenWidth - 1, w.screenHeight - 1};
-    } else if (!ChangedPart(w, pixels, changed)) {
+    if (!w.screen.CopyPresent(pixels, changed)) {
         return;
     }
-    Keep(w, pixels, changed);
+    if (!FitWide(w)) {
+        Widen(w, changed);
+    }
     if (w.window == nullptr) {
         return;
     }

@@ -167,18 +167,11 @@ bool PollEvent(InputEvent& event) {
 
 bool OpenScreen(int width, int height) {
     win32::WindowState& w = win32::Window();
-    if (w.window == nullptr || w.screenOpen || width != w.screenWidth || height != w.screenHeight) {
-        return false;
-    }
-    w.screenOpen = true;
-    w.frame = nullptr;
-    w.shown.clear();  // the first frame is sent whole
-    return true;
+    return w.screen.Open(w.window != nullptr, w.screenWidth, w.screenHeight, width, height);
 }
 
 void PresentFrame(const std::uint16_t* pixels, int width, int height, const Rect& area) {
-    const win32::WindowState& w = win32::Window();
-    if (!w.screenOpen || width != w.screenWidth || height != w.screenHeight) {
+    if (!win32::Window().screen.TakePresent(pixels, width, height)) {
         return;
     }
     win32::LogFrame(pixels, width, height, area);
@@ -186,10 +179,7 @@ void PresentFrame(const std::uint16_t* pixels, int width, int height, const Rect
 }
 
 void CloseScreen() {
-    win32::WindowState& w = win32::Window();
-    w.screenOpen = false;
-    w.frame = nullptr;
-    w.shown.clear();
+    win32::Window().screen.Close();
 }
 
 }  // namespace backend

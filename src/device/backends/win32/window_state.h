@@ -11,17 +11,16 @@
 #include <vector>
 
 #include "device/backends/backend.h"
+#include "device/backends/shown_screen.h"
 
 namespace win32 {
 
 struct WindowState {
     HWND window = nullptr;
-    bool screenOpen = false;
-    const std::uint16_t* frame = nullptr;  // the display's back buffer, once presented
-    std::vector<std::uint16_t> shown;      // the frame as the window shows it
-    std::vector<std::uint32_t> wide;       // the same widened to 8 bits a channel, zoomed
-    int wideZoom = 0;                      // the zoom of wide; 0 before it is made
-    int screenWidth = 0;                   // device pixels
+    device::ShownScreen screen;
+    std::vector<std::uint32_t> wide;  // what the window shows, widened to 8 bits a channel, zoomed
+    int wideZoom = 0;                 // the zoom of wide; 0 before it is made
+    int screenWidth = 0;              // device pixels
     int screenHeight = 0;
     int zoom = 1;
     RECT area{};  // where the screen lies in the client area, scaled by zoom
@@ -42,8 +41,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 void FitScreenToWindow();
 // Draws the margins black and the last frame whole (WM_PAINT).
 void PaintWindow(HDC dc);
-// Shows area (device pixels, inclusive, inside the screen) of the frame, only what differs
-// from what the window shows; the frame is remembered for PaintWindow.
+// Shows area (device pixels, inclusive, inside the screen) of the frame presented, only what
+// differs from what the window shows.
 void ShowArea(const std::uint16_t* pixels, const Rect& area);
 
 // The message another copy posts to raise this one's window (instance.cpp).
