@@ -1,7 +1,6 @@
 #include "device/backends/sdl/input.h"
 
-#include <cmath>
-
+#include "device/backends/screen_fit.h"
 #include "device/backends/sdl/keys.h"
 #include "device/backends/sdl/window_state.h"
 
@@ -16,10 +15,8 @@ using Kind = backend::InputEvent::Kind;
 backend::InputEvent StylusAt(Kind kind, float windowX, float windowY) {
     const WindowState& w = Window();
     const float scale = w.drawablePerWindowPixel;
-    const float x = (windowX * scale - static_cast<float>(w.area.x)) / static_cast<float>(w.zoom);
-    const float y = (windowY * scale - static_cast<float>(w.area.y)) / static_cast<float>(w.zoom);
-    return backend::InputEvent{kind, static_cast<std::int32_t>(std::floor(x)),
-                               static_cast<std::int32_t>(std::floor(y)), 0};
+    return backend::InputEvent{kind, device::DevicePixelAt(windowX * scale, w.area.x, w.zoom),
+                               device::DevicePixelAt(windowY * scale, w.area.y, w.zoom), 0};
 }
 
 // Mouse positions are whole window pixels; the scale and the zoom are applied in float.

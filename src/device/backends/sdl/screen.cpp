@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "device/backends/backend.h"
+#include "device/backends/screen_fit.h"
 #include "device/backends/sdl/input.h"
 #include "device/backends/sdl/quiet.h"
 #include "device/backends/sdl/window_state.h"
@@ -46,11 +47,10 @@ void FitScreenToWindow() {
     }
     w.drawablePerWindowPixel =
         windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1;
-    w.zoom = SDL_max(1, SDL_min(drawableWidth / w.screenWidth, drawableHeight / w.screenHeight));
-    w.area.w = w.screenWidth * w.zoom;
-    w.area.h = w.screenHeight * w.zoom;
-    w.area.x = (drawableWidth - w.area.w) / 2;
-    w.area.y = (drawableHeight - w.area.h) / 2;
+    const device::ScreenFit fit =
+        device::FitScreen(w.screenWidth, w.screenHeight, drawableWidth, drawableHeight);
+    w.zoom = fit.zoom;
+    w.area = SDL_Rect{fit.left, fit.top, fit.width, fit.height};
 }
 
 }  // namespace sdl

@@ -2,6 +2,7 @@
 // is the stylus; Windows gives touches and pen strokes as mouse messages too, so a finger
 // or a pen is the stylus as well. Points are device pixels, the zoom and the margins undone;
 // points outside the screen are reported as they are, beyond its edges.
+#include "device/backends/screen_fit.h"
 #include "device/backends/win32/window_state.h"
 // After windows.h, which it needs.
 #include <windowsx.h>
@@ -16,13 +17,11 @@ void Tell(backend::InputEvent event) {
 
 void TellStylus(Kind kind, LPARAM lParam) {
     const win32::WindowState& w = win32::Window();
-    const int x = GET_X_LPARAM(lParam) - w.area.left;
-    const int y = GET_Y_LPARAM(lParam) - w.area.top;
-    // Rounded towards minus infinity, as a point left of the screen is.
-    const auto down = [zoom = w.zoom](int v) {
-        return v >= 0 ? v / zoom : -((-v + zoom - 1) / zoom);
-    };
-    Tell(backend::InputEvent{kind, down(x), down(y), 0});
+    // Client coordinates are 16-bit: exact as floats.
+    const auto x = static_cast<float>(GET_X_LPARAM(lParam));
+    const auto y = static_cast<float>(GET_Y_LPARAM(lParam));
+    Tell(backend::InputEvent{kind, device::DevicePixelAt(x, w.area.left, w.zoom),
+                             device::DevicePixelAt(y, w.area.top, w.zoom), 0});
 }
 
 bool Stylus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

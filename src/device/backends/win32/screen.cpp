@@ -1,9 +1,9 @@
 // The program's one window: a normal, resizable top-level window whose client area shows
 // the screen at the largest whole zoom that fits, centred, black around it.
-#include <algorithm>
 #include <cstdio>
 
 #include "device/backends/backend.h"
+#include "device/backends/screen_fit.h"
 #include "device/backends/win32/window_state.h"
 #include "device/host/text.h"
 #include "device/setup/settings.h"
@@ -29,13 +29,9 @@ void FitScreenToWindow() {
     }
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
-    w.zoom = std::max(1, std::min(width / w.screenWidth, height / w.screenHeight));
-    const int shownWidth = w.screenWidth * w.zoom;
-    const int shownHeight = w.screenHeight * w.zoom;
-    w.area.left = (width - shownWidth) / 2;
-    w.area.top = (height - shownHeight) / 2;
-    w.area.right = w.area.left + shownWidth;
-    w.area.bottom = w.area.top + shownHeight;
+    const device::ScreenFit fit = device::FitScreen(w.screenWidth, w.screenHeight, width, height);
+    w.zoom = fit.zoom;
+    w.area = RECT{fit.left, fit.top, fit.left + fit.width, fit.top + fit.height};
 }
 
 }  // namespace win32
