@@ -94,19 +94,28 @@ test-avx512:
 	JOBS=$(JOBS) bash scripts/avx512-bochs.sh $(AVX512_BUILD)
 
 # Installs like any Linux program through CMake's install rules (cmake/Install.cmake):
-# `make install PREFIX=... DESTDIR=...`; `make uninstall` removes what the last install put
-# there (DESTDIR included), and the folders it made.
+# `make install PREFIX=... DESTDIR=...`; `make uninstall PREFIX=... DESTDIR=...` removes what
+# the install into that root put there, and the folders it made (each root has its own record).
 PREFIX ?= /usr/local
 DEB_BUILD := build-deb
 VERSION := $(shell sed -n 's/^project.oraculix VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
+# Both reach the recipes through the environment, where a line break in them stays one value.
+# The uninstall record holds one path a line, so a root with a line break (or a semicolon,
+# which splits CMake's lists) is refused before anything is built or installed.
+export PREFIX DESTDIR
 install:
-	cmake --preset program -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+	@if [ "$$(printf '%s' "$$DESTDIR$$PREFIX" | wc -l)" != 0 ] || \
+	  case "$$DESTDIR$$PREFIX" in *\;*) true ;; *) false ;; esac; then \
+	  echo "install: DESTDIR and PREFIX may not hold a line break or a semicolon; nothing installed" >&2; \
+	  exit 1; \
+	fi
+	cmake --preset program -DCMAKE_INSTALL_PREFIX="$$PREFIX"
 	cmake --build --preset program -j $(JOBS)
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+	cmake --install $(BUILD)
 
 uninstall:
-	@sh scripts/uninstall.sh $(BUILD)
+	@sh scripts/uninstall.sh $(BUILD) "$$PREFIX"
 
 # A source tarball of the committed tree, oraculix-VERSION.tar.gz, that builds and tests alone.
 dist:

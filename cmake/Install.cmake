@@ -4,8 +4,10 @@
 #   P/share/icons/hicolor/NxN/apps/oraculix.png, the desktop entry, the AppStream metainfo
 #   P/share/man/man1/oraculix.1.gz, oraculix-skin.1.gz
 #   P/share/doc/oraculix/: the licenses and the copyright notes
-# `uninstall` (scripts/uninstall.sh) removes what the last install put there, where it really
-# went, and the folders it made; it refuses when those files are no longer the ones installed.
+# `uninstall` (scripts/uninstall.sh) removes what the install into a root (DESTDIR and the
+# prefix) put there, where it really went, and the folders it made; it refuses when those files
+# are no longer the ones installed or the record names anything outside that root. Each root
+# has its record in BUILD/installs/.
 
 set(ORACULIX_APP_ID "io.github.oraculix.Oraculix" CACHE STRING
   "Reverse-DNS id of the application: the desktop entry's and the metainfo's name")
@@ -55,7 +57,7 @@ foreach(size ${ORACULIX_ICON_SIZES})
   list(APPEND oraculix_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(CODE "set(ORACULIX_FOLDERS \"${oraculix_folders}\")
-  set(ORACULIX_FOLDER_RECORD \"${PROJECT_BINARY_DIR}/install_folders.txt\")")
+  set(ORACULIX_RECORDS \"${PROJECT_BINARY_DIR}/installs\")")
 install(SCRIPT cmake/RecordFolders.cmake)
 
 # The programs made for installing: those of the build folder know the source tree's skins.
@@ -72,7 +74,7 @@ cmake_language(DEFER CALL oraculix_install_skin_kit)
 # What the install put in place is noted last of all: deferred twice, so that it follows every
 # install rule of the tree, deferred ones included.
 function(oraculix_record_installed_files)
-  install(CODE "set(ORACULIX_FILE_RECORD \"${PROJECT_BINARY_DIR}/install_files.txt\")")
+  install(CODE "set(ORACULIX_RECORDS \"${PROJECT_BINARY_DIR}/installs\")")
   install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/RecordFiles.cmake)
 endfunction()
 cmake_language(DEFER CALL cmake_language DEFER CALL oraculix_record_installed_files)
@@ -105,5 +107,5 @@ endif()
 
 add_custom_target(uninstall
   COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/uninstall.sh ${PROJECT_BINARY_DIR}
-  COMMENT "Removing what the last install put in place"
+  COMMENT "Removing what the install put in place"
   VERBATIM)

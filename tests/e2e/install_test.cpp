@@ -1,12 +1,15 @@
 // The program as a packager installs it: `cmake --install` into a fresh prefix gives the layout
 // every Linux program has, the installed program shows the installed skin in the user's
-// language with the user's own files over it, and uninstall removes what the last install put
-// in place, wherever that was, leaving nothing behind.
+// language with the user's own files over it, and uninstall removes what the install into a
+// root put in place, wherever that was, leaving nothing behind and touching nothing else.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "e2e/headless_frame.h"
 #include "e2e/session.h"
@@ -52,15 +55,33 @@ class Installed : public Session {
             << ReadWholeFile(said);
     }
 
-    // Runs the uninstaller as `make uninstall` does; its exit code, and what it said in said.
-    int Uninstall(std::string& said) {
+    // Runs the uninstaller as `make uninstall DESTDIR=destination PREFIX=prefix` does; its exit
+    // code, and what it said in said.
+    int Uninstall(std::string& said, const std::string& destination = "") {
         const std::string output = temporary.HostPath("uninstall.txt");
         std::filesystem::remove(output);
-        const int exitCode =
-            RunToEnd("sh", {ORACULIX_SOURCE_DIR "/scripts/uninstall.sh", ORACULIX_BUILD_DIR},
-                     {{"DESTDIR", ""}}, output);
+        const int exitCode = RunToEnd(
+            "sh", {ORACULIX_SOURCE_DIR "/scripts/uninstall.sh", ORACULIX_BUILD_DIR, prefix},
+            {{"DESTDIR", destination}}, output);
         said = ReadWholeFile(output);
         return exitCode;
+    }
+
+    // The record of the install into root, without its extension (.files, .folders); empty
+    // when the build holds none.
+    static std::string RecordOf(const std::string& root) {
+        const fs::path records = fs::path(ORACULIX_BUILD_DIR) / "installs";
+        if (!fs::is_directory(records)) {
+            return "";
+        }
+        for (const fs::directory_entry& entry : fs::directory_iterator(records)) {
+            const std::string path = entry.path().string();
+            if (entry.path().extension() == ".files" &&
+                ReadWholeFile(path).rfind("root " + root + "\n", 0) == 0) {
+                return path.substr(0, path.size() - std::string(".files").size());
+            }
+        }
+        return "";
     }
 
     // A copy of an installed skin whose current.mui is the language's file.
@@ -152,9 +173,9 @@ TEST_F(Installed, LayoutProgramLanguagesUserFolderAndUninstall) {
     EXPECT_NE(ReadWholeFile(said).find("Language: Deutsch (de)"), std::string::npos)
         << ReadWholeFile(said);
 
-    // A staged install since, as a packager makes one: uninstall removes the staged files,
-    // where they really went, and leaves the live ones alone; while one of them is not the file
-    // installed it refuses in one line and removes nothing.
+    // A staged install since, as a packager makes one, has a record of its own: uninstall
+    // removes the staged files, where they really went, and leaves the live ones alone; while
+    // one of them is not the file installed it refuses in one line and removes nothing.
     const std::string stage = temporary.HostPath("stage");
     InstallUnder(stage);
     const std::string staged = stage + prefix;
@@ -162,37 +183,174 @@ TEST_F(Installed, LayoutProgramLanguagesUserFolderAndUninstall) {
     const std::string installed = ReadWholeFile(license);
     WriteWholeFile(license, installed + "changed since");
     std::string removal;
-    EXPECT_EQ(Uninstall(removal), 1);
+    EXPECT_EQ(Uninstall(removal, stage), 1);
     EXPECT_EQ(removal, "uninstall: " + license +
                            " is not the file the last install put there; nothing removed\n");
     EXPECT_TRUE(fs::is_regular_file(staged + "/bin/oraculix"));
     WriteWholeFile(license, installed);
-    EXPECT_EQ(Uninstall(removal), 0) << removal;
+    EXPECT_EQ(Uninstall(removal, stage), 0) << removal;
     EXPECT_FALSE(fs::exists(stage)) << "the staged copy is left";
     for (const std::string& file : files) {
         EXPECT_TRUE(fs::is_regular_file(prefix + "/" + file))
             << file << " removed from the live copy";
     }
-    EXPECT_EQ(Uninstall(removal), 1);
-    EXPECT_NE(removal.find("uninstall: nothing to remove"), std::string::npos) << removal;
+    // The build holds the live install's record (and those of other tests running beside).
+    EXPECT_EQ(Uninstall(removal, stage), 1);
+    EXPECT_EQ(removal.rfind("uninstall: nothing to remove: " ORACULIX_BUILD_DIR
+                            " holds no install into " +
+                                staged + " (it holds ",
+                            0),
+              0u)
+        << removal;
+    EXPECT_NE(removal.find(prefix), std::string::npos) << removal;
 
     // A destination named relative to the folder the install runs in (`make install
-    // DESTDIR=stage`) is noted where it lies: uninstall, run from elsewhere, removes it and the
-    // folders it made.
+    // DESTDIR=stage`) is noted where it lies: uninstall, run from elsewhere and given it where
+    // it lies, removes it and the folders it made.
     InstallUnder("relative/stage", temporary.Host());
     const std::string relative = temporary.HostPath("relative");
     EXPECT_TRUE(fs::is_regular_file(relative + "/stage" + prefix + "/bin/oraculix"));
-    EXPECT_EQ(Uninstall(removal), 0) << removal;
+    EXPECT_EQ(Uninstall(removal, relative + "/stage"), 0) << removal;
     EXPECT_FALSE(fs::exists(relative)) << removal;
 
-    // The live copy installed once more is the last install, which uninstall removes whole.
-    InstallUnder("");
+    // The first install of all is still on record after the two since, and uninstall removes
+    // it whole.
     ASSERT_EQ(Uninstall(removal), 0) << removal;
     std::vector<std::string> left;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(prefix)) {
         left.push_back(entry.path().string().substr(prefix.size()));
     }
     EXPECT_EQ(left, (std::vector<std::string>{"/share", "/share/keep.txt"}));
+    EXPECT_EQ(RecordOf(prefix), "") << "the record outlives its install";
+}
+
+// The record lies in the build folder, which whoever built may change, also when root runs
+// the uninstall; the installed folders may have changed since. Uninstall removes only regular
+// files below the install's root, reached through the folders the install made, and refuses
+// anything else in one line, removing nothing.
+TEST_F(Installed, UninstallRemovesNothingOutsideTheInstall) {
+    struct Case {
+        const char* what;
+        // Changes the record or the installed tree; returns the file uninstall must keep.
+        std::function<std::string(const std::string& record)> change;
+        // What uninstall says.
+        std::function<std::string()> said;
+        bool onlyAsRoot = false;  // the check that holds when root runs the uninstall
+    };
+    const auto hashLine = [](const std::string& file) {
+        const std::string output = file + ".sum";
+        RunToEnd("sh", {"-c", "sha256sum <\"$0\" | cut -d' ' -f1 | tr -d '\\n'", file}, {}, output);
+        const std::string hash = ReadWholeFile(output);
+        fs::remove(output);
+        return hash + "  ";
+    };
+    const std::string host = temporary.Host();
+    std::string physical;  // the root with its links resolved, as the install saw it
+    const auto outsider = [&] {
+        const std::string victim = temporary.HostPath("victim.txt");
+        WriteWholeFile(victim, "a file of the user's own");
+        return victim;
+    };
+    const std::vector<Case> cases = {
+        {"a line naming a file outside the root",
+         [&](const std::string& record) {
+             const std::string victim = outsider();
+             WriteWholeFile(record + ".files",
+                            ReadWholeFile(record + ".files") + hashLine(victim) + victim + "\n");
+             return victim;
+         },
+         [&] { return host + "/victim.txt lies outside the install's root " + host + "/prefix"; }},
+        {"a line climbing out of the root",
+         [&](const std::string& record) {
+             const std::string victim = outsider();
+             WriteWholeFile(record + ".files", ReadWholeFile(record + ".files") + hashLine(victim) +
+                                                   prefix + "/../victim.txt\n");
+             return victim;
+         },
+         [&] { return prefix + "/../victim.txt lies outside the install's root " + prefix; }},
+        {"a folder line outside the root",
+         [&](const std::string& record) {
+             const std::string empty = temporary.HostPath("empty");
+             fs::create_directory(empty);
+             WriteWholeFile(record + ".folders", ReadWholeFile(record + ".folders") + empty + "\n");
+             return empty;
+         },
+         [&] { return host + "/empty lies outside the install's root " + prefix; }},
+        {"an installed folder replaced by a link",
+         [&](const std::string&) {
+             const std::string elsewhere = temporary.HostPath("elsewhere");
+             const std::string docs = prefix + "/share/doc/oraculix";
+             fs::copy(docs, elsewhere);
+             fs::remove_all(docs);
+             fs::create_directory_symlink(elsewhere, docs);
+             return elsewhere + "/LICENSE";
+         },
+         [&] { return prefix + "/share/doc/oraculix is a link the install did not make"; }},
+        {"the root replaced by a link",
+         [&](const std::string&) {
+             const std::string elsewhere = temporary.HostPath("elsewhere");
+             fs::rename(prefix, elsewhere);
+             fs::create_directory_symlink(elsewhere, prefix);
+             return elsewhere + "/bin/oraculix";
+         },
+         [&] {
+             return prefix + " now leads to " + fs::canonical(host + "/elsewhere").string() +
+                    ", not to " + physical + " where the install went";
+         }},
+        {"a record root does not own, uninstalled as root",
+         [&](const std::string& record) {
+             RunToEnd("chown", {"65534", record + ".files"}, {}, temporary.HostPath("chown.txt"));
+             return prefix + "/bin/oraculix";
+         },
+         [&] { return RecordOf(prefix) + ".files is not root's own, so it may name any file"; },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.onlyAsRoot && geteuid() != 0) {
+            continue;
+        }
+        Install();
+        const std::string record = RecordOf(prefix);
+        ASSERT_NE(record, "");
+        physical = fs::canonical(prefix).string();
+        const std::string kept = c.change(record);
+        std::string removal;
+        EXPECT_EQ(Uninstall(removal), 1);
+        EXPECT_EQ(removal, "uninstall: " + c.said() + "; nothing removed\n");
+        EXPECT_TRUE(fs::exists(kept)) << kept;
+        EXPECT_TRUE(fs::is_regular_file(prefix + "/bin/oraculix"));
+        for (const char* extension : {".files", ".folders"}) {
+            fs::remove(record + extension);
+        }
+        for (const char* folder : {"prefix", "elsewhere", "empty"}) {
+            fs::remove_all(temporary.HostPath(folder));
+        }
+    }
+}
+
+// A root whose name would break the record's lines (a line break) or CMake's lists (a
+// semicolon) is refused before anything is installed.
+TEST_F(Installed, RootTheRecordCannotHoldIsRefused) {
+    prefix = temporary.HostPath("prefix");
+    for (const char* destination : {"line\nbreak", "semi;colon"}) {
+        SCOPED_TRACE(destination);
+        const std::string said = temporary.HostPath("install.txt");
+        EXPECT_NE(RunToEnd("cmake", {"--install", ORACULIX_BUILD_DIR, "--prefix", prefix},
+                           {{"DESTDIR", temporary.HostPath(destination)}}, said),
+                  0);
+        std::string shown = temporary.HostPath(destination);
+        if (const std::size_t at = shown.find('\n'); at != std::string::npos) {
+            shown.replace(at, 1, "\\n");
+        }
+        EXPECT_NE(ReadWholeFile(said).find(" install: DESTDIR \"" + shown +
+                                           "\" holds a line break or a semicolon, which the "
+                                           "uninstall record cannot hold; nothing installed\n"),
+                  std::string::npos)
+            << ReadWholeFile(said);
+        EXPECT_FALSE(fs::exists(temporary.HostPath(destination))) << "installed there";
+        EXPECT_EQ(RecordOf(temporary.HostPath(destination) + prefix), "");
+    }
 }
 
 }  // namespace
