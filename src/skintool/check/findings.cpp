@@ -75,24 +75,58 @@ std::size_t Utf8Length(const std::string& text, std::size_t at) {
 }
 
 auto SortKey(const Finding& f) {
-    return std::tie(f.file, f.line, f.severity, f.message);
+    return std::tie(f.file, f.line, f.column, f.severity, f.message);
+}
+
+// The words an instruction starts with in the kit's messages.
+const char* const kAdviceVerbs[] = {
+    "add",  "break", "convert", "delete",  "give",  "indent", "keep",   "leave",
+    "make", "move",  "name",    "pick",    "put",   "remove", "rename", "run",
+    "save", "set",   "shift",   "shorten", "split", "use",    "write",
+};
+
+bool StartsWithAdvice(const std::string& clause) {
+    for (const char* verb : kAdviceVerbs) {
+        const std::size_t length = std::char_traits<char>::length(verb);
+        if (clause.compare(0, length, verb) == 0 &&
+            (clause.size() == length || clause[length] == ' ')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text as a JSON string: quotes, backslashes and what Printable leaves escaped.
+std::string JsonString(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : Printable(text)) {
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string JsonNumberOrNull(std::int32_t value) {
+    return value > 0 ? std::to_string(value) : "null";
 }
 
 }  // namespace
 
 void Findings::Error(const std::string& file, std::int32_t line, const std::string& message) {
-    findings.push_back({file, line, Severity::Error, message});
+    findings.push_back({file, line, 0, Severity::Error, message});
 }
 
 void Findings::Warning(const std::string& file, std::int32_t line, const std::string& message) {
-    findings.push_back({file, line, Severity::Warning, message});
+    findings.push_back({file, line, 0, Severity::Warning, message});
 }
 
 void Findings::Note(const std::string& file, std::int32_t line, const std::string& message) {
-    findings.push_back({file, line, Severity::Note, message});
+    findings.push_back({file, line, 0, Severity::Note, message});
 }
 
-void Findings::Print(std::ostream& out) const {
+std::vector<Finding> Findings::Sorted() const {
     std::vector<Finding> sorted = findings;
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const Finding& a, const Finding& b) { return SortKey(a) < SortKey(b); });
@@ -100,18 +134,45 @@ void Findings::Print(std::ostream& out) const {
         std::unique(sorted.begin(), sorted.end(),
                     [](const Finding& a, const Finding& b) { return SortKey(a) == SortKey(b); }),
         sorted.end());
+    return sorted;
+}
+
+std::string Findings::Line(const Finding& f) {
+    std::string line = Printable(f.file);
+    if (f.line > 0) {
+        line += ':' + std::to_string(f.line);
+        if (f.column > 0) {
+            line += ':' + std::to_string(f.column);
+        }
+    }
+    return line + ": " + SeverityName(f.severity) + ": " + Printable(f.message);
+}
+
+void Findings::Print(std::ostream& out) const {
     int errors = 0;
     int warnings = 0;
-    for (const Finding& f : sorted) {
-        out << Printable(f.file);
-        if (f.line > 0) {
-            out << ':' << f.line;
-        }
-        out << ": " << SeverityName(f.severity) << ": " << Printable(f.message) << '\n';
+    for (const Finding& f : Sorted()) {
+        out << Line(f) << '\n';
         errors += f.severity == Severity::Error;
         warnings += f.severity == Severity::Warning;
     }
     out << Counted(errors, "error") << ", " << Counted(warnings, "warning") << '\n';
+}
+
+void Findings::PrintJson(std::ostream& out) const {
+    const std::vector<Finding> sorted = Sorted();
+    out << '[';
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const Finding& f = sorted[i];
+        const std::string fix = FixOf(f.message);
+        out << (i == 0 ? "\n" : ",\n") << "  {\"file\": " << JsonString(f.file)
+            << ", \"line\": " << JsonNumberOrNull(f.line)
+            << ", \"column\": " << JsonNumberOrNull(f.line > 0 ? f.column : 0)
+            << ", \"severity\": \"" << SeverityName(f.severity)
+            << "\", \"message\": " << JsonString(f.message)
+            << ", \"fix\": " << (fix.empty() ? "null" : JsonString(fix)) << '}';
+    }
+    out << (sorted.empty() ? "]\n" : "\n]\n");
 }
 
 int Findings::ErrorCount() const {
@@ -143,6 +204,37 @@ std::string Printable(const std::string& text) {
         i += length;
     }
     return shown;
+}
+
+std::int32_t EntryColumn(const std::string& line) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    return start == std::string::npos ? 1 : static_cast<std::int32_t>(start + 1);
+}
+
+std::string FixOf(const std::string& message) {
+    std::string text = message;
+    std::string named;
+    const std::string open = " (did you mean ";
+    if (const std::size_t at = text.rfind(open); at != std::string::npos &&
+                                                 text.size() >= at + open.size() + 2 &&
+                                                 text.compare(text.size() - 2, 2, "?)") == 0) {
+        named = text.substr(at + open.size(), text.size() - 2 - at - open.size());
+        text.erase(at);
+    }
+    // The last clause, after "; " or ": ", when it is an instruction.
+    std::string advice;
+    const std::size_t semicolon = text.rfind("; ");
+    const std::size_t colon = text.rfind(": ");
+    const std::size_t last = semicolon == std::string::npos ? colon
+                             : colon == std::string::npos   ? semicolon
+                                                            : std::max(semicolon, colon);
+    if (last != std::string::npos && StartsWithAdvice(text.substr(last + 2))) {
+        advice = text.substr(last + 2);
+    }
+    if (!named.empty()) {
+        advice += (advice.empty() ? "write " : "; or write ") + named;
+    }
+    return advice;
 }
 
 std::string NearestName(const std::string& name, const std::vector<std::string>& candidates) {

@@ -1,7 +1,9 @@
-// What check reports: findings as compilers print them, FILE:LINE: error|warning|note:
-// message, FILE relative to the skin folder, sorted by file and line, then a count of the
-// errors and warnings. No control character is ever printed: one that a skin file holds is
-// shown as \xNN, so a terminal never takes it as an escape.
+// What check reports: findings as compilers print them, FILE:LINE:COLUMN: error|warning|note:
+// message (FILE:LINE: where the column is not known, FILE: for the file as a whole), FILE
+// relative to the skin folder, sorted by file and line, then a count of the errors and
+// warnings; or the same findings as one JSON array (docs/check-findings.schema.json). No control
+// character is ever printed: one that a skin file holds is shown as \xNN, so a terminal never takes
+// it as an escape.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +17,8 @@ enum class Severity { Error, Warning, Note };
 
 struct Finding {
     std::string file;
-    std::int32_t line = 0;  // 0: the finding is about the file as a whole
+    std::int32_t line = 0;    // 0: the finding is about the file as a whole
+    std::int32_t column = 0;  // 1-based byte of the line where its entry starts; 0: not known
     Severity severity = Severity::Error;
     std::string message;
 };
@@ -29,6 +32,17 @@ class Findings {
 
     // Sorted, without repeats, then "N errors, M warnings" ("1 error" in the singular).
     void Print(std::ostream& out) const;
+    // The same findings, sorted and without repeats, as a JSON array of objects {file, line,
+    // column, severity, message, fix}; line, column and fix are null where there is none.
+    void PrintJson(std::ostream& out) const;
+    // The findings in the order Print prints them, without repeats.
+    std::vector<Finding> Sorted() const;
+    // The line Print prints for one finding, without its line end.
+    static std::string Line(const Finding& finding);
+    // Sets the column of every finding on a line that text gives for its file: lines(file,
+    // line) is that line's text, or null when it is not known.
+    template <typename LineText>
+    void PlaceColumns(const LineText& lines);
     int ErrorCount() const;
     int WarningCount() const;
     const std::vector<Finding>& All() const { return findings; }
@@ -36,6 +50,25 @@ class Findings {
   private:
     std::vector<Finding> findings;
 };
+
+// The 1-based byte where the entry of a line starts (after its leading blanks); 1 for a
+// line of blanks.
+std::int32_t EntryColumn(const std::string& line);
+
+template <typename LineText>
+void Findings::PlaceColumns(const LineText& lines) {
+    for (Finding& finding : findings) {
+        if (finding.line > 0 && finding.column == 0) {
+            if (const std::string* text = lines(finding.file, finding.line)) {
+                finding.column = EntryColumn(*text);
+            }
+        }
+    }
+}
+
+// The advice a message ends with, as an instruction ("write 0xFFE7A6", "split it"), or ""
+// when it gives none; a closing "(did you mean X?)" is the advice "write X".
+std::string FixOf(const std::string& message);
 
 // text with every control character (C0, DEL, and C1 as UTF-8 or as a lone byte) and every
 // byte that is not part of valid UTF-8 written as \xNN.
