@@ -60,115 +60,121 @@ struct Case {
 
 const Case kCases[] = {
     {"section typo", "OraculixMainForm.ini", "[CancelButton]", "[CancelButon]",
-     "OraculixMainForm.ini:20: error: unknown section [CancelButon]; the program never reads it, "
+     "OraculixMainForm.ini:20:1: error: unknown section [CancelButon]; the program never reads it, "
      "and every key of [CancelButton] takes its default, so there is no Cancel button to see or "
      "tap (did you mean [CancelButton]?)",
      1},
     {"font list section typo", "fonts.ini", "[fonts]", "[Fonts]",
-     "fonts.ini:1: error: unknown section [Fonts]; the program never reads it, and [fonts] is "
+     "fonts.ini:1:1: error: unknown section [Fonts]; the program never reads it, and [fonts] is "
      "read as empty, so no font loads and no text is drawn (did you mean [fonts]?)",
      1},
     {"key typo", "OraculixMainForm.ini", "resource=button", "resorce=button",
-     "OraculixMainForm.ini:24: error: unknown key `resorce` in [CancelButton]; the program ignores "
+     "OraculixMainForm.ini:24:1: error: unknown key `resorce` in [CancelButton]; the program "
+     "ignores "
      "it, and `resource` takes its default \"\" (did you mean `resource`?)",
      1},
     {"lowercase colour", "OraculixMainForm.ini", "0xFFE7A6", "0xffe7a6",
-     "OraculixMainForm.ini:18: error: `answerTextColor` in [MAIN]: `0xffe7a6` reads as 6 "
+     "OraculixMainForm.ini:18:1: error: `answerTextColor` in [MAIN]: `0xffe7a6` reads as 6 "
      "(hexadecimal digits must be uppercase); write 0xFFE7A6",
      1},
     {"colour as #RRGGBB", "OraculixMainForm.ini", "color=0xFFFFFF", "color=#FFFFFF",
-     "OraculixMainForm.ini:10: error: `color` in [LabelVersion]: `#FFFFFF` is a comment, so the "
+     "OraculixMainForm.ini:10:1: error: `color` in [LabelVersion]: `#FFFFFF` is a comment, so the "
      "value is empty and reads as 0; write 0xFFFFFF",
      1},
     {"letters in a number", "OraculixMainForm.ini", "y=48", "y=4B",
-     "OraculixMainForm.ini:22: error: `y` in [CancelButton]: `4B` is not a number; it reads as 4",
+     "OraculixMainForm.ini:22:1: error: `y` in [CancelButton]: `4B` is not a number; it reads as 4",
      1},
     {"region of three numbers", "resources.ini", "normal=0,0,19,9", "normal=0,0,19",
-     "resources.ini:5: error: `normal` in [button]: `0,0,19` holds 3 of the 4 numbers the program "
+     "resources.ini:5:1: error: `normal` in [button]: `0,0,19` holds 3 of the 4 numbers the "
+     "program "
      "reads here, so the region is 0, 0, 0, 0; write 4 numbers separated by commas",
      1},
     {"region outside its bitmap", "resources.ini", "normal=0,0,19,9", "normal=0,0,20,9",
-     "resources.ini:5: error: region `normal` (0, 0, 20, 9) is not inside the 20x10 bitmap of "
+     "resources.ini:5:1: error: region `normal` (0, 0, 20, 9) is not inside the 20x10 bitmap of "
      "[button]; what lies outside is not drawn (right and bottom are inclusive: at most 19, 9)",
      1},
     {"missing bitmap", "resources.ini", "fileName=button.bmp", "fileName=buton.bmp",
-     "resources.ini:4: error: `buton.bmp`: no such file; the resource [button] is left out and "
+     "resources.ini:4:1: error: `buton.bmp`: no such file; the resource [button] is left out and "
      "nothing is drawn for it",
      1},
     {"font name typo", "OraculixMainForm.ini", "font=font_default", "font=font_defualt",
-     "OraculixMainForm.ini:4: error: `font` in [Form]: no font `font_defualt` in fonts.ini, so "
+     "OraculixMainForm.ini:4:1: error: `font` in [Form]: no font `font_defualt` in fonts.ini, so "
      "the text in it is not drawn (did you mean `font_default`?)",
      1},
     {"resource name typo", "OraculixMainForm.ini", "resource=button", "resource=buton",
-     "OraculixMainForm.ini:24: error: `resource` in [CancelButton]: no resource `buton` in "
+     "OraculixMainForm.ini:24:1: error: `resource` in [CancelButton]: no resource `buton` in "
      "resources.ini, so nothing is drawn from it (did you mean `button`?)",
      1},
     {"font type", "font_main.ini", "fontType=fixed", "fontType=Fixed",
-     "font_main.ini:2: error: fontType `Fixed` is not a kind of font the program knows, so the "
+     "font_main.ini:2:1: error: fontType `Fixed` is not a kind of font the program knows, so the "
      "font `font_main` is left out and no answer is drawn at all (did you mean `fixed`?)",
      1},
     {"button off screen", "OraculixMainForm.ini", "x=10", "x=30",
-     "OraculixMainForm.ini:21: error: the Cancel button (30, 48, 49, 57) lies partly off the "
+     "OraculixMainForm.ini:21:1: error: the Cancel button (30, 48, 49, 57) lies partly off the "
      "40x60 screen, so what lies off it is not seen or tapped; move it inside 0, 0, 39, 59",
      1},
     {"answer too wide", "current.mui", "a1=Yes", "a1=Yes, beyond all doubt",
-     "current.mui:4: error: the answer `a1` is 42 pixels wide, the answer area 40x30, so its "
+     "current.mui:4:1: error: the answer `a1` is 42 pixels wide, the answer area 40x30, so its "
      "sides are cut off; break it with & or shorten it",
      1},
     {"UTF-8 answer", "current.mui", "a1=Yes", "a1=Sí",
-     "current.mui:4: warning: the file is UTF-8, but the program reads Windows-1252, so `í` "
+     "current.mui:4:1: warning: the file is UTF-8, but the program reads Windows-1252, so `í` "
      "shows as `Ã\xC2\xAD`; convert it with `oraculix-skin answers`",
      0},
     {"byte-order mark", "OraculixMainForm.ini", "[Form]", "\xEF\xBB\xBF[Form]",
-     "OraculixMainForm.ini:1: warning: UTF-8 byte-order mark: the program reads it as part of the "
+     "OraculixMainForm.ini:1:1: warning: UTF-8 byte-order mark: the program reads it as part of "
+     "the "
      "first line, so that line is lost; save the file without it",
      1},
     {"tab before a key", "OraculixMainForm.ini", "x=10", "\tx=10",
-     "OraculixMainForm.ini:21: error: tab before the key `x`: the tab is part of the name, so the "
+     "OraculixMainForm.ini:21:2: error: tab before the key `x`: the tab is part of the name, so "
+     "the "
      "program ignores the key and `x` takes its default 0; indent with spaces or not at all",
      1},
     {"key in another case in resources.ini", "resources.ini", "fileName=button.bmp",
      "filename=button.bmp",
-     "resources.ini:4: error: unknown key `filename` in [button]; the program ignores it and finds "
+     "resources.ini:4:1: error: unknown key `filename` in [button]; the program ignores it and "
+     "finds "
      "no `fileName`, so the resource `button` is left out and nothing is drawn from it (did you "
      "mean `fileName`?)",
      1},
     {"colour without 0x", "OraculixMainForm.ini", "color=0x101010", "color=E6DCFF",
-     "OraculixMainForm.ini:25: error: `color` in [CancelButton]: `E6DCFF` is not a number; it "
+     "OraculixMainForm.ini:25:1: error: `color` in [CancelButton]: `E6DCFF` is not a number; it "
      "reads as 0; a colour is one hexadecimal number: write 0xE6DCFF",
      1},
     {"colour as red, green, blue", "OraculixMainForm.ini", "color=0x101010", "color=255,241,204",
-     "OraculixMainForm.ini:25: error: `color` in [CancelButton]: `255,241,204` is not a number; it "
+     "OraculixMainForm.ini:25:1: error: `color` in [CancelButton]: `255,241,204` is not a number; "
+     "it "
      "reads as 255; a colour is one hexadecimal number: write 0xFFF1CC",
      1},
     {"colour key misspelt", "OraculixMainForm.ini", "answerTextColor=", "answerTextColour=",
-     "OraculixMainForm.ini:18: error: unknown key `answerTextColour` in [MAIN]; the program "
+     "OraculixMainForm.ini:18:1: error: unknown key `answerTextColour` in [MAIN]; the program "
      "ignores it, and `answerTextColor` takes its default 0xFFFFFF (did you mean "
      "`answerTextColor`?)",
      1},
     {"region of letters", "resources.ini", "normal=0,0,19,9", "normal=abc",
-     "resources.ini:5: error: `normal` in [button]: `abc` holds 1 of the 4 numbers the program "
+     "resources.ini:5:1: error: `normal` in [button]: `abc` holds 1 of the 4 numbers the program "
      "reads here, and `abc` is not a number, so the region is 0, 0, 0, 0; write 4 numbers "
      "separated by commas",
      1},
     {"UTF-8 quotation mark", "current.mui", "a1=Yes", "a1=\xE2\x80\x9DYes",
-     "current.mui:4: warning: the file is UTF-8, but the program reads Windows-1252, so "
+     "current.mui:4:1: warning: the file is UTF-8, but the program reads Windows-1252, so "
      "`\xE2\x80\x9D` "
      "shows as `\xC3\xA2\xE2\x82\xAC\\x9D`; convert it with `oraculix-skin answers`",
      0},
     {"button text wider than the button", "OraculixMainForm.ini", "text=OK", "text=Cancel it all",
-     "OraculixMainForm.ini:23: warning: the button text `Cancel it all` is 26 pixels wide in "
+     "OraculixMainForm.ini:23:1: warning: the button text `Cancel it all` is 26 pixels wide in "
      "font_default; the button holds 20, so both its ends are cut off; make the font smaller "
      "(`oraculix-skin font FACE.ttf DIR/font_default --size PX`), floating (`--floating` gives "
      "each character its own width) or the text shorter",
      0},
     {"version label taller than the label", "OraculixMainForm.ini", "height=4", "height=1",
-     "current.mui:2: warning: the version label `v.0.4 Test` is 2 pixels high in font_default; "
+     "current.mui:2:1: warning: the version label `v.0.4 Test` is 2 pixels high in font_default; "
      "the label holds 1, so its top and bottom are cut off; make the font smaller (`oraculix-skin "
      "font FACE.ttf DIR/font_default --size PX`) or the label taller (`height`)",
      0},
     {"effect time zero", "OraculixMainForm.ini", "answerEffectTime=400", "answerEffectTime=0",
-     "OraculixMainForm.ini:19: warning: answerEffectTime 0: answers show at once, without fading "
+     "OraculixMainForm.ini:19:1: warning: answerEffectTime 0: answers show at once, without fading "
      "in; the shipped skins use 800",
      0},
 };
@@ -208,16 +214,17 @@ TEST(Check, ReportsWhatWholeFilesDo) {
         {"empty form file", "OraculixMainForm.ini", "",
          "OraculixMainForm.ini: error: empty file; every setting in it takes its default"},
         {"CR-only line ends", "current.mui", "[MAIN]\rName=Test\r[ANSWERS]\ra1=Yes\r",
-         "current.mui:1: warning: CR-only line ends: the program reads the file as one long line; "
+         "current.mui:1:1: warning: CR-only line ends: the program reads the file as one long "
+         "line; "
          "save it with LF or CR LF line ends"},
         {"long line", "current.mui",
          "[MAIN]\nName=Test\n# " + std::string(300, 'x') + "\n[ANSWERS]\na1=Yes\n",
-         "current.mui:3: warning: line longer than 254 bytes; the program reads it in pieces of "
+         "current.mui:3:1: warning: line longer than 254 bytes; the program reads it in pieces of "
          "255 bytes, each taken as a line of its own: split it"},
         {"repeated key", "resources.ini",
          "[background]\nfileName=background.bmp\n[button]\nfileName=button.bmp\n"
          "normal=0,0,19,9\nnormal=0,0,5,5\n",
-         "resources.ini:6: warning: key `normal` is repeated in [button]; the program keeps the "
+         "resources.ini:6:1: warning: key `normal` is repeated in [button]; the program keeps the "
          "first (line 5) and ignores this one"},
         {"font picture of 24 bits", "font_main.bmp",
          testing_support::BmpTrueColor(32, 32, std::vector<std::uint32_t>(32 * 32, 0xFFFFFF)),
@@ -228,17 +235,19 @@ TEST(Check, ReportsWhatWholeFilesDo) {
          "answer.wav: warning: SDL cannot play it"},
         {"language file whose name is too wide", "languages/xx.mui",
          "[MAIN]\nName=Far too long a name\n[ANSWERS]\na1=Yes\n",
-         "languages/xx.mui:2: warning: the version label `v.0.4 Far too long a name` is 50 pixels "
+         "languages/xx.mui:2:1: warning: the version label `v.0.4 Far too long a name` is 50 "
+         "pixels "
          "wide in font_default; the label holds 40, so both its ends are cut off; make the font "
          "smaller (`oraculix-skin font FACE.ttf DIR/font_default --size PX`), floating "
          "(`--floating` gives each character its own width) or the Name shorter\n"},
         {"language file with a long answer", "languages/xx.mui",
          "[MAIN]\nName=X\n[ANSWERS]\na1=Yes\na2=Yes, beyond all doubt\n",
-         "languages/xx.mui:5: error: the answer `a2` is 42 pixels wide, the answer area 40x30, so "
+         "languages/xx.mui:5:1: error: the answer `a2` is 42 pixels wide, the answer area 40x30, "
+         "so "
          "its sides are cut off; break it with & or shorten it\n"},
         {"black pixels under colour key 0", "button.bmp",
          testing_support::BmpTrueColor(20, 10, std::vector<std::uint32_t>(20 * 10, 0)),
-         "OraculixMainForm.ini:20: warning: the colour key of the Cancel button is 0 (black) and "
+         "OraculixMainForm.ini:20:1: warning: the colour key of the Cancel button is 0 (black) and "
          "its bitmap has 200 black pixels, which are not drawn; set transparentColor to a colour "
          "the picture does not use, such as 0xFF00FF"},
     };
@@ -263,7 +272,8 @@ TEST(Check, MetricsOfAFloatingFont) {
     };
     const MetricsCase cases[] = {
         {"fewer records than the answers use", testing_support::RcsFile(3, Glyphs(3, {0, 0, 1, 1})),
-         "current.mui:4: error: the answer `a1` holds `Y` (code 89), but font_main.rcs has only 3 "
+         "current.mui:4:1: error: the answer `a1` holds `Y` (code 89), but font_main.rcs has only "
+         "3 "
          "records, so it has no rectangle of its own; make the font with `oraculix-skin font`"},
         {"records outside the picture",
          testing_support::RcsFile(255, Glyphs(255, {30, 30, 40, 31})),
@@ -294,7 +304,7 @@ TEST(Check, MissingFilesAndPicturesOfOtherFormats) {
         << result.out;
     EXPECT_NE(result.out.find("answer.wav: error: no such file; no sound plays on an answer"),
               std::string::npos);
-    EXPECT_NE(result.out.find("resources.ini:4: error: `button.bmp` is a PNG picture, which the "
+    EXPECT_NE(result.out.find("resources.ini:4:1: error: `button.bmp` is a PNG picture, which the "
                               "program does not load here; the resource [button] is left out and "
                               "nothing is drawn for it: convert it with `oraculix-skin picture "
                               "button.bmp button.bmp`"),
@@ -309,7 +319,7 @@ TEST(Check, ARegionOfLettersIsOneFinding) {
     WriteSkin(folder);
     Change(folder, "resources.ini", "normal=0,0,19,9", "normal=abc");
     EXPECT_EQ(Check(folder).out,
-              "resources.ini:5: error: `normal` in [button]: `abc` holds 1 of the 4 numbers the "
+              "resources.ini:5:1: error: `normal` in [button]: `abc` holds 1 of the 4 numbers the "
               "program reads here, and `abc` is not a number, so the region is 0, 0, 0, 0; write "
               "4 numbers separated by commas\n1 error, 0 warnings\n");
 }
@@ -350,12 +360,12 @@ TEST(Check, TheDefaultScreenIsTheProgramsOwn) {
         const char* finding;
     } cases[] = {
         {"smaller background", 200, 300, "x=10",
-         "OraculixMainForm.ini:2: warning: the background is 200x300, the screen 240x320: the "
+         "OraculixMainForm.ini:2:1: warning: the background is 200x300, the screen 240x320: the "
          "program draws it at the top left corner, so the rest of the screen stays black; make "
          "the picture 240x320 (or check the skin with --screen 200x300 if it is made for that "
          "screen)\n0 errors, 1 warning\n"},
         {"larger background", 480, 640, "x=10",
-         "OraculixMainForm.ini:2: warning: the background is 480x640, the screen 240x320: the "
+         "OraculixMainForm.ini:2:1: warning: the background is 480x640, the screen 240x320: the "
          "program draws it at the top left corner, so what lies past 240x320 is cut off; make the "
          "picture 240x320 (or check the skin with --screen 480x640 if it is made for that "
          "screen)\n0 errors, 1 warning\n"},
@@ -388,10 +398,10 @@ TEST(Check, AFileNamedInAnotherCaseIsReadAndChecked) {
     Change(folder, "resources.ini", "fileName=button.bmp", "fileName=Button.BMP");
     folder.Write("button.bmp", "\x89PNG\r\n\x1A\nrest of a picture");
     const Result result = Check(folder);
-    EXPECT_NE(result.out.find("oraculixmainform.ini:6: error: the version label"),
+    EXPECT_NE(result.out.find("oraculixmainform.ini:6:1: error: the version label"),
               std::string::npos)
         << result.out;
-    EXPECT_NE(result.out.find("resources.ini:4: error: `button.bmp` is a PNG picture"),
+    EXPECT_NE(result.out.find("resources.ini:4:1: error: `button.bmp` is a PNG picture"),
               std::string::npos)
         << result.out;
 }
@@ -408,8 +418,9 @@ TEST(Check, FindingsAreSortedByFileAndLineThenCounted) {
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line.substr(0, line.find(": ")));
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"OraculixMainForm.ini:2", "OraculixMainForm.ini:22",
-                                               "current.mui:4", "2 errors, 1 warning"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"OraculixMainForm.ini:2:1", "OraculixMainForm.ini:22:1",
+                                        "current.mui:4:1", "2 errors, 1 warning"}));
 }
 
 TEST(Check, BadUseIsAUsageError) {

@@ -46,6 +46,11 @@ std::string SectionLabel(const std::string& section);
 // open, in the order of their names.
 std::vector<IniDocument> ReadLanguageFiles(const SkinSession& session);
 
+// Every finding of the skin in folder, laid out on requested (or, with width 0, on the
+// screen ProgramScreen picks, which a note names), with the column of each finding on a
+// line of a file that was read.
+Findings CheckSkin(const std::string& folder, ScreenSize requested);
+
 // The parts of check, each adding its findings.
 void CheckIniFiles(CheckContext& context);
 void CheckSkinFiles(CheckContext& context);

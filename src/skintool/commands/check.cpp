@@ -7,25 +7,31 @@ namespace skintool {
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: oraculix-skin check DIR [--screen WxH]\n"
+    "Usage: oraculix-skin check DIR [--screen WxH] [--format=text|json] [--werror]\n"
     "\n"
     "Reads the skin in DIR as the program reads it and reports every problem, one line each,\n"
-    "as FILE:LINE: error: ... or FILE:LINE: warning: ..., sorted, then a count.\n"
+    "as FILE:LINE:COLUMN: error: ... or FILE:LINE:COLUMN: warning: ... (FILE:LINE: where no\n"
+    "column applies, FILE: for a file as a whole), sorted, then a count.\n"
     "Errors are what the program leaves out or does not read as meant; warnings are what it\n"
     "allows but an author rarely means.\n"
     "\n"
-    "  --screen WxH  the screen to lay the skin out on (default: 240x320, the program's own,\n"
-    "                or 480x640 for a skin laid out for that screen only, which is noted)\n"
-    "  --help        show this help\n"
+    "  --screen WxH   the screen to lay the skin out on (default: 240x320, the program's own,\n"
+    "                 or 480x640 for a skin laid out for that screen only, which is noted)\n"
+    "  --format=json  the findings as one JSON array of objects with file, line, column,\n"
+    "                 severity, message and fix (null where none applies), for editors and\n"
+    "                 CI; no count line\n"
+    "  --werror       warnings fail too (exit status 1), for CI\n"
+    "  --help         show this help\n"
     "\n"
-    "Exit status: 0 without errors (warnings allowed), 1 with errors, 2 for a usage error or\n"
-    "a DIR that cannot be read.\n";
+    "Exit status: 0 without errors (warnings allowed unless --werror), 1 with errors, 2 for a\n"
+    "usage error or a DIR that cannot be read.\n";
 
 }  // namespace
 
 int RunCheck(const Args& args, const Io& io) {
     Arguments parsed;
-    if (const int status = parsed.ParseCommand(args, {"--screen"}, {}, "check", kHelp, io);
+    if (const int status =
+            parsed.ParseCommand(args, {"--screen", "--format"}, {"--werror"}, "check", kHelp, io);
         status != kGoOn) {
         return status;
     }
@@ -37,24 +43,24 @@ int RunCheck(const Args& args, const Io& io) {
         !ParseSize(parsed.Value("--screen"), requested.width, requested.height)) {
         return UsageError(io, "check", "--screen takes WIDTHxHEIGHT, such as 240x320");
     }
+    const std::string format = parsed.Has("--format") ? parsed.Value("--format") : "text";
+    if (format != "text" && format != "json") {
+        return UsageError(io, "check", "--format takes text or json, not '" + format + "'");
+    }
     const std::string folder = parsed.positional[0];
     if (!IsReadableFolder(folder)) {
         io.err << "oraculix-skin check: " << folder << ": not a folder that can be read\n";
         return kUsage;
     }
-    SkinSession session(folder, ProgramScreen(folder, requested));
-    Findings findings;
-    CheckContext context(session, findings);
-    if (!parsed.Has("--screen")) {
-        NoteScreen(context);
+    const Findings findings = CheckSkin(folder, requested);
+    if (format == "json") {
+        findings.PrintJson(io.out);
+    } else {
+        findings.Print(io.out);
     }
-    CheckSkinFiles(context);
-    CheckIniFiles(context);
-    CheckNames(context);
-    CheckLayout(context);
-    CheckTexts(context);
-    findings.Print(io.out);
-    return findings.ErrorCount() > 0 ? kFailed : kClean;
+    const bool failed =
+        findings.ErrorCount() > 0 || (parsed.Has("--werror") && findings.WarningCount() > 0);
+    return failed ? kFailed : kClean;
 }
 
 }  // namespace skintool
