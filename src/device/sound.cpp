@@ -9,20 +9,13 @@
 #include "device/setup/paths.h"
 #include "device/wave.h"
 
-namespace {
-
-// Far more than any answer sound; a larger file is refused rather than read whole.
-constexpr std::size_t kLargestWaveFile = 16 * 1024 * 1024;
-
-}  // namespace
-
 BOOL PlaySoundW(LPCWSTR sound, HMODULE, DWORD flags) {
     if (sound == nullptr || (flags & SND_FILENAME) == 0) {
         return FALSE;
     }
     const std::string hostPath = device::HostPath(sound);
     std::vector<std::uint8_t> wave;
-    if (device::ReadWholeHostFile(hostPath, kLargestWaveFile, wave)) {
+    if (device::ReadWholeHostFile(hostPath, device::kLargestWaveFile, wave)) {
         wave.resize(device::WaveLength(wave.data(), wave.size()));
     }
     return backend::PlayWave(hostPath, wave) ? TRUE : FALSE;
