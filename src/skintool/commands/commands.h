@@ -22,5 +22,6 @@ int RunFont(const Args& args, const Io& io);
 int RunAnswers(const Args& args, const Io& io);
 int RunNew(const Args& args, const Io& io);
 int RunLanguage(const Args& args, const Io& io);
+int RunSound(const Args& args, const Io& io);
 
 }  // namespace skintool

@@ -20,7 +20,10 @@ constexpr char kHelp[] =
     "                                  a bitmap font from a TrueType or OpenType face\n"
     "  answers IN.txt OUT.mui --name NAME [--fit DIR]\n"
     "                                  a language file from UTF-8 text, one answer a line\n"
-    "  new DIR [--vga]                 a new skin folder, a copy of a shipped skin\n"
+    "  sound IN OUT.wav                any sound file to a .wav the program plays\n"
+    "  new DIR [--vga | --screen WxH] [--blank]\n"
+    "                                  a new skin folder, a copy of a shipped skin or a\n"
+    "                                  minimal one\n"
     "  language add CODE IN.txt --name NAME [--skin DIR | --user]\n"
     "                                  a new language, made, measured and installed\n"
     "\n"
@@ -34,7 +37,7 @@ const std::map<std::string, Command>& Commands() {
     static const std::map<std::string, Command> commands = {
         {"check", RunCheck},     {"preview", RunPreview},   {"reveal", RunReveal},
         {"picture", RunPicture}, {"font", RunFont},         {"answers", RunAnswers},
-        {"new", RunNew},         {"language", RunLanguage},
+        {"new", RunNew},         {"language", RunLanguage}, {"sound", RunSound},
     };
     return commands;
 }
