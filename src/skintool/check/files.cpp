@@ -2,6 +2,8 @@
 // does not load, fonts it leaves out and a sound SDL cannot play.
 #include <SDL.h>
 
+#include <cctype>
+
 #include "device/gdi.h"
 #include "device/host/host.h"
 #include "device/host/text.h"
@@ -259,11 +261,51 @@ void CheckFonts(CheckContext& context) {
 
 // --- sound -----------------------------------------------------------------------------------
 
+std::string Lowered(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// A file beside the sound, of the same name but another sound format ("answer.mp3" for
+// "answer.wav"), that `oraculix-skin sound` converts; "" when there is none.
+std::string SoundOfAnotherFormat(const std::string& hostPath) {
+    const std::size_t slash = hostPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
+    const std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+    const std::string stem = Lowered(name.substr(0, name.rfind('.')));
+    std::vector<std::string> entries;
+    if (!device::host::ReadFolder(folder, entries)) {
+        return "";
+    }
+    for (const std::string& entry : entries) {
+        const std::size_t dot = entry.rfind('.');
+        if (dot == std::string::npos || Lowered(entry.substr(0, dot)) != stem) {
+            continue;
+        }
+        const std::string extension = Lowered(entry.substr(dot + 1));
+        for (const char* sound : {"mp3", "ogg", "oga", "opus", "flac", "aif", "aiff", "au"}) {
+            if (extension == sound && IsRegularFile(folder + "/" + entry)) {
+                return entry;
+            }
+        }
+    }
+    return "";
+}
+
 void CheckSound(CheckContext& context) {
     const std::string hostPath = device::HostPath(context.Form().soundPath);
     const std::string file = context.session.Relative(hostPath);
     if (!IsRegularFile(hostPath)) {
-        context.findings.Error(file, 0, WhyMissing(hostPath) + "; no sound plays on an answer");
+        const std::string other = SoundOfAnotherFormat(hostPath);
+        const std::string name = hostPath.substr(hostPath.rfind('/') + 1);
+        context.findings.Error(
+            file, 0,
+            WhyMissing(hostPath) + "; no sound plays on an answer" +
+                (other.empty() ? ""
+                               : "; convert " + other + " with `oraculix-skin sound " + other +
+                                     " " + name + "`"));
         return;
     }
     SDL_AudioSpec spec;
@@ -272,7 +314,9 @@ void CheckSound(CheckContext& context) {
     if (SDL_LoadWAV(hostPath.c_str(), &spec, &samples, &length) == nullptr) {
         context.findings.Warning(file, 0,
                                  std::string("SDL cannot play it (") + SDL_GetError() +
-                                     "), so no sound plays on an answer; write a PCM WAVE file");
+                                     "), so no sound plays on an answer; convert it with "
+                                     "`oraculix-skin sound " +
+                                     file + " " + file + "`");
         return;
     }
     SDL_FreeWAV(samples);
