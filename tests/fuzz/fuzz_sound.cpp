@@ -10,6 +10,14 @@
 #include "fuzz/fuzz_files.h"
 #include "fuzz/fuzz_kit.h"
 
+// libvorbis, under libsndfile, leaks its stream information when an Ogg file's headers are
+// broken (libsndfile/libsndfile#922, open): a few KiB once per refused file of a command
+// that then ends. The leak checker leaves what libvorbis itself allocated; every other leak
+// is still a finding.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libvorbis.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::WriteFile("in.sound", std::string_view(reinterpret_cast<const char*>(data), size));
     const std::string in = fuzz::Folder() + "/in.sound";
