@@ -439,8 +439,8 @@ TEST(Kit, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.out, "oraculix-skin " ORACULIX_VERSION "\n");
     EXPECT_EQ(version.status, 0);
     const Result help = Kit({"--help"});
-    for (const char* command :
-         {"check", "preview", "reveal", "picture", "font", "answers", "new", "language"}) {
+    for (const char* command : {"check", "preview", "reveal", "picture", "font", "answers", "new",
+                                "language", "sound", "watch"}) {
         EXPECT_NE(help.out.find(std::string("  ") + command + " "), std::string::npos) << command;
         const Result own = Kit({"help", command});
         EXPECT_EQ(own.status, 0) << command;

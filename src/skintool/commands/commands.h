@@ -23,5 +23,6 @@ int RunAnswers(const Args& args, const Io& io);
 int RunNew(const Args& args, const Io& io);
 int RunLanguage(const Args& args, const Io& io);
 int RunSound(const Args& args, const Io& io);
+int RunWatch(const Args& args, const Io& io);
 
 }  // namespace skintool

@@ -14,6 +14,7 @@ constexpr char kHelp[] =
     "Commands:\n"
     "  check DIR                       report every problem of the skin in DIR\n"
     "  preview DIR OUT.png [options]   the frame the program shows for the skin\n"
+    "  watch DIR [OUT.png] [options]   check and preview the skin again on every change\n"
     "  reveal DIR OUT.png [options]    every frame of an answer's reveal, side by side\n"
     "  picture IN OUT.bmp              any picture to a .bmp the program loads\n"
     "  font FONT.ttf DIR/NAME --size PX (--fixed | --floating)\n"
@@ -38,6 +39,7 @@ const std::map<std::string, Command>& Commands() {
         {"check", RunCheck},     {"preview", RunPreview},   {"reveal", RunReveal},
         {"picture", RunPicture}, {"font", RunFont},         {"answers", RunAnswers},
         {"new", RunNew},         {"language", RunLanguage}, {"sound", RunSound},
+        {"watch", RunWatch},
     };
     return commands;
 }
