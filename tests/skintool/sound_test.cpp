@@ -166,6 +166,23 @@ TEST(SoundCommand, EveryFormatBecomesTheWaveTheDevicePlays) {
     }
 }
 
+TEST(SoundCommand, FloatSamplesBeyondAnyLevelAreClampedAndNotANumberIsSilence) {
+    TempFolder folder;
+    const std::string in = folder.Host() + "/odd.wav";
+    SF_INFO info{};
+    info.samplerate = 8000;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    SNDFILE* file = sf_open(in.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    const float samples[] = {std::nanf(""), HUGE_VALF, -HUGE_VALF, 2.0f, -2.0f, 0.5f};
+    sf_writef_float(file, samples, 6);
+    sf_close(file);
+    const std::string out = folder.Host() + "/answer.wav";
+    ASSERT_EQ(Kit({"sound", in, out}).status, 0);
+    EXPECT_EQ(ReadWave(out).samples, (std::vector<short>{0, 32767, -32768, 32767, -32768, 16384}));
+}
+
 TEST(SoundCommand, ASoundPastTheDevicesLimitIsRefusedSayingHowLongItMayBe) {
     TempFolder folder;
     const std::string in = folder.Host() + "/long.flac";

@@ -66,9 +66,13 @@ std::string FormatName(int format) {
     return info.name;
 }
 
-// A sample of -1 to 1 (a float file may hold more) as 16 bits; a 16-bit source comes back
-// as it was, since libsndfile reads it as s / 32768.
+// A sample of -1 to 1 (a float file may hold more, or less than a number) as 16 bits; a 16-bit
+// source comes back as it was, since libsndfile reads it as s / 32768.
 std::int16_t To16(float value) {
+    // A float file may hold anything: not-a-number is silence, infinities the loudest.
+    if (std::isnan(value)) {
+        return 0;
+    }
     const float scaled = std::nearbyint(value * 32768.0f);
     return static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
 }
