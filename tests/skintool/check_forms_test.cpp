@@ -13,11 +13,6 @@
 namespace skintool_test {
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 json_test::Value Parsed(const std::string& text) {
     json_test::Value value;
     json_test::Reader reader(text);
@@ -29,7 +24,7 @@ json_test::Value Schema() {
     const char* source = std::getenv("ORACULIX_SOURCE_DIR");
     EXPECT_NE(source, nullptr);
     return Parsed(
-        ReadText(std::string(source ? source : ".") + "/docs/check-findings.schema.json"));
+        ReadHostFile(std::string(source ? source : ".") + "/docs/check-findings.schema.json"));
 }
 
 // A skin with a finding of each kind check prints: a whole-file warning (a sound SDL cannot

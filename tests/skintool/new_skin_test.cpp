@@ -17,19 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::int32_t I32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        value |= std::uint32_t{static_cast<unsigned char>(bytes.at(at + i))} << (8 * i);
-    }
-    return static_cast<std::int32_t>(value);
-}
-
 // Runs the kit's program (which finds the shipped skins beside itself) with its standard
 // output in out.
 int Tool(const std::vector<std::string>& args, const std::string& out) {
@@ -57,13 +44,13 @@ TEST(New, ABlankSkinChecksCleanOnItsScreen) {
             args.insert(args.end(), {"--screen", c.screen});
         }
         ASSERT_EQ(Tool(args, folder.Host() + "/out.txt"), 0) << c.screen;
-        const std::string said = ReadBytes(folder.Host() + "/out.txt");
+        const std::string said = ReadHostFile(folder.Host() + "/out.txt");
         const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
         EXPECT_EQ(Kit({"check", made, "--screen", size}).out, "0 errors, 0 warnings\n") << c.screen;
-        const std::string background = ReadBytes(made + "/background.bmp");
+        const std::string background = ReadHostFile(made + "/background.bmp");
         ASSERT_GE(background.size(), 26u) << c.screen;
-        EXPECT_EQ(I32(background, bmp::kWidth), c.width) << c.screen;
-        EXPECT_EQ(I32(background, bmp::kHeight), c.height) << c.screen;
+        EXPECT_EQ(static_cast<std::int32_t>(U32At(background, bmp::kWidth)), c.width) << c.screen;
+        EXPECT_EQ(static_cast<std::int32_t>(U32At(background, bmp::kHeight)), c.height) << c.screen;
         // One answer, and the screen the program must be told of named where it is not its own.
         std::ifstream answers(made + "/current.mui");
         int count = 0;
@@ -83,8 +70,8 @@ TEST(New, TheScreenPicksTheShippedSkin) {
     // The VGA skin's own files: the same background as the shipped one.
     const char* source = std::getenv("ORACULIX_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
-    EXPECT_EQ(ReadBytes(made + "/background.bmp"),
-              ReadBytes(std::string(source) + "/skins/vga/background.bmp"));
+    EXPECT_EQ(ReadHostFile(made + "/background.bmp"),
+              ReadHostFile(std::string(source) + "/skins/vga/background.bmp"));
 }
 
 TEST(New, ScreensItCannotMakeAreUsageErrors) {

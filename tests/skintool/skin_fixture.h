@@ -2,6 +2,9 @@
 // of 2x2 cells and two answers, clean for check. Cases change one file of it.
 #pragma once
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,6 +84,21 @@ inline Result Kit(const std::vector<std::string>& args) {
     std::ostringstream err;
     const int status = skintool::RunKit(args, skintool::Io{out, err});
     return {status, out.str(), err.str()};
+}
+
+// The bytes of a host file; empty when there is none.
+inline std::string ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The little-endian 32-bit number at bytes[at].
+inline std::uint32_t U32At(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        value |= std::uint32_t{static_cast<unsigned char>(bytes.at(at + i))} << (8 * i);
+    }
+    return value;
 }
 
 }  // namespace skintool_test

@@ -18,19 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::uint32_t U32At(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        value |= std::uint32_t{static_cast<unsigned char>(bytes.at(at + i))} << (8 * i);
-    }
-    return value;
-}
-
 std::uint16_t U16At(const std::string& bytes, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(at)) |
                                       static_cast<unsigned char>(bytes.at(at + 1)) << 8);
@@ -86,7 +73,7 @@ struct Wave {
 
 // The file as the device takes it: whole, by its own rules, and loaded by SDL.
 Wave ReadWave(const std::string& path) {
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadHostFile(path);
     Wave wave;
     EXPECT_LE(bytes.size(), device::kLargestWaveFile);
     EXPECT_EQ(device::WaveLength(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
@@ -196,7 +183,7 @@ TEST(SoundCommand, ASoundPastTheDevicesLimitIsRefusedSayingHowLongItMayBe) {
                               "16 MiB, which hold 87.4 s of stereo at 48000 frames a second"),
               std::string::npos)
         << result.err;
-    EXPECT_EQ(ReadBytes(out), "the old file");
+    EXPECT_EQ(ReadHostFile(out), "the old file");
     // Just inside the limit it converts.
     WriteTone(in, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 2, 48000 * 87);
     EXPECT_EQ(Kit({"sound", in, out}).status, 0);

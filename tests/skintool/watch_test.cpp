@@ -18,11 +18,6 @@
 namespace skintool_test {
 namespace {
 
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The top left pixel of a PNG as 0xRRGGBB; -1 while there is no picture that reads.
 long TopLeft(const std::string& path) {
     png_image image{};
@@ -122,29 +117,29 @@ TEST(Watch, AChangedFileIsCheckedAgainAndItsPreviewRewritten) {
             args.push_back("--poll");
         }
         Watching watching(args, log);
-        ASSERT_TRUE(Within([&] { return TopLeft(preview) == 0xFF0000; })) << ReadText(log);
-        EXPECT_NE(ReadText(log).find(poll ? "(a look once a second)" : "(inotify)"),
+        ASSERT_TRUE(Within([&] { return TopLeft(preview) == 0xFF0000; })) << ReadHostFile(log);
+        EXPECT_NE(ReadHostFile(log).find(poll ? "(a look once a second)" : "(inotify)"),
                   std::string::npos)
-            << ReadText(log);
-        EXPECT_NE(ReadText(log).find("\n0 errors, 0 warnings\n"), std::string::npos);
+            << ReadHostFile(log);
+        EXPECT_NE(ReadHostFile(log).find("\n0 errors, 0 warnings\n"), std::string::npos);
 
         // A new background, and a mistake: the preview shows the one, the log the other.
         std::ofstream(skin + "/background.bmp", std::ios::binary) << Background(0x0000FF);
-        ASSERT_TRUE(Within([&] { return TopLeft(preview) == 0x0000FF; })) << ReadText(log);
+        ASSERT_TRUE(Within([&] { return TopLeft(preview) == 0x0000FF; })) << ReadHostFile(log);
         {
             std::ofstream form(skin + "/OraculixMainForm.ini", std::ios::binary);
             form << std::string(kFormFile).replace(std::string(kFormFile).find("y=48"), 4, "y=4B");
         }
         const std::string finding =
             "OraculixMainForm.ini:22:1: error: `y` in [CancelButton]: `4B` is not a number";
-        ASSERT_TRUE(Within([&] { return ReadText(log).find(finding) != std::string::npos; }))
-            << ReadText(log);
+        ASSERT_TRUE(Within([&] { return ReadHostFile(log).find(finding) != std::string::npos; }))
+            << ReadHostFile(log);
         // Mended, the finding is reported fixed, and only the findings that changed are printed.
         std::ofstream(skin + "/OraculixMainForm.ini", std::ios::binary) << kFormFile;
         ASSERT_TRUE(Within([&] {
-            return ReadText(log).find("fixed: " + finding) != std::string::npos;
-        })) << ReadText(log);
-        const std::string said = ReadText(log);
+            return ReadHostFile(log).find("fixed: " + finding) != std::string::npos;
+        })) << ReadHostFile(log);
+        const std::string said = ReadHostFile(log);
         std::size_t times = 0;
         for (std::size_t at = said.find(finding); at != std::string::npos;
              at = said.find(finding, at + 1)) {
@@ -155,7 +150,7 @@ TEST(Watch, AChangedFileIsCheckedAgainAndItsPreviewRewritten) {
 
         // The folder removed, it stops with status 1.
         std::filesystem::remove_all(skin);
-        ASSERT_TRUE(Within([&] { return watching.Ended() != -1; })) << ReadText(log);
+        ASSERT_TRUE(Within([&] { return watching.Ended() != -1; })) << ReadHostFile(log);
         EXPECT_EQ(watching.Ended(), 1);
     }
 }
