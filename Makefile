@@ -70,8 +70,7 @@ web: deps
 	cmake --build --preset web-site -j $(JOBS)
 
 web-run: web
-	@echo "oraculix: the page is at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
-	cd $(WEB_BUILD)/site && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	python3 scripts/serve-web.py --port $(WEB_PORT) $(WEB_BUILD)/site
 
 test-web: web
 	cmake --build --preset web -j $(JOBS)

@@ -7,6 +7,24 @@ var CACHE = 'oraculix-@VERSION@-@DIGEST@';
 var FILES = [@FILES@];
 var SITE_FILES = [@SITE_FILES@];
 
+// Filled from the server, never from the browser's own cache: a server that sends Last-Modified
+// without Cache-Control lets that cache keep the old files of a site for hours after a new one
+// is there, and a new worker would keep those.
+function fetchNew(name) {
+  return fetch(new Request(name, {cache: 'no-cache'}));
+}
+
+function keep(cache, names) {
+  return Promise.all(names.map(function(name) {
+    return fetchNew(name).then(function(response) {
+      if (!response.ok) {
+        throw new TypeError(name + ': ' + response.status);
+      }
+      return cache.put(name, response);
+    });
+  }));
+}
+
 function siteFile(url) {
   var name = url.pathname.slice(self.registration.scope.length - self.location.origin.length);
   return SITE_FILES.indexOf(name === '' ? './' : name) >= 0 ? name || './' : null;
@@ -14,7 +32,7 @@ function siteFile(url) {
 
 self.addEventListener('install', function(event) {
   event.waitUntil(caches.open(CACHE).then(function(cache) {
-    return cache.addAll(FILES);
+    return keep(cache, FILES);
   }).then(function() {
     return self.skipWaiting();
   }));
@@ -39,7 +57,7 @@ self.addEventListener('message', function(event) {
     return SITE_FILES.indexOf(name) >= 0;
   });
   event.waitUntil(caches.open(CACHE).then(function(cache) {
-    return cache.addAll(known);
+    return keep(cache, known);
   }));
 });
 

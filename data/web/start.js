@@ -7,7 +7,31 @@
   var screen = new URLSearchParams(location.search).get('screen');
   var wanted = screen === '480x640' ? 'vga' : 'default';
   var skin = skins.indexOf(wanted) >= 0 ? wanted : 'default';
-  window.Module = {oraculixSkins: '@SKINS_MOUNT@', oraculixSkin: skin, oraculixSkinFor: wanted};
+  // One line over the page for what the user should know (an update, a file not kept); a
+  // tap on it does what it offers. The program never sees that tap.
+  var note = function(text, action) {
+    var line = document.getElementById('note');
+    if (!line) {
+      line = document.createElement('p');
+      line.id = 'note';
+      line.setAttribute('role', 'status');
+      ['pointerdown', 'pointerup'].forEach(function(type) {
+        line.addEventListener(type, function(event) {
+          event.stopPropagation();
+        });
+      });
+      line.addEventListener('click', function() {
+        if (line.action) {
+          line.action();
+        }
+      });
+      document.body.appendChild(line);
+    }
+    line.textContent = text;
+    line.action = action || null;
+  };
+  window.Module = {oraculixSkins: '@SKINS_MOUNT@', oraculixSkin: skin, oraculixSkinFor: wanted,
+                   oraculixNote: note};
   var data = document.createElement('link');
   data.rel = 'preload';
   data.as = 'fetch';
@@ -21,6 +45,19 @@
     document.body.appendChild(script);
   });
   if ('serviceWorker' in navigator) {
+    // A new build took over from the one that started this page: its files are kept, and the
+    // page shows them when the user chooses, never in the middle of an answer.
+    var updated = false;
+    var hadWorker = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', function() {
+      if (hadWorker && !updated) {
+        updated = true;
+        note('Updated; tap to restart', function() {
+          location.reload();
+        });
+      }
+      hadWorker = true;
+    });
     navigator.serviceWorker.register('service-worker.js').then(function() {
       return navigator.serviceWorker.ready;
     }).then(function(registration) {

@@ -8,7 +8,7 @@ import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
 import {canvasPixels, copySite, difference, headlessFrames, launch, openPage, packSkin, serve,
-        siteDir, sourceDir, start, waitFor} from './support.mjs';
+        servers, siteDir, sourceDir, start, waitFor} from './support.mjs';
 
 const defaultSkin = path.join(sourceDir, 'skins', 'default');
 const vgaSkin = path.join(sourceDir, 'skins', 'vga');
@@ -27,16 +27,23 @@ async function restart(page) {
 describe('the site', () => {
   let browser;
   const folders = [];
+  const running = [];  // servers a failed test left open
+  const serveSite = async (...args) => {
+    const server = await serve(...args);
+    running.push(server);
+    return server;
+  };
   before(async () => {
     browser = await launch();
   });
   after(async () => {
+    await Promise.all(running.map(server => server.close()));
     await browser?.close();
     folders.forEach(folder => fs.rmSync(folder, {recursive: true, force: true}));
   });
 
   test('starts again with its server gone, from the service worker', async () => {
-    const server = await serve(siteDir);
+    const server = await serveSite(siteDir);
     const page = await openPage(browser);
     // The VGA skin is the page's to keep: the worker keeps the default one of its own.
     await start(page, server.url + '?screen=480x640');
@@ -54,28 +61,40 @@ describe('the site', () => {
     await page.closeContext();
   });
 
-  test('a new build of the site replaces the files the worker keeps', async () => {
-    const site = copySite();
-    folders.push(site);
-    const server = await serve(site);
-    const page = await openPage(browser);
-    await start(page, server.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    const kept = await page.evaluate(() => caches.keys());
-    // A rebuild: another page, so another digest in the worker.
-    const index = path.join(site, 'index.html');
-    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<!-- rebuilt --><title>'));
-    const worker = path.join(site, 'service-worker.js');
-    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/(var CACHE = 'oraculix-[^']*)'/, '$1-new\''));
-    await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    await waitFor(page, async () => (await caches.keys()).some(name => name.endsWith('-new')) &&
-                                   (await caches.keys()).length === 1, 'the new build kept alone');
-    await restart(page);
-    assert.match(await page.content(), /rebuilt/);
-    assert.notDeepEqual(await page.evaluate(() => caches.keys()), kept);
-    await server.close();
-    await page.closeContext();
-  });
+  for (const {name, common} of servers) {
+    test(`a new build of the site replaces the files the worker keeps, from ${name}`, async () => {
+      const site = copySite();
+      folders.push(site);
+      const server = await serveSite(site, {}, {common});
+      const page = await openPage(browser);
+      await start(page, server.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const kept = await page.evaluate(() => caches.keys());
+      // The files went through the browser's cache too: a reload takes them from there.
+      await restart(page);
+      // A rebuild: another page, so another digest in the worker.
+      const index = path.join(site, 'index.html');
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>', '<!-- rebuilt --><title>'));
+      const worker = path.join(site, 'service-worker.js');
+      fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/(var CACHE = 'oraculix-[^']*)'/, '$1-new\''));
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await waitFor(page, async () => (await caches.keys()).some(name => name.endsWith('-new')) &&
+                                     (await caches.keys()).length === 1, 'the new build kept alone');
+      const keptPage = await page.evaluate(async () => (await (await caches.match('index.html')).text()));
+      assert.match(keptPage, /rebuilt/, 'the new worker keeps the new page, not the browser\'s copy');
+      // The running page says so, once, and restarts when told.
+      await waitFor(page, () => document.getElementById('note')?.textContent === 'Updated; tap to restart',
+                    'the note of the update');
+      assert.equal(await page.$$eval('#note', notes => notes.length), 1);
+      await Promise.all([page.waitForNavigation(), page.click('#note')]);
+      await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
+      assert.match(await page.content(), /rebuilt/);
+      assert.equal(await page.$('#note'), null, 'the restarted page has nothing to say');
+      assert.notDeepEqual(await page.evaluate(() => caches.keys()), kept);
+      await server.close();
+      await page.closeContext();
+    });
+  }
 
   test('a site of one skin (make web SKIN=DIR) shows it on every screen', async () => {
     const site = copySite();
@@ -87,7 +106,7 @@ describe('the site', () => {
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace(/var skins = \[[^\]]*\]/,
                                                                     'var skins = ["default"]'));
     packSkin(site, vgaSkin);
-    const server = await serve(site);
+    const server = await serveSite(site);
     const page = await openPage(browser);
     await start(page, server.url + '?screen=480x640');
     await expectStartFrame(page, vgaSkin, '480x640');
@@ -103,7 +122,7 @@ describe('the site', () => {
     const site = copySite();
     folders.push(site);
     packSkin(site, skin);
-    const server = await serve(site);
+    const server = await serveSite(site);
     const page = await openPage(browser);
     await start(page, server.url);
     await expectStartFrame(page, skin);

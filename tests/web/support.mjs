@@ -25,24 +25,42 @@ const types = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// Serves folder on 127.0.0.1 at a free port, gzipped where the browser takes it and with a
-// tag for revalidation, as a web server would; extra maps paths to bodies of pages of the test's own.
-export async function serve(folder, extra = {}) {
+// Serves folder on 127.0.0.1 at a free port; extra maps paths to bodies of pages of the test's
+// own, headers to headers added to every answer. As the project's own server does: gzipped
+// where the browser takes it, no-cache and a tag for revalidation. With common, as common servers
+// do by default (Python's http.server, nginx): the file's Last-Modified, no Cache-Control and no
+// compression, which lets the browser's cache keep a file for a tenth of its age unasked.
+export async function serve(folder, extra = {}, {common = false, headers: added = {}} = {}) {
   const gzipped = new Map();  // compressed once, as a server keeps them
+  const started = new Date();
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
     let body = extra[name];
     const file = path.join(folder, name.endsWith('/') ? name + 'index.html' : name);
+    let modified = started;
     if (body === undefined) {
       if (!file.startsWith(folder) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
         response.writeHead(404).end();
         return;
       }
       body = fs.readFileSync(file);
+      modified = fs.statSync(file).mtime;
+    }
+    const headers = {'content-type': types[path.extname(file)] || 'text/html; charset=utf-8',
+                     ...added};
+    if (common) {
+      headers['last-modified'] = modified.toUTCString();
+      const since = Date.parse(request.headers['if-modified-since'] || '');
+      if (since >= Math.floor(modified.getTime() / 1000) * 1000) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      response.writeHead(200, headers).end(body);
+      return;
     }
     const tag = '"' + crypto.createHash('sha1').update(body).digest('hex') + '"';
-    const headers = {'content-type': types[path.extname(file)] || 'text/html; charset=utf-8',
-                     'cache-control': 'no-cache', 'etag': tag};
+    headers['cache-control'] = 'no-cache';
+    headers['etag'] = tag;
     if (request.headers['if-none-match'] === tag) {
       response.writeHead(304, headers).end();
       return;
@@ -285,12 +303,21 @@ export function difference(shown, expected) {
 
 // --- sites of the test's own ---------------------------------------------------------------
 
-// A copy of the built site in a new temporary folder, to change.
+// A copy of the built site in a new temporary folder, to change. Its files were last changed
+// a day ago, as those of a site deployed yesterday.
 export function copySite() {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'oraculix-site-'));
   fs.cpSync(siteDir, copy, {recursive: true});
+  const yesterday = new Date(Date.now() - 24 * 3600 * 1000);
+  for (const name of fs.readdirSync(copy)) {
+    fs.utimesSync(path.join(copy, name), yesterday, yesterday);
+  }
   return copy;
 }
+
+// The two kinds of server every test of the site runs under.
+export const servers = [{name: 'the project\'s server', common: false},
+                        {name: 'a common server', common: true}];
 
 // Packs skinFolder as the site's default skin, as the build does.
 export function packSkin(site, skinFolder) {
