@@ -5,8 +5,8 @@ import {after, before, describe, test} from 'node:test';
 import fs from 'node:fs';
 import path from 'node:path';
 
-import {canvasPixels, clockTo, difference, headlessFrames, launch, openPage, pagePoint, serve,
-        setClock, siteDir, sourceDir, start, tap, waitFor} from './support.mjs';
+import {canvasPixels, clockTo, difference, displayPixels, headlessFrames, launch, openPage, pagePoint, serve,
+        setClock, siteDir, sourceDir, start, tap, waitFor, zoomedDifference} from './support.mjs';
 
 const defaultSkin = path.join(sourceDir, 'skins', 'default');
 const vgaSkin = path.join(sourceDir, 'skins', 'vga');
@@ -133,6 +133,37 @@ describe('the page', () => {
                   'the zoom of the turned phone');
     await page.closeContext();
   });
+
+  // Each screen pixel is zoom x zoom display pixels, however the display's pixels fall on the
+  // page's: the largest whole zoom that fits, the screen's corner on a whole display pixel.
+  const screens = [
+    {name: 'a desktop', viewport: {width: 1280, height: 800, deviceScaleFactor: 1}},
+    {name: 'a phone at 3', viewport: phone},
+    {name: 'a phone at 2.625', viewport: {width: 412, height: 915, deviceScaleFactor: 2.625,
+                                          isMobile: true, hasTouch: true}},
+    {name: 'a phone at 2, turned', viewport: {width: 740, height: 360, deviceScaleFactor: 2,
+                                              isMobile: true, hasTouch: true}},
+    {name: 'a tablet at 1.5', viewport: {width: 1024, height: 1366, deviceScaleFactor: 1.5}},
+  ];
+  for (const {name, viewport} of screens) {
+    test(`every screen row and column is zoom display pixels on ${name}`, async () => {
+      const display = await launch({ratio: viewport.deviceScaleFactor});
+      const page = await openPage(display, {viewport});
+      await start(page, site.url);
+      const expected = headlessFrames({skin: defaultSkin, frameTimes: [20]})[0];
+      const ratio = viewport.deviceScaleFactor;
+      const across = Math.floor(viewport.width * ratio);
+      const down = Math.floor(viewport.height * ratio);
+      const zoom = Math.min(Math.floor(across / 240), Math.floor(down / 320));
+      const left = Math.floor((across - 240 * zoom) / 2);
+      const top = Math.floor((down - 320 * zoom) / 2);
+      // Once the browser has placed the canvas.
+      await page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const problem = zoomedDifference(await displayPixels(page), expected, zoom, left, top);
+      await display.close();
+      assert.equal(problem, null, `at zoom ${zoom} from (${left}, ${top}): ${problem}`);
+    });
+  }
 
   test('one pointer at a time is the stylus: a second finger does nothing', async () => {
     const page = await openPage(browser, {viewport: phone});

@@ -107,11 +107,16 @@ function findChromium() {
 }
 
 // Headless Chromium with a profile of its own, that stays off the network but for the test's
-// server. Its sandbox does not start as root, so only root goes without it.
-export async function launch() {
+// server. Its sandbox does not start as root, so only root goes without it. With ratio, its
+// display has that many pixels per page pixel, and its screenshots show them: a ratio only
+// emulated (a viewport's deviceScaleFactor) lays the page out for it but shows page pixels.
+export async function launch({ratio} = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'oraculix-chromium-'));
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (ratio) {
+    args.push(`--force-device-scale-factor=${ratio}`);
+  }
   if (process.getuid?.() === 0) {
     args.push('--no-sandbox');
   }
@@ -216,14 +221,13 @@ export async function clockTo(page, ms) {
   await waitFor(page, `window.oraculixTest.timersRun > ${before}`, `the clock at ${ms} ms`);
 }
 
-// The page point (CSS pixels) at the middle of device pixel (x, y).
-export async function pagePoint(page, x, y) {
-  return page.evaluate((x, y) => {
-    const canvas = document.getElementById('screen');
-    const box = canvas.getBoundingClientRect();
-    return {x: box.left + (x + 0.5) * box.width / canvas.width,
-            y: box.top + (y + 0.5) * box.height / canvas.height};
-  }, x, y);
+// The page point (CSS pixels) at the middle of device pixel (x, y) of a screen of that size.
+export async function pagePoint(page, x, y, screen = {width: 240, height: 320}) {
+  return page.evaluate((x, y, screen) => {
+    const box = document.getElementById('screen').getBoundingClientRect();
+    return {x: box.left + (x + 0.5) * box.width / screen.width,
+            y: box.top + (y + 0.5) * box.height / screen.height};
+  }, x, y, screen);
 }
 
 export async function tap(page, x, y) {
@@ -280,22 +284,28 @@ export function widen(rgb565) {
   return rgba;
 }
 
-// How many pixels differ, and where the first is; null when the frames are equal.
+// How many pixels differ, and where the first is; null when the frames are equal. A canvas
+// whose picture is a whole zoom of the screen is compared block by block: every pixel of the
+// zoom x zoom block of a screen pixel is that pixel.
 export function difference(shown, expected) {
-  if (shown.width !== expected.width || shown.height !== expected.height) {
+  const zoom = shown.width / expected.width;
+  if (!Number.isInteger(zoom) || shown.height !== expected.height * zoom) {
     return `the canvas is ${shown.width}x${shown.height}, the screen ${expected.width}x${expected.height}`;
   }
   let count = 0;
   let first = null;
-  for (let i = 0; i < shown.rgba.length; i += 4) {
-    if (shown.rgba.readUInt32LE(i) !== expected.rgba.readUInt32LE(i)) {
-      if (first === null) {
-        const at = i / 4;
-        first = `(${at % shown.width}, ${Math.floor(at / shown.width)}): ` +
-                `${shown.rgba.subarray(i, i + 3).toString('hex')} instead of ` +
-                `${expected.rgba.subarray(i, i + 3).toString('hex')}`;
+  for (let y = 0; y < shown.height; y++) {
+    for (let x = 0; x < shown.width; x++) {
+      const i = (y * shown.width + x) * 4;
+      const j = (Math.floor(y / zoom) * expected.width + Math.floor(x / zoom)) * 4;
+      if (shown.rgba.readUInt32LE(i) !== expected.rgba.readUInt32LE(j)) {
+        if (first === null) {
+          first = `(${x}, ${y}) of the canvas at zoom ${zoom}: ` +
+                  `${shown.rgba.subarray(i, i + 3).toString('hex')} instead of ` +
+                  `${expected.rgba.subarray(j, j + 3).toString('hex')}`;
+        }
+        count++;
       }
-      count++;
     }
   }
   return count === 0 ? null : `${count} pixels differ, the first at ${first}`;
@@ -329,4 +339,108 @@ export function packSkin(site, skinFolder) {
   if (run.status !== 0) {
     throw new Error(`file_packager failed: ${run.stderr}`);
   }
+}
+
+// --- what the display shows ------------------------------------------------------------------
+
+// A PNG of 8-bit RGB or RGBA, not interlaced (as Chromium's screenshots are), as RGBA.
+export function decodePng(file) {
+  let at = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const data = [];
+  while (at < file.length) {
+    const length = file.readUInt32BE(at);
+    const type = file.toString('latin1', at + 4, at + 8);
+    const body = file.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) {
+        throw new Error('decodePng: not an 8-bit RGB or RGBA picture');
+      }
+      channels = body[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      data.push(body);
+    }
+    at += 12 + length;
+  }
+  const rows = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const plain = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; y++) {
+    const filter = rows[y * (stride + 1)];
+    const line = rows.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const a = i >= channels ? plain[y * stride + i - channels] : 0;
+      const b = y > 0 ? plain[(y - 1) * stride + i] : 0;
+      const c = y > 0 && i >= channels ? plain[(y - 1) * stride + i - channels] : 0;
+      let predicted = 0;
+      if (filter === 1) {
+        predicted = a;
+      } else if (filter === 2) {
+        predicted = b;
+      } else if (filter === 3) {
+        predicted = (a + b) >> 1;
+      } else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      plain[y * stride + i] = (line[i] + predicted) & 0xFF;
+    }
+  }
+  const rgba = Buffer.alloc(width * height * 4);
+  for (let i = 0; i < width * height; i++) {
+    rgba[i * 4] = plain[i * channels];
+    rgba[i * 4 + 1] = plain[i * channels + 1];
+    rgba[i * 4 + 2] = plain[i * channels + 2];
+    rgba[i * 4 + 3] = channels === 4 ? plain[i * channels + 3] : 255;
+  }
+  return {width, height, rgba};
+}
+
+// The page as the display shows it, one RGBA quadruple per display pixel, in a browser
+// launched with the page's ratio.
+export async function displayPixels(page) {
+  const session = await page.createCDPSession();
+  const {data} = await session.send('Page.captureScreenshot', {format: 'png'});
+  await session.detach();
+  const shown = decodePng(Buffer.from(data, 'base64'));
+  const [width, ratio] = await page.evaluate(() => [innerWidth, devicePixelRatio]);
+  if (Math.abs(shown.width - width * ratio) >= 1) {
+    throw new Error(`the screenshot is ${shown.width} pixels wide, not the display's ${width * ratio}`);
+  }
+  return shown;
+}
+
+// Where on the display each row and column of the screen is shown: the display pixels of the
+// page's canvas compared with expected (the headless device's frame) zoomed by zoom at (left,
+// top). Null when every screen pixel is zoom x zoom display pixels of its colour there, else
+// which rows or columns are not, and how many display pixels differ.
+export function zoomedDifference(display, expected, zoom, left, top) {
+  let count = 0;
+  const rows = new Set();
+  const columns = new Set();
+  for (let y = 0; y < expected.height * zoom; y++) {
+    for (let x = 0; x < expected.width * zoom; x++) {
+      const shown = ((top + y) * display.width + left + x) * 4;
+      const want = (Math.floor(y / zoom) * expected.width + Math.floor(x / zoom)) * 4;
+      if (left + x >= display.width || top + y >= display.height ||
+          display.rgba.readUIntBE(shown, 3) !== expected.rgba.readUIntBE(want, 3)) {
+        count++;
+        rows.add(Math.floor(y / zoom));
+        columns.add(Math.floor(x / zoom));
+      }
+    }
+  }
+  if (count === 0) {
+    return null;
+  }
+  const some = set => [...set].slice(0, 8).join(', ') + (set.size > 8 ? ', ...' : '');
+  return `${count} of ${expected.width * expected.height * zoom * zoom} display pixels differ, ` +
+         `in ${rows.size} screen rows (${some(rows)}) and ${columns.size} columns (${some(columns)})`;
 }

@@ -5,6 +5,11 @@ mergeInto(LibraryManager.library, {
   $Oraculix: {
     canvas: null,
     context: null,
+    zoom: 1,
+    boxObserver: null,
+    scale: 0,          // display pixels of the canvas's picture per screen pixel
+    frame: null,       // the screen's pixels, where the canvas's picture is larger
+    frameContext: null,
     width: 0,
     height: 0,
     queue: [],
@@ -30,6 +35,12 @@ mergeInto(LibraryManager.library, {
 
     // The largest whole zoom at which the screen fits the page in the display's own pixels,
     // the canvas centred on a whole display pixel. The margins are the page's black.
+    //
+    // The browser places boxes in fractions of a page pixel (1/64 in Chromium): where the
+    // display pixels of the screen are not such a fraction at that ratio (960 x 1280 at 3 is
+    // 320 x 426.667), a screen-sized canvas stretched over the box is drawn with rows of 3 or 5
+    // display pixels among those of 4. There the canvas keeps a picture of the shown size, each
+    // screen pixel drawn zoom x zoom, which the browser lays on the display pixel for pixel.
     fit: function() {
       var canvas = Oraculix.canvas;
       if (!canvas) {
@@ -42,11 +53,67 @@ mergeInto(LibraryManager.library, {
                                       Math.floor(down / Oraculix.height)));
       var shownWidth = Oraculix.width * zoom;
       var shownHeight = Oraculix.height * zoom;
+      var left = Math.floor((across - shownWidth) / 2);
+      var top = Math.floor((down - shownHeight) / 2);
+      var placed = [shownWidth, shownHeight, left, top].every(function(pixels) {
+        var units = pixels / ratio * 64;
+        return Math.abs(units - Math.round(units)) < 1e-6;
+      });
+      Oraculix.zoom = zoom;
+      Oraculix.scaleTo(placed ? 1 : zoom);
+      Oraculix.watchBox();
       canvas.style.width = (shownWidth / ratio) + 'px';
       canvas.style.height = (shownHeight / ratio) + 'px';
-      canvas.style.left = (Math.floor((across - shownWidth) / 2) / ratio) + 'px';
-      canvas.style.top = (Math.floor((down - shownHeight) / 2) / ratio) + 'px';
+      canvas.style.left = (left / ratio) + 'px';
+      canvas.style.top = (top / ratio) + 'px';
       Oraculix.watchRatio(ratio);
+    },
+
+    // Where the browser tells how many display pixels the canvas covers, a screen-sized
+    // picture on a box of another size than the zoom's (a browser that places boxes more
+    // coarsely) is drawn at the zoom's size too.
+    watchBox: function() {
+      if (Oraculix.boxObserver || typeof ResizeObserver !== 'function') {
+        return;
+      }
+      Oraculix.boxObserver = new ResizeObserver(function(entries) {
+        var box = entries[0].devicePixelContentBoxSize && entries[0].devicePixelContentBoxSize[0];
+        if (box && Oraculix.canvas && Oraculix.scale === 1 &&
+            (box.inlineSize !== Oraculix.width * Oraculix.zoom ||
+             box.blockSize !== Oraculix.height * Oraculix.zoom)) {
+          Oraculix.scaleTo(Oraculix.zoom);
+        }
+      });
+      try {
+        Oraculix.boxObserver.observe(Oraculix.canvas, {box: 'device-pixel-content-box'});
+      } catch (e) {
+        Oraculix.boxObserver = null;  // a browser that cannot tell
+      }
+    },
+
+    // The canvas's picture drawn scale x scale per screen pixel (1: the screen's own size),
+    // its pixels kept at the screen's size in frame.
+    scaleTo: function(scale) {
+      if (scale === Oraculix.scale) {
+        return;
+      }
+      var canvas = Oraculix.canvas;
+      if (scale > 1 && !Oraculix.frame) {
+        Oraculix.frame = document.createElement('canvas');
+        Oraculix.frame.width = Oraculix.width;
+        Oraculix.frame.height = Oraculix.height;
+        Oraculix.frameContext = Oraculix.frame.getContext('2d', {alpha: false});
+      }
+      if (Oraculix.frame && Oraculix.scale === 1) {
+        Oraculix.frameContext.drawImage(canvas, 0, 0);
+      }
+      Oraculix.scale = scale;
+      canvas.width = Oraculix.width * scale;
+      canvas.height = Oraculix.height * scale;
+      Oraculix.context.imageSmoothingEnabled = false;
+      if (Oraculix.frame) {
+        Oraculix.context.drawImage(Oraculix.frame, 0, 0, canvas.width, canvas.height);
+      }
     },
 
     // A new pixel ratio (page zoom, a move to another display) fires no resize.
@@ -226,6 +293,10 @@ mergeInto(LibraryManager.library, {
         Oraculix.ratioQuery.list.removeEventListener('change', Oraculix.fit);
         Oraculix.ratioQuery = null;
       }
+      if (Oraculix.boxObserver) {
+        Oraculix.boxObserver.disconnect();
+        Oraculix.boxObserver = null;
+      }
     },
 
     play: function(samples) {
@@ -280,13 +351,11 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     document.title = UTF8ToString(title);
-    canvas.width = width;
-    canvas.height = height;
-    context.imageSmoothingEnabled = false;
     Oraculix.canvas = canvas;
     Oraculix.context = context;
     Oraculix.width = width;
     Oraculix.height = height;
+    Oraculix.scale = 0;
     Oraculix.fit();
     Oraculix.startListening();
     return 1;
@@ -335,8 +404,16 @@ mergeInto(LibraryManager.library, {
     if (!Oraculix.context) {
       return;
     }
-    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    Oraculix.context.putImageData(new ImageData(pixels, width, height), x, y);
+    var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                               width, height);
+    var scale = Oraculix.scale;
+    if (scale === 1) {
+      Oraculix.context.putImageData(pixels, x, y);
+      return;
+    }
+    Oraculix.frameContext.putImageData(pixels, x, y);
+    Oraculix.context.drawImage(Oraculix.frame, x, y, width, height, x * scale, y * scale,
+                               width * scale, height * scale);
   },
 
   oraculix_page_play_wave__deps: ['$Oraculix'],
