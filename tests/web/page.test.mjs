@@ -78,6 +78,26 @@ describe('the page', () => {
     await page.closeContext();
   });
 
+  test('the audio output is open only while the chime plays', async () => {
+    const page = await openPage(browser);
+    await start(page, site.url);
+    const state = () => page.evaluate(() => window.oraculixTest.audio?.state);
+    for (const ask of [1, 2]) {
+      await tap(page, answerArea.x, answerArea.y);
+      await waitFor(page, `window.oraculixTest.sounds.length === ${ask}`, `chime ${ask}`);
+      assert.equal(await state(), 'running', `while chime ${ask} plays`);
+      // The chime lasts 0.45 s of the page's real time.
+      await waitFor(page, () => window.oraculixTest.audio.state === 'suspended', `the end of chime ${ask}`);
+    }
+    // A tap that asks nothing (beside the screen) leaves the output closed.
+    await page.mouse.click(2, 2);
+    await page.evaluate(() => new Promise(resolve => setTimeout(resolve, 200)));
+    assert.equal(await state(), 'suspended', 'after a tap beside the screen');
+    assert.equal(await page.evaluate(() => window.oraculixTest.sounds.length), 2);
+    assert.deepEqual(page.errors, []);
+    await page.closeContext();
+  });
+
   test('a key asks as a tap does', async () => {
     const space = 32;
     const times = tickTimes([1, 5, 20]);

@@ -18,6 +18,7 @@ mergeInto(LibraryManager.library, {
     audio: null,
     sounds: {},    // decoded samples by file
     playing: null,
+    decoding: 0,   // sounds being decoded, to play when done
     lastSound: 0,
     saidNoSound: false,
     listeners: [],
@@ -152,8 +153,10 @@ mergeInto(LibraryManager.library, {
           return null;
         }
       }
+      // Opened while the gesture lasts, as some browsers allow only then; closed again once
+      // open when the gesture asked for no sound.
       if (Oraculix.audio.state === 'suspended') {
-        Oraculix.audio.resume().catch(function() {});
+        Oraculix.audio.resume().then(Oraculix.rest, function() {});
       }
       return Oraculix.audio;
     },
@@ -299,18 +302,38 @@ mergeInto(LibraryManager.library, {
       }
     },
 
+    // The audio output is open only while a sound plays: an open output costs the phone's
+    // battery as much when silent, every second the page is left showing its answer.
     play: function(samples) {
+      var audio = Oraculix.audio;
       if (Oraculix.playing) {
         try {
           Oraculix.playing.stop();
         } catch (e) {
         }
       }
-      var source = Oraculix.audio.createBufferSource();
+      if (audio.state === 'suspended') {
+        audio.resume().catch(function() {});
+      }
+      var source = audio.createBufferSource();
       source.buffer = samples;
-      source.connect(Oraculix.audio.destination);
+      source.connect(audio.destination);
+      source.onended = function() {
+        if (Oraculix.playing === source) {
+          Oraculix.playing = null;
+          Oraculix.rest();
+        }
+      };
       source.start();
       Oraculix.playing = source;
+    },
+
+    // Closes the audio output while nothing plays or is about to.
+    rest: function() {
+      var audio = Oraculix.audio;
+      if (audio && audio.state === 'running' && !Oraculix.playing && Oraculix.decoding === 0) {
+        audio.suspend().catch(function() {});
+      }
     },
   },
 
@@ -325,6 +348,8 @@ mergeInto(LibraryManager.library, {
     if (Oraculix.queue.length > 0 && Asyncify.state === Asyncify.State.Normal) {
       return;
     }
+    // An output opened by a gesture that asked for no sound.
+    Oraculix.rest();
     Asyncify.handleSleep(function(wakeUp) {
       var timer = null;
       Oraculix.wake = function() {
@@ -445,13 +470,19 @@ mergeInto(LibraryManager.library, {
       var copy = HEAPU8.slice(bytes, bytes + length).buffer;
       known = Oraculix.sounds[file] = audio.decodeAudioData(copy);
     }
+    Oraculix.decoding++;
     known.then(function(samples) {
+      Oraculix.decoding--;
       Oraculix.sounds[file] = samples;
       if (ask === Oraculix.lastSound) {
         Oraculix.play(samples);
+      } else {
+        Oraculix.rest();
       }
     }, function() {
+      Oraculix.decoding--;
       delete Oraculix.sounds[file];
+      Oraculix.rest();
     });
     return 1;
   },
