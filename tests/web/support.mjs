@@ -174,8 +174,10 @@ export async function openPage(browser, {viewport, languages, installable} = {})
   const context = installable ? browser.defaultBrowserContext() : await browser.createBrowserContext();
   const page = await context.newPage();
   page.errors = [];
+  page.lines = [];  // every line of the page's console
   page.on('pageerror', error => page.errors.push(error.message));
   page.on('console', message => {
+    page.lines.push(message.text());
     if (message.type() === 'error') {
       page.errors.push(message.text());
     }

@@ -3,7 +3,7 @@
 //  - ?screen=WIDTHxHEIGHT is HANDHELD_SCREEN;
 //  - the browser's first language is the locale (LANG), as on a desktop;
 //  - the user's own folder ($XDG_DATA_HOME/oraculix) lives in the browser's IndexedDB,
-//    read before the program starts and written back after each change.
+//    read before the program starts and written back file by file after each change.
 // The skin's data package (start.js) puts its files where the device finds the installed skin.
 
 // Set up as the script loads (preInit), so that reading the browser's storage runs while the
@@ -38,7 +38,163 @@ Module['preInit'].push(function() {
   if (typeof indexedDB !== 'object' || indexedDB === null) {
     return;  // the folder lasts as long as the page
   }
-  FS.mount(IDBFS, {}, user);
+  // The folder is kept as IDBFS keeps a mounted folder (the database named after the folder,
+  // an entry per file and folder by its path), so that folders kept by earlier builds are
+  // read. It is written file by file, never as a whole: another tab of the site keeps its own
+  // copy of the folder in its memory, and making the storage equal to one tab's copy would
+  // take away the files the other wrote.
+  var storeName = IDBFS.DB_STORE_NAME;
+  var say = function(line) {
+    err('oraculix: ' + line);
+  };
+
+  var db = null;
+  var opening = null;  // callbacks waiting for the database
+  var changed = {};    // paths changed since they were written
+  var laying = false;  // the folder read from the storage is being laid out
+
+  var openStorage = function(callback) {
+    if (db) {
+      callback(null, db);
+      return;
+    }
+    if (opening) {
+      opening.push(callback);
+      return;
+    }
+    opening = [callback];
+    var finish = function(error, result) {
+      if (opening) {
+        var waiting = opening;
+        opening = null;
+        waiting.forEach(function(call) {
+          call(error, result);
+        });
+      }
+    };
+    var request;
+    try {
+      request = indexedDB.open(user, IDBFS.DB_VERSION);
+    } catch (e) {
+      finish(e.name || String(e));
+      return;
+    }
+    request.onupgradeneeded = function() {
+      var opened = request.result;
+      var store = opened.objectStoreNames.contains(storeName)
+          ? request.transaction.objectStore(storeName) : opened.createObjectStore(storeName);
+      if (!store.indexNames.contains('timestamp')) {
+        store.createIndex('timestamp', 'timestamp', {unique: false});
+      }
+    };
+    request.onsuccess = function() {
+      var opened = request.result;
+      db = opened;
+      finish(null, opened);
+    };
+    request.onerror = function(event) {
+      event.preventDefault();
+      finish(request.error ? request.error.name : 'it cannot be opened');
+    };
+  };
+
+  // Lays the stored folder out in the program's files; a file changed here meanwhile is kept.
+  var lay = function(entries) {
+    laying = true;
+    try {
+      entries.sort(function(a, b) {
+        return a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0;
+      }).forEach(function(pair) {
+        var path = pair[0];
+        var entry = pair[1];
+        if (typeof path !== 'string' || path.indexOf(user + '/') !== 0 || changed[path] ||
+            !entry || !entry['mode']) {
+          return;
+        }
+        try {
+          if (FS.isDir(entry['mode'])) {
+            FS.mkdirTree(path);
+          } else if (FS.isFile(entry['mode']) && entry['contents']) {
+            FS.mkdirTree(PATH.dirname(path));
+            FS.writeFile(path, entry['contents']);
+          } else {
+            return;
+          }
+          var time = new Date(entry['timestamp']).getTime();
+          FS.utime(path, time, time);
+        } catch (e) {
+          // a file where the folder has a folder, or the other way round: the folder's wins
+        }
+      });
+    } finally {
+      laying = false;
+    }
+  };
+
+  var readFolder = function(done) {
+    openStorage(function(error, opened) {
+      if (error) {
+        done(error);
+        return;
+      }
+      var request;
+      try {
+        request = opened.transaction([storeName], 'readonly').objectStore(storeName).openCursor();
+      } catch (e) {
+        done(e.name || String(e));
+        return;
+      }
+      var entries = [];
+      request.onsuccess = function() {
+        var cursor = request.result;
+        if (cursor) {
+          entries.push([cursor.key, cursor.value]);
+          cursor.continue();
+        } else {
+          lay(entries);
+          done(null, entries.length);
+        }
+      };
+      request.onerror = function(event) {
+        event.preventDefault();
+        done(request.error ? request.error.name : 'it cannot be read');
+      };
+    });
+  };
+
+  // What the storage keeps of a path: null for a path that is not there.
+  var entryOf = function(path) {
+    var stat;
+    try {
+      stat = FS.stat(path);
+    } catch (e) {
+      return null;
+    }
+    if (FS.isDir(stat.mode)) {
+      return {'timestamp': stat.mtime, 'mode': stat.mode};
+    }
+    if (FS.isFile(stat.mode)) {
+      return {'timestamp': stat.mtime, 'mode': stat.mode, 'contents': FS.readFile(path)};
+    }
+    return null;
+  };
+  var within = function(path, list) {
+    var stat;
+    try {
+      stat = FS.stat(path);
+    } catch (e) {
+      return list;
+    }
+    if (FS.isDir(stat.mode)) {
+      FS.readdir(path).forEach(function(name) {
+        if (name !== '.' && name !== '..') {
+          list.push(path + '/' + name);
+          within(path + '/' + name, list);
+        }
+      });
+    }
+    return list;
+  };
 
   // Opening the browser's storage costs a first visit tens of milliseconds: the program waits
   // for it only when the site's local storage says the folder holds something. Otherwise it is
@@ -62,10 +218,10 @@ Module['preInit'].push(function() {
   if (waiting) {
     addRunDependency(mark);
   }
-  FS.syncfs(true, function(error) {
+  readFolder(function(error, count) {
     if (error) {
-      err('oraculix: cannot read your own folder from the browser\'s storage; starting without it.');
-    } else if (FS.readdir(user).length > 2) {
+      say('cannot read your own folder from the browser\'s storage (' + error + '); starting without it.');
+    } else if (count > 0) {
       setMark();
     }
     read = true;
@@ -79,7 +235,8 @@ Module['preInit'].push(function() {
   });
 
   // Written back after each change, one write-back at a time, never before the folder was
-  // read (which would take away from the storage what it has not read yet).
+  // read (a file written before would be laid over by the stored one). The changes of a
+  // write that fails are written with the next.
   var writing = false;
   var again = false;
   var writeBack = function() {
@@ -88,36 +245,88 @@ Module['preInit'].push(function() {
       again = true;
       return;
     }
+    var paths = Object.keys(changed);
+    if (paths.length === 0) {
+      return;
+    }
+    changed = {};
     writing = true;
-    FS.syncfs(false, function(error) {
+    var fail = function(why) {
       writing = false;
+      paths.forEach(function(path) {
+        changed[path] = true;
+      });
+      say('cannot keep your own folder in the browser\'s storage (' + why + ').');
+    };
+    openStorage(function(error, opened) {
       if (error) {
-        err('oraculix: cannot keep your own folder in the browser\'s storage.');
+        fail(error);
+        return;
       }
-      if (again) {
-        again = false;
-        writeBack();
+      var transaction;
+      try {
+        transaction = opened.transaction([storeName], 'readwrite');
+      } catch (e) {
+        fail(e.name || String(e));
+        return;
       }
+      try {
+        var store = transaction.objectStore(storeName);
+        paths.sort().forEach(function(path) {
+          var entry = entryOf(path);
+          if (entry) {
+            store.put(entry, path);
+          } else {
+            store.delete(path);
+          }
+        });
+      } catch (e) {
+        try {
+          transaction.abort();
+        } catch (ignored) {
+        }
+        fail(e.name || String(e));
+        return;
+      }
+      transaction.oncomplete = function() {
+        writing = false;
+        if (again) {
+          again = false;
+          writeBack();
+        }
+      };
+      transaction.onabort = function() {
+        fail(transaction.error ? transaction.error.name : 'AbortError');
+      };
     });
   };
   var inUserFolder = function(path) {
-    return typeof path === 'string' && (path === user || path.indexOf(user + '/') === 0);
+    return typeof path === 'string' && path.indexOf(user + '/') === 0;
+  };
+  var change = function(path) {
+    if (!laying && inUserFolder(path)) {
+      changed[path] = true;
+      within(path, []).forEach(function(inside) {
+        changed[inside] = true;
+      });
+      writeBack();
+    }
   };
   var close = FS.close;
   FS.close = function(stream) {
     var result = close.apply(FS, arguments);
-    if ((stream.flags & 3) !== 0 && inUserFolder(stream.path)) {  // opened for writing
-      writeBack();
+    if ((stream.flags & 3) !== 0) {  // opened for writing
+      change(PATH_FS.resolve(stream.path));
     }
     return result;
   };
   ['rename', 'unlink', 'rmdir', 'mkdir'].forEach(function(name) {
-    var change = FS[name];
+    var original = FS[name];
     FS[name] = function(path) {
-      var result = change.apply(FS, arguments);
-      if (inUserFolder(PATH_FS.resolve(path)) ||
-          (name === 'rename' && inUserFolder(PATH_FS.resolve(arguments[1])))) {
-        writeBack();
+      var result = original.apply(FS, arguments);
+      change(PATH_FS.resolve(path));
+      if (name === 'rename') {
+        change(PATH_FS.resolve(arguments[1]));
       }
       return result;
     };
