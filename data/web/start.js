@@ -7,10 +7,16 @@
   var screen = new URLSearchParams(location.search).get('screen');
   var wanted = screen === '480x640' ? 'vga' : 'default';
   var skin = skins.indexOf(wanted) >= 0 ? wanted : 'default';
-  // One line over the page for what the user should know (an update, a file not kept); a
-  // tap on it does what it offers. The program never sees that tap.
+  // One line over the page for what the user should know (an update, a file not kept), null
+  // for none; a tap on it does what it offers. The program never sees that tap.
   var note = function(text, action) {
     var line = document.getElementById('note');
+    if (text === null) {
+      if (line) {
+        line.remove();
+      }
+      return;
+    }
     if (!line) {
       line = document.createElement('p');
       line.id = 'note';

@@ -1,5 +1,6 @@
-// The user's own folder in the browser's storage, when the storage is shared: every tab's
-// change is kept.
+// The user's own folder in the browser's storage, when the storage is shared, full, cleared or
+// silent: every tab's change is kept, a write that fails is said and tried again, and the
+// program starts whatever the storage does.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
@@ -54,6 +55,8 @@ async function expectStored(page, names, what) {
   assert.deepEqual(now, names, what);
 }
 
+const noteText = page => page.evaluate(() => document.getElementById('note')?.textContent ?? null);
+
 describe('the user\'s folder in the browser\'s storage', () => {
   let browser;
   before(async () => {
@@ -92,6 +95,68 @@ describe('the user\'s folder in the browser\'s storage', () => {
         assert.equal(await second.evaluate(folder => Module.FS.readFile(folder + '/first.txt', {encoding: 'utf8'}),
                                            folder), 'of the first tab');
         await first.closeContext();
+      });
+
+      test('a full storage is said once, the changes kept, and saving resumes', async () => {
+        const page = await openPage(browser);
+        await page.evaluateOnNewDocument(() => {
+          const put = IDBObjectStore.prototype.put;
+          IDBObjectStore.prototype.put = function(...args) {
+            if (window.storageFull) {
+              throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+            }
+            return put.apply(this, args);
+          };
+        });
+        await start(page, site.url);
+        await page.evaluate(() => {
+          window.storageFull = true;
+        });
+        await write(page, 'one.txt', '1');
+        await waitFor(page, () => document.getElementById('note') !== null, 'the note');
+        assert.equal(await noteText(page), 'Not saved: the browser\'s storage is full');
+        await write(page, 'two.txt', '2');
+        const said = page.lines.filter(line => /cannot keep your own folder/.test(line));
+        assert.equal(said.length, 1, `one line in the console: ${page.lines.join(' | ')}`);
+        assert.match(said[0], /QuotaExceededError/);
+        await page.evaluate(() => {
+          window.storageFull = false;
+        });
+        await write(page, 'three.txt', '3');
+        await expectStored(page, ['one.txt', 'three.txt', 'two.txt'], 'every change once there is room');
+        assert.equal(await noteText(page), null, 'the note gone once saved');
+        await page.closeContext();
+      });
+
+      test('a storage cleared while the page runs gets the whole folder again', async () => {
+        const page = await openPage(browser);
+        await start(page, site.url);
+        await write(page, 'before.txt', 'before');
+        await expectStored(page, ['before.txt'], 'the file before');
+        const session = await page.createCDPSession();
+        await session.send('Storage.clearDataForOrigin',
+                           {origin: new URL(site.url).origin, storageTypes: 'indexeddb'});
+        await expectStored(page, ['before.txt'], 'the folder written again');
+        await write(page, 'after.txt', 'after');
+        await expectStored(page, ['after.txt', 'before.txt'], 'the folder with the file after');
+        await page.reload();
+        await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
+        assert.equal(await page.evaluate(folder => Module.FS.readFile(folder + '/before.txt', {encoding: 'utf8'}),
+                                         folder), 'before');
+        await page.closeContext();
+      });
+
+      test('a storage that never answers: the program starts, and says so', async () => {
+        const page = await openPage(browser);
+        await page.evaluateOnNewDocument(() => {
+          localStorage.setItem('oraculix-user-folder', 'kept');  // a folder was kept before
+          indexedDB.open = () => ({});  // a request that never answers
+        });
+        await start(page, site.url);
+        assert.equal(await noteText(page), 'Your saved settings could not be read from the browser\'s storage');
+        assert.ok(page.lines.some(line => /cannot read your own folder.*does not answer/.test(line)),
+                  page.lines.join(' | '));
+        await page.closeContext();
       });
     });
   }

@@ -44,13 +44,21 @@ Module['preInit'].push(function() {
   // copy of the folder in its memory, and making the storage equal to one tab's copy would
   // take away the files the other wrote.
   var storeName = IDBFS.DB_STORE_NAME;
+  var answerMs = 3000;  // a storage that does not answer by then is taken as none
+  var retryMs = 5000;   // a write that failed is tried again after this, and at each change
   var say = function(line) {
     err('oraculix: ' + line);
+  };
+  var note = function(text) {
+    if (Module['oraculixNote']) {
+      Module['oraculixNote'](text);
+    }
   };
 
   var db = null;
   var opening = null;  // callbacks waiting for the database
   var changed = {};    // paths changed since they were written
+  var whole = false;   // every file to be written: what the storage held may be gone
   var laying = false;  // the folder read from the storage is being laid out
 
   var openStorage = function(callback) {
@@ -67,11 +75,15 @@ Module['preInit'].push(function() {
       if (opening) {
         var waiting = opening;
         opening = null;
+        clearTimeout(timer);
         waiting.forEach(function(call) {
           call(error, result);
         });
       }
     };
+    var timer = setTimeout(function() {
+      finish('it does not answer');
+    }, answerMs);
     var request;
     try {
       request = indexedDB.open(user, IDBFS.DB_VERSION);
@@ -89,6 +101,20 @@ Module['preInit'].push(function() {
     };
     request.onsuccess = function() {
       var opened = request.result;
+      if (!opening) {
+        opened.close();  // answered after the wait: opened again at the next write
+        return;
+      }
+      // Closed under the page (the site's data cleared, another tab deleting it): opened
+      // again, and written whole, since what it held may be gone.
+      opened.onclose = opened.onversionchange = function() {
+        opened.close();
+        if (db === opened) {
+          db = null;
+          whole = true;
+          writeBack();
+        }
+      };
       db = opened;
       finish(null, opened);
     };
@@ -221,6 +247,9 @@ Module['preInit'].push(function() {
   readFolder(function(error, count) {
     if (error) {
       say('cannot read your own folder from the browser\'s storage (' + error + '); starting without it.');
+      if (waiting) {
+        note('Your saved settings could not be read from the browser\'s storage');
+      }
     } else if (count > 0) {
       setMark();
     }
@@ -235,28 +264,53 @@ Module['preInit'].push(function() {
   });
 
   // Written back after each change, one write-back at a time, never before the folder was
-  // read (a file written before would be laid over by the stored one). The changes of a
-  // write that fails are written with the next.
+  // read (a file written before would be laid over by the stored one). A write that fails
+  // (the storage full, gone, or not answering) is said once, in the console and in the page,
+  // and the changes are kept and written when the storage takes them again.
   var writing = false;
   var again = false;
-  var writeBack = function() {
+  var failing = null;
+  var retry = null;
+  var writeBack = function(reopened) {
     setMark();
     if (writing || !read) {
       again = true;
       return;
     }
     var paths = Object.keys(changed);
+    if (whole) {
+      within(user, []).forEach(function(path) {
+        if (!changed[path]) {
+          paths.push(path);
+        }
+      });
+    }
     if (paths.length === 0) {
       return;
     }
+    var wasWhole = whole;
     changed = {};
+    whole = false;
     writing = true;
     var fail = function(why) {
       writing = false;
       paths.forEach(function(path) {
         changed[path] = true;
       });
-      say('cannot keep your own folder in the browser\'s storage (' + why + ').');
+      whole = whole || wasWhole;
+      if (!failing) {
+        say('cannot keep your own folder in the browser\'s storage (' + why + '); your ' +
+            'changes are kept while the page is open, and saved when the storage takes them.');
+        note(why === 'QuotaExceededError' ? 'Not saved: the browser\'s storage is full'
+                                          : 'Not saved: the browser\'s storage is not available');
+      }
+      failing = why;
+      if (retry === null) {
+        retry = setTimeout(function() {
+          retry = null;
+          writeBack();
+        }, retryMs);
+      }
     };
     openStorage(function(error, opened) {
       if (error) {
@@ -267,6 +321,17 @@ Module['preInit'].push(function() {
       try {
         transaction = opened.transaction([storeName], 'readwrite');
       } catch (e) {
+        if (!reopened) {
+          // A connection closed under the page: the storage may have been cleared.
+          db = null;
+          writing = false;
+          paths.forEach(function(path) {
+            changed[path] = true;
+          });
+          whole = true;
+          writeBack(true);
+          return;
+        }
         fail(e.name || String(e));
         return;
       }
@@ -290,6 +355,11 @@ Module['preInit'].push(function() {
       }
       transaction.oncomplete = function() {
         writing = false;
+        if (failing) {
+          failing = null;
+          say('your own folder is kept in the browser\'s storage again.');
+          note(null);
+        }
         if (again) {
           again = false;
           writeBack();
