@@ -50,14 +50,23 @@ self.addEventListener('activate', function(event) {
   }));
 });
 
-// The page names the files it loaded before the worker took it over (the skin of its screen).
+// The page names the files it loaded before the worker took it over (the skin of its screen);
+// then the other files of the site are kept too, in the background, so that the page started
+// offline (an installed app) may show any screen. One that cannot be fetched now is tried at
+// the next start.
 self.addEventListener('message', function(event) {
   var names = (event.data && event.data.keep) || [];
   var known = names.filter(function(name) {
     return SITE_FILES.indexOf(name) >= 0;
   });
   event.waitUntil(caches.open(CACHE).then(function(cache) {
-    return keep(cache, known);
+    return keep(cache, known).catch(function() {}).then(function() {
+      return Promise.all(SITE_FILES.map(function(name) {
+        return cache.match(name).then(function(kept) {
+          return kept || keep(cache, [name]).catch(function() {});
+        });
+      }));
+    });
   }));
 });
 

@@ -38,6 +38,19 @@
   };
   window.Module = {oraculixSkins: '@SKINS_MOUNT@', oraculixSkin: skin, oraculixSkinFor: wanted,
                    oraculixNote: note};
+  // The skin of the screen asked for cannot be fetched (offline, and not kept from an earlier
+  // visit): the page says so, where the program would show nothing.
+  var missing = function() {
+    note('This screen\'s skin (' + (screen || '240x320') + ') is not on this device yet: ' +
+         'open the page once online. Tap to try again', function() {
+      location.reload();
+    });
+  };
+  window.addEventListener('error', function(event) {
+    if (/skin-[a-z0-9_-]+\.data/.test(String(event.message))) {
+      missing();
+    }
+  });
   var data = document.createElement('link');
   data.rel = 'preload';
   data.as = 'fetch';
@@ -48,6 +61,9 @@
     var script = document.createElement('script');
     script.src = name;
     script.async = false;  // in this order
+    if (name !== 'oraculix.js') {
+      script.onerror = missing;
+    }
     document.body.appendChild(script);
   });
   if ('serviceWorker' in navigator) {

@@ -96,6 +96,38 @@ describe('the site', () => {
     });
   }
 
+  for (const {name, common} of servers) {
+    test(`started offline, any screen shows after one visit online, from ${name}`, async () => {
+      const server = await serveSite(siteDir, {}, {common});
+      const page = await openPage(browser);
+      await start(page, server.url);
+      await waitFor(page, async () => {
+        const cache = await caches.open((await caches.keys())[0] || 'none');
+        return (await cache.keys()).some(request => request.url.endsWith('/skin-vga.data'));
+      }, 'the VGA skin kept in the background');
+      await server.close();
+      await page.goto(server.url + '?screen=480x640');
+      await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
+      await expectStartFrame(page, vgaSkin, '480x640');
+      await page.closeContext();
+    });
+
+    test(`started offline without the screen's skin, the page says so, from ${name}`, async () => {
+      const site = copySite();
+      folders.push(site);
+      fs.rmSync(path.join(site, 'skin-vga.data'));  // not to be had while online
+      const server = await serveSite(site, {}, {common});
+      const page = await openPage(browser);
+      await start(page, server.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await server.close();
+      await page.goto(server.url + '?screen=480x640');
+      await waitFor(page, () => /skin \(480x640\) is not on this device/.test(document.getElementById('note')?.textContent),
+                    'the note of the missing skin');
+      await page.closeContext();
+    });
+  }
+
   test('a site of one skin (make web SKIN=DIR) shows it on every screen', async () => {
     const site = copySite();
     folders.push(site);
