@@ -73,7 +73,7 @@ add_custom_command(OUTPUT ${web_build}/theme.txt
 
 # The page itself, its manifest, icons and service worker; the worker's version is a digest
 # of every file it keeps, so a changed site replaces the copies browsers keep.
-set(page_sources index.html start.js service-worker.js manifest.webmanifest)
+set(page_sources index.html page.css start.js service-worker.js manifest.webmanifest)
 list(TRANSFORM page_sources PREPEND ${web_page}/)
 list(APPEND page_sources ${PROJECT_SOURCE_DIR}/tools/web/compress-png.js)
 add_custom_target(site ALL

@@ -14,12 +14,11 @@ foreach(name ${SKINS})
 endforeach()
 string(REGEX REPLACE ", $" "" SKINS_JSON "[${SKINS_JSON}]")
 
-# The start script is part of the page: one request less before the program is fetched.
-file(READ ${SOURCE}/start.js START_SCRIPT)
-string(CONFIGURE "${START_SCRIPT}" START_SCRIPT @ONLY)
-string(STRIP "${START_SCRIPT}" START_SCRIPT)
+# No script or style inside the page, so that a host may forbid them (a Content-Security-Policy
+# of script-src 'self').
 configure_file(${SOURCE}/index.html ${SITE}/index.html @ONLY)
-file(REMOVE ${SITE}/start.js)
+configure_file(${SOURCE}/start.js ${SITE}/start.js @ONLY)
+configure_file(${SOURCE}/page.css ${SITE}/page.css COPYONLY)
 configure_file(${SOURCE}/manifest.webmanifest ${SITE}/manifest.webmanifest @ONLY)
 foreach(size 192 512)
   execute_process(COMMAND ${NODE} ${TOOLS}/compress-png.js ${ICONS}/${size}x${size}/apps/oraculix.png
@@ -40,7 +39,7 @@ endforeach()
 
 # The worker keeps these when it is installed; the other files of the site when the page
 # first uses them (the VGA skin, the large icon).
-set(precached index.html manifest.webmanifest icon-192.png oraculix.js oraculix.wasm
+set(precached index.html page.css start.js manifest.webmanifest icon-192.png oraculix.js oraculix.wasm
   skin-default.js skin-default.data)
 set(site_files ${precached} icon-512.png)
 foreach(name ${SKINS})

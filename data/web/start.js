@@ -1,6 +1,6 @@
-// Starts the program in the page (index.html holds this script): the data package of the skin
-// for the screen asked for (?screen=480x640 is the VGA skin's), then the program, which reads
-// it before it starts. The service worker keeps the whole page for use offline.
+// Starts the program in the page (index.html loads this script): the data package of the
+// skin for the screen asked for (?screen=480x640 is the VGA skin's), then the program, which
+// reads it before it starts. The service worker keeps the whole page for use offline.
 (function() {
   'use strict';
   var skins = @SKINS_JSON@;

@@ -134,9 +134,9 @@ describe('the site', () => {
     for (const name of ['skin-vga.js', 'skin-vga.data']) {
       fs.rmSync(path.join(site, name));
     }
-    const index = path.join(site, 'index.html');
-    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace(/var skins = \[[^\]]*\]/,
-                                                                    'var skins = ["default"]'));
+    const script = path.join(site, 'start.js');
+    fs.writeFileSync(script, fs.readFileSync(script, 'utf8').replace(/var skins = \[[^\]]*\]/,
+                                                                      'var skins = ["default"]'));
     packSkin(site, vgaSkin);
     const server = await serveSite(site);
     const page = await openPage(browser);

@@ -6,7 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import {canvasPixels, clockTo, difference, displayPixels, headlessFrames, launch, openPage, pagePoint, serve,
-        setClock, siteDir, sourceDir, start, tap, waitFor, zoomedDifference} from './support.mjs';
+        servers, setClock, siteDir, sourceDir, start, tap, waitFor, zoomedDifference} from './support.mjs';
 
 const defaultSkin = path.join(sourceDir, 'skins', 'default');
 const vgaSkin = path.join(sourceDir, 'skins', 'vga');
@@ -261,6 +261,30 @@ describe('the page', () => {
                       'the default start frame');
     await unknown.closeContext();
   });
+
+  // Any host may forbid scripts and styles inside the page, and code made at run time.
+  const strict = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'";
+  for (const {name, common} of servers) {
+    test(`starts under a strict Content-Security-Policy, from ${name}`, async () => {
+      const strictSite = await serve(siteDir, {}, {common, headers: {'content-security-policy': strict}});
+      const page = await openPage(browser);
+      await page.evaluateOnNewDocument(() => {
+        window.refused = [];
+        document.addEventListener('securitypolicyviolation', event => {
+          window.refused.push(`${event.violatedDirective} ${event.blockedURI}`);
+        });
+      });
+      try {
+        await start(page, strictSite.url);
+        await expectFrame(page, headlessFrames({skin: defaultSkin, frameTimes: [20]})[0], 'the start frame');
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        assert.deepEqual(await page.evaluate(() => window.refused), []);
+      } finally {
+        await page.closeContext();
+        await strictSite.close();
+      }
+    });
+  }
 
   test('installs: the manifest has no installability errors', async () => {
     const page = await openPage(browser, {installable: true});

@@ -20,7 +20,7 @@ const headlessFramesProgram = path.join(buildDir, 'web', 'headless_frames.js');
 // --- the site on a local server ---------------------------------------------------------------
 
 const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
 };
@@ -335,7 +335,7 @@ export const servers = [{name: 'the project\'s server', common: false},
 export function packSkin(site, skinFolder) {
   const cache = fs.readFileSync(path.join(buildDir, 'CMakeCache.txt'), 'utf8');
   const packager = /^FILE_PACKAGER:FILEPATH=(.*)$/m.exec(cache)[1];
-  const mount = /\boraculixSkins: '([^']*)'/.exec(fs.readFileSync(path.join(site, 'index.html'), 'utf8'))[1];
+  const mount = /\boraculixSkins: '([^']*)'/.exec(fs.readFileSync(path.join(site, 'start.js'), 'utf8'))[1];
   const run = spawnSync(packager, ['skin-default.data', '--preload', `${skinFolder}@${mount}/default`,
                                    '--js-output=skin-default.js'], {cwd: site});
   if (run.status !== 0) {
