@@ -36,8 +36,30 @@
     line.textContent = text;
     line.action = action || null;
   };
+  // Where the program cannot run at all, the page says why instead of staying black.
+  var cannotRun = function(why) {
+    var canvas = document.getElementById('screen');
+    if (canvas) {
+      canvas.remove();
+    }
+    if (!document.getElementById('cannot-run')) {
+      var line = document.createElement('p');
+      line.id = 'cannot-run';
+      line.className = 'message';
+      line.setAttribute('role', 'alert');
+      line.textContent = 'Oraculix cannot run in this browser: ' + why;
+      document.body.appendChild(line);
+    }
+  };
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    cannotRun('it has no WebAssembly, or it is turned off.');
+    return;
+  }
   window.Module = {oraculixSkins: '@SKINS_MOUNT@', oraculixSkin: skin, oraculixSkinFor: wanted,
-                   oraculixNote: note};
+                   oraculixNote: note,
+                   onAbort: function() {
+                     cannotRun('WebAssembly is blocked here, or the program failed to load.');
+                   }};
   // The skin of the screen asked for cannot be fetched (offline, and not kept from an earlier
   // visit): the page says so, where the program would show nothing.
   var missing = function() {

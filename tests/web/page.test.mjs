@@ -286,6 +286,34 @@ describe('the page', () => {
     });
   }
 
+  test('says why it cannot run: no JavaScript, no WebAssembly, WebAssembly forbidden', async () => {
+    const said = page => page.evaluate(() => {
+      const line = document.querySelector('noscript p, #cannot-run');
+      return line && line.getClientRects().length > 0 ? line.textContent : null;
+    });
+    const noScript = await openPage(browser);
+    await noScript.setJavaScriptEnabled(false);
+    await noScript.goto(site.url);
+    assert.match(await noScript.evaluate(() => document.querySelector('noscript').textContent),
+                 /needs JavaScript/);
+    await noScript.closeContext();
+    const noWasm = await openPage(browser);
+    await noWasm.evaluateOnNewDocument(() => {
+      delete window.WebAssembly;
+    });
+    await noWasm.goto(site.url);
+    await waitFor(noWasm, () => document.getElementById('cannot-run') !== null, 'the message');
+    assert.match(await said(noWasm), /cannot run in this browser: it has no WebAssembly/);
+    await noWasm.closeContext();
+    const forbidding = await serve(siteDir, {}, {headers: {'content-security-policy': "script-src 'self'"}});
+    const forbidden = await openPage(browser);
+    await forbidden.goto(forbidding.url);
+    await waitFor(forbidden, () => document.getElementById('cannot-run') !== null, 'the message');
+    assert.match(await said(forbidden), /WebAssembly is blocked here/);
+    await forbidden.closeContext();
+    await forbidding.close();
+  });
+
   test('installs: the manifest has no installability errors', async () => {
     const page = await openPage(browser, {installable: true});
     await start(page, site.url);
