@@ -25,6 +25,10 @@ foreach(size 192 512)
                           ${SITE}/icon-${size}.png
                   COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
+# The icon a phone cuts to its own shape: the whole icon inside the part every shape keeps.
+execute_process(COMMAND ${NODE} ${TOOLS}/compress-png.js --maskable ${ICONS}/256x256/apps/oraculix.png
+                        512 "#000000" ${SITE}/icon-maskable-512.png
+                COMMAND_ERROR_IS_FATAL ANY)
 
 # Packages of skins an earlier build of this folder had.
 file(GLOB packages ${SITE}/skin-*.js ${SITE}/skin-*.data)
@@ -41,7 +45,7 @@ endforeach()
 # first uses them (the VGA skin, the large icon).
 set(precached index.html page.css start.js manifest.webmanifest icon-192.png oraculix.js oraculix.wasm
   skin-default.js skin-default.data)
-set(site_files ${precached} icon-512.png)
+set(site_files ${precached} icon-512.png icon-maskable-512.png)
 foreach(name ${SKINS})
   list(APPEND site_files skin-${name}.js skin-${name}.data)
 endforeach()

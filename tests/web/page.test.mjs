@@ -324,7 +324,12 @@ describe('the page', () => {
     const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
     const first = (await canvasPixels(page)).rgba.subarray(0, 3).toString('hex');
     assert.equal(manifest.theme_color, '#' + first, 'the theme is the colour of the screen\'s top');
-    assert.deepEqual(manifest.icons.map(icon => icon.sizes), ['192x192', '512x512']);
+    assert.deepEqual(manifest.icons.map(icon => [icon.sizes, icon.purpose ?? 'any']),
+                     [['192x192', 'any'], ['512x512', 'any'], ['512x512', 'maskable']]);
+    assert.equal(manifest.id, './');
+    assert.equal(manifest.orientation, 'any', 'tablets and turned phones as they are held');
+    const maskable = await page.evaluate(async () => (await fetch('icon-maskable-512.png')).ok);
+    assert.ok(maskable, 'the maskable icon is there');
     await page.closeContext();
   });
 });

@@ -5,6 +5,7 @@ import {spawnSync} from 'node:child_process';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
+import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -346,64 +347,7 @@ export function packSkin(site, skinFolder) {
 // --- what the display shows ------------------------------------------------------------------
 
 // A PNG of 8-bit RGB or RGBA, not interlaced (as Chromium's screenshots are), as RGBA.
-export function decodePng(file) {
-  let at = 8;
-  let width = 0;
-  let height = 0;
-  let channels = 0;
-  const data = [];
-  while (at < file.length) {
-    const length = file.readUInt32BE(at);
-    const type = file.toString('latin1', at + 4, at + 8);
-    const body = file.subarray(at + 8, at + 8 + length);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) {
-        throw new Error('decodePng: not an 8-bit RGB or RGBA picture');
-      }
-      channels = body[9] === 6 ? 4 : 3;
-    } else if (type === 'IDAT') {
-      data.push(body);
-    }
-    at += 12 + length;
-  }
-  const rows = zlib.inflateSync(Buffer.concat(data));
-  const stride = width * channels;
-  const plain = Buffer.alloc(height * stride);
-  for (let y = 0; y < height; y++) {
-    const filter = rows[y * (stride + 1)];
-    const line = rows.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let i = 0; i < stride; i++) {
-      const a = i >= channels ? plain[y * stride + i - channels] : 0;
-      const b = y > 0 ? plain[(y - 1) * stride + i] : 0;
-      const c = y > 0 && i >= channels ? plain[(y - 1) * stride + i - channels] : 0;
-      let predicted = 0;
-      if (filter === 1) {
-        predicted = a;
-      } else if (filter === 2) {
-        predicted = b;
-      } else if (filter === 3) {
-        predicted = (a + b) >> 1;
-      } else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a);
-        const pb = Math.abs(p - b);
-        const pc = Math.abs(p - c);
-        predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      plain[y * stride + i] = (line[i] + predicted) & 0xFF;
-    }
-  }
-  const rgba = Buffer.alloc(width * height * 4);
-  for (let i = 0; i < width * height; i++) {
-    rgba[i * 4] = plain[i * channels];
-    rgba[i * 4 + 1] = plain[i * channels + 1];
-    rgba[i * 4 + 2] = plain[i * channels + 2];
-    rgba[i * 4 + 3] = channels === 4 ? plain[i * channels + 3] : 255;
-  }
-  return {width, height, rgba};
-}
+export const decodePng = createRequire(import.meta.url)('../../tools/web/compress-png.js').decode;
 
 // The page as the display shows it, one RGBA quadruple per display pixel, in a browser
 // launched with the page's ratio.
