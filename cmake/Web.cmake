@@ -75,7 +75,8 @@ add_custom_command(OUTPUT ${web_build}/theme.txt
 # of every file it keeps, so a changed site replaces the copies browsers keep.
 set(page_sources index.html page.css start.js service-worker.js manifest.webmanifest)
 list(TRANSFORM page_sources PREPEND ${web_page}/)
-list(APPEND page_sources ${PROJECT_SOURCE_DIR}/tools/web/compress-png.js)
+list(APPEND page_sources ${PROJECT_SOURCE_DIR}/tools/web/compress-png.js
+  ${PROJECT_SOURCE_DIR}/tools/web/compress-site.js)
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DSOURCE=${web_page} -DTOOLS=${PROJECT_SOURCE_DIR}/tools/web
           -DICONS=${PROJECT_SOURCE_DIR}/data/icons/hicolor -DVERSION=${PROJECT_VERSION}

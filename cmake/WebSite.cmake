@@ -31,7 +31,7 @@ execute_process(COMMAND ${NODE} ${TOOLS}/compress-png.js --maskable ${ICONS}/256
                 COMMAND_ERROR_IS_FATAL ANY)
 
 # Packages of skins an earlier build of this folder had.
-file(GLOB packages ${SITE}/skin-*.js ${SITE}/skin-*.data)
+file(GLOB packages ${SITE}/skin-*.js ${SITE}/skin-*.data ${SITE}/skin-*.gz ${SITE}/skin-*.br)
 foreach(package ${packages})
   get_filename_component(name ${package} NAME_WE)
   string(REGEX REPLACE "^skin-" "" name ${name})
@@ -41,13 +41,22 @@ foreach(package ${packages})
   endif()
 endforeach()
 
-# The worker keeps these when it is installed; the other files of the site when the page
-# first uses them (the VGA skin, the large icon).
-set(precached index.html page.css start.js manifest.webmanifest icon-192.png oraculix.js oraculix.wasm
-  skin-default.js skin-default.data)
-set(site_files ${precached} icon-512.png icon-maskable-512.png)
+# Each file of the site beside its .gz and .br (the worker last, below).
+set(compressed index.html page.css start.js manifest.webmanifest oraculix.js oraculix.wasm)
 foreach(name ${SKINS})
-  list(APPEND site_files skin-${name}.js skin-${name}.data)
+  list(APPEND compressed skin-${name}.js skin-${name}.data)
+endforeach()
+list(TRANSFORM compressed PREPEND ${SITE}/ OUTPUT_VARIABLE compressed_paths)
+execute_process(COMMAND ${NODE} ${TOOLS}/compress-site.js ${compressed_paths} COMMAND_ERROR_IS_FATAL ANY)
+
+# The worker keeps these when it is installed; the other files of the site when the page
+# first uses them, or in the background after (the VGA skin, the large icons, the files as
+# they are for a browser that cannot unpack the .gz ones).
+set(precached index.html page.css start.js manifest.webmanifest icon-192.png oraculix.js
+  oraculix.wasm.gz skin-default.js skin-default.data.gz)
+set(site_files ${precached} icon-512.png icon-maskable-512.png oraculix.wasm)
+foreach(name ${SKINS})
+  list(APPEND site_files skin-${name}.js skin-${name}.data.gz skin-${name}.data)
 endforeach()
 list(REMOVE_DUPLICATES site_files)
 set(digests "")
@@ -64,3 +73,4 @@ endforeach()
 string(SHA256 DIGEST "${digests}")
 string(SUBSTRING "${DIGEST}" 0 16 DIGEST)
 configure_file(${SOURCE}/service-worker.js ${SITE}/service-worker.js @ONLY)
+execute_process(COMMAND ${NODE} ${TOOLS}/compress-site.js ${SITE}/service-worker.js COMMAND_ERROR_IS_FATAL ANY)

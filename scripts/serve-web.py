@@ -107,7 +107,7 @@ def main():
         return 2
     Handler.folder = args.folder
     server = http.server.ThreadingHTTPServer((args.bind, args.port), Handler)
-    print('oraculix: the page is at http://%s:%d/ (Ctrl+C stops)' % (args.bind, args.port))
+    print('oraculix: the page is at http://%s:%d/ (Ctrl+C stops)' % (args.bind, args.port), flush=True)
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -59,9 +59,16 @@ self.addEventListener('message', function(event) {
   var known = names.filter(function(name) {
     return SITE_FILES.indexOf(name) >= 0;
   });
+  // A page that unpacks the .gz files uses those, one that cannot the files as they are.
+  var packed = known.some(function(name) {
+    return /\.gz$/.test(name);
+  });
+  var used = SITE_FILES.filter(function(name) {
+    return packed ? SITE_FILES.indexOf(name + '.gz') < 0 : !/\.gz$/.test(name);
+  });
   event.waitUntil(caches.open(CACHE).then(function(cache) {
     return keep(cache, known).catch(function() {}).then(function() {
-      return Promise.all(SITE_FILES.map(function(name) {
+      return Promise.all(used.map(function(name) {
         return cache.match(name).then(function(kept) {
           return kept || keep(cache, [name]).catch(function() {});
         });

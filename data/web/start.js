@@ -73,21 +73,102 @@
       missing();
     }
   });
-  var data = document.createElement('link');
-  data.rel = 'preload';
-  data.as = 'fetch';
-  data.crossOrigin = 'anonymous';
-  data.href = 'skin-' + skin + '.data';
-  document.head.appendChild(data);
-  ['skin-' + skin + '.js', 'oraculix.js'].forEach(function(name) {
+  // The program and the skin's data reach the browser compressed from any host, which need
+  // not compress: the page fetches their .gz files and unpacks them as they arrive, the
+  // program compiled while it streams in. A browser without DecompressionStream fetches the
+  // files as they are.
+  var packed = typeof DecompressionStream === 'function' && typeof Response === 'function';
+  var dataName = 'skin-' + skin + '.data' + (packed ? '.gz' : '');
+  // A host may send a .gz as it is, compress it once more, or send it with Content-Encoding:
+  // gzip (which has the browser unpack it): what arrives is unpacked when it is still gzip.
+  var unpacked = function(name, type) {
+    return fetch(name).then(function(response) {
+      if (!response.ok) {
+        throw new Error(name + ': ' + response.status);
+      }
+      var reader = response.body.getReader();
+      return reader.read().then(function(first) {
+        var body = new ReadableStream({
+          start: function(controller) {
+            if (first.done) {
+              controller.close();
+            } else {
+              controller.enqueue(first.value);
+            }
+          },
+          pull: function(controller) {
+            return reader.read().then(function(next) {
+              if (next.done) {
+                controller.close();
+              } else {
+                controller.enqueue(next.value);
+              }
+            });
+          },
+        });
+        if (!first.done && first.value[0] === 0x1F && first.value[1] === 0x8B) {
+          body = body.pipeThrough(new DecompressionStream('gzip'));
+        }
+        return new Response(body, {headers: {'Content-Type': type}});
+      });
+    });
+  };
+  var addScript = function(name, loaded) {
     var script = document.createElement('script');
     script.src = name;
-    script.async = false;  // in this order
+    script.async = false;  // in the order added
+    script.onload = loaded || null;
     if (name !== 'oraculix.js') {
       script.onerror = missing;
     }
     document.body.appendChild(script);
-  });
+  };
+  if (packed) {
+    Module.instantiateWasm = function(imports, receive) {
+      unpacked('oraculix.wasm.gz', 'application/wasm').then(function(response) {
+        return WebAssembly.instantiateStreaming(response, imports);
+      }).then(function(result) {
+        receive(result.instance, result.module);
+      }, function(error) {
+        cannotRun('WebAssembly is blocked here, or the program failed to load (' + error + ').');
+      });
+      return {};
+    };
+    // The program's start waits for the skin: the package's script, run once its data is
+    // here, takes the data from getPreloadedPackage.
+    var skinData = null;
+    var skinHere = false;
+    var startWaits = false;
+    Module.preRun = [function() {
+      if (!skinHere) {
+        startWaits = true;
+        Module.addRunDependency('oraculix-skin');
+      }
+    }];
+    Module.getPreloadedPackage = function() {
+      return skinData;
+    };
+    var preload = document.createElement('link');
+    preload.rel = 'preload';
+    preload.as = 'script';
+    preload.href = 'skin-' + skin + '.js';
+    document.head.appendChild(preload);
+    unpacked(dataName, 'application/octet-stream').then(function(response) {
+      return response.arrayBuffer();
+    }).then(function(bytes) {
+      skinData = bytes;
+      addScript('skin-' + skin + '.js', function() {
+        skinHere = true;
+        if (startWaits) {
+          Module.removeRunDependency('oraculix-skin');
+        }
+      });
+    }, missing);
+    addScript('oraculix.js');
+  } else {
+    addScript('skin-' + skin + '.js');
+    addScript('oraculix.js');
+  }
   if ('serviceWorker' in navigator) {
     // A new build took over from the one that started this page: its files are kept, and the
     // page shows them when the user chooses, never in the middle of an answer.
@@ -105,7 +186,7 @@
     navigator.serviceWorker.register('service-worker.js').then(function() {
       return navigator.serviceWorker.ready;
     }).then(function(registration) {
-      registration.active.postMessage({keep: ['skin-' + skin + '.js', 'skin-' + skin + '.data']});
+      registration.active.postMessage({keep: ['skin-' + skin + '.js', dataName]});
     }).catch(function(error) {
       console.warn('oraculix: the page will not work offline: ' + error);
     });

@@ -49,7 +49,7 @@ describe('the site', () => {
     await start(page, server.url + '?screen=480x640');
     await waitFor(page, async () => {
       const cache = await caches.open((await caches.keys())[0] || 'none');
-      return (await cache.keys()).some(request => request.url.endsWith('/skin-vga.data'));
+      return (await cache.keys()).some(request => /\/skin-vga\.data/.test(request.url));
     }, 'the VGA skin kept');
     await server.close();
     await restart(page);
@@ -103,7 +103,7 @@ describe('the site', () => {
       await start(page, server.url);
       await waitFor(page, async () => {
         const cache = await caches.open((await caches.keys())[0] || 'none');
-        return (await cache.keys()).some(request => request.url.endsWith('/skin-vga.data'));
+        return (await cache.keys()).some(request => /\/skin-vga\.data/.test(request.url));
       }, 'the VGA skin kept in the background');
       await server.close();
       await page.goto(server.url + '?screen=480x640');
@@ -115,7 +115,9 @@ describe('the site', () => {
     test(`started offline without the screen's skin, the page says so, from ${name}`, async () => {
       const site = copySite();
       folders.push(site);
-      fs.rmSync(path.join(site, 'skin-vga.data'));  // not to be had while online
+      for (const name of ['skin-vga.data', 'skin-vga.data.gz']) {
+        fs.rmSync(path.join(site, name));  // not to be had while online
+      }
       const server = await serveSite(site, {}, {common});
       const page = await openPage(browser);
       await start(page, server.url);

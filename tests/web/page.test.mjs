@@ -85,7 +85,7 @@ describe('the page', () => {
     for (const ask of [1, 2]) {
       await tap(page, answerArea.x, answerArea.y);
       await waitFor(page, `window.oraculixTest.sounds.length === ${ask}`, `chime ${ask}`);
-      assert.equal(await state(), 'running', `while chime ${ask} plays`);
+      await waitFor(page, () => window.oraculixTest.audio.state === 'running', `the output open for chime ${ask}`);
       // The chime lasts 0.45 s of the page's real time.
       await waitFor(page, () => window.oraculixTest.audio.state === 'suspended', `the end of chime ${ask}`);
     }

@@ -22,7 +22,7 @@ const headlessFramesProgram = path.join(buildDir, 'web', 'headless_frames.js');
 
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png',
+  '.data': 'application/octet-stream', '.gz': 'application/gzip', '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
 };
 
@@ -342,6 +342,8 @@ export function packSkin(site, skinFolder) {
   if (run.status !== 0) {
     throw new Error(`file_packager failed: ${run.stderr}`);
   }
+  const data = path.join(site, 'skin-default.data');
+  fs.writeFileSync(data + '.gz', zlib.gzipSync(fs.readFileSync(data)));
 }
 
 // --- what the display shows ------------------------------------------------------------------
