@@ -217,6 +217,21 @@ describe('the page', () => {
     await page.closeContext();
   });
 
+  test('the screen is named and focused, and the page\'s language is the one shown', async () => {
+    for (const [languages, lang] of [[undefined, 'en'], ['de-DE,de,en', 'de'], ['xx-YY', 'en']]) {
+      const page = await openPage(browser, {languages});
+      await start(page, site.url);
+      const seen = await page.evaluate(() => ({
+        focused: document.activeElement?.id, role: document.getElementById('screen').getAttribute('role'),
+        label: document.getElementById('screen').getAttribute('aria-label'), lang: document.documentElement.lang}));
+      assert.equal(seen.focused, 'screen', 'the keys go to the screen');
+      assert.equal(seen.role, 'img');
+      assert.match(seen.label, /^Oraculix: ask a question/);
+      assert.equal(seen.lang, lang, `the language of the page for ${languages}`);
+      await page.closeContext();
+    }
+  });
+
   test('a file of the user\'s own folder is kept in the browser and laid over the skin', async () => {
     const germanFile = fs.readFileSync(path.join(defaultSkin, 'languages', 'de.mui'));
     const page = await openPage(browser);
@@ -237,6 +252,7 @@ describe('the page', () => {
     await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
     const german = headlessFrames({skin: defaultSkin, language: 'de', frameTimes: [20]})[0];
     await expectFrame(page, german, 'the start frame with the user\'s German');
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'de', 'the page\'s language');
     // Without the mark that says the folder holds something, the files are kept all the same
     // and are there again from the start after.
     await page.evaluate(() => localStorage.clear());

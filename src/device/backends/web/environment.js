@@ -25,6 +25,62 @@ Module['preInit'].push(function() {
     ENV['LANG'] = String(languages[0]).replace(/-/g, '_') + '.UTF-8';
   }
 
+  // The language the page shows is that of the last language file the program read: the
+  // page's own language (<html lang>) follows it. A current.mui is the language whose file
+  // it equals, among those of its folder and of the skin.
+  var languageFile = null;
+  var open = FS.open;
+  FS.open = function(path, flags) {
+    var stream = open.apply(FS, arguments);
+    if (typeof path === 'string' && /\.mui$/i.test(path) && (typeof flags !== 'string' || flags === 'r')) {
+      languageFile = stream.path || path;
+    }
+    return stream;
+  };
+  Module['oraculixLanguage'] = function() {
+    if (!languageFile) {
+      return null;
+    }
+    var own = /\/languages\/([a-z]{2,3})\.mui$/i.exec(languageFile);
+    if (own) {
+      return own[1].toLowerCase();
+    }
+    var bytes;
+    try {
+      bytes = FS.readFile(languageFile, {encoding: 'binary'});
+    } catch (e) {
+      return null;
+    }
+    var same = function(other) {
+      return other.length === bytes.length && other.every(function(b, i) {
+        return b === bytes[i];
+      });
+    };
+    var folders = [PATH.dirname(languageFile) + '/languages'];
+    var skins = Module['oraculixSkins'];
+    if (skins) {
+      folders.push(skins + '/' + Module['oraculixSkinFor'] + '/languages');
+    }
+    for (var f = 0; f < folders.length; f++) {
+      var names;
+      try {
+        names = FS.readdir(folders[f]);
+      } catch (e) {
+        continue;
+      }
+      for (var n = 0; n < names.length; n++) {
+        var code = /^([a-z]{2,3})\.mui$/i.exec(names[n]);
+        try {
+          if (code && same(FS.readFile(folders[f] + '/' + names[n], {encoding: 'binary'}))) {
+            return code[1].toLowerCase();
+          }
+        } catch (e) {
+        }
+      }
+    }
+    return null;
+  };
+
   // A site built for one skin shows it on every screen.
   var skins = Module['oraculixSkins'];
   if (skins && Module['oraculixSkinFor'] !== Module['oraculixSkin']) {

@@ -376,6 +376,10 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
     document.title = UTF8ToString(title);
+    var language = Module['oraculixLanguage'] && Module['oraculixLanguage']();
+    if (language) {
+      document.documentElement.lang = language;
+    }
     Oraculix.canvas = canvas;
     Oraculix.context = context;
     Oraculix.width = width;
@@ -383,6 +387,11 @@ mergeInto(LibraryManager.library, {
     Oraculix.scale = 0;
     Oraculix.fit();
     Oraculix.startListening();
+    // The keys go to the screen, as the handheld's did, and a screen reader names it.
+    try {
+      canvas.focus({preventScroll: true});
+    } catch (e) {
+    }
     return 1;
   },
 
