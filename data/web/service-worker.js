@@ -59,10 +59,9 @@ self.addEventListener('message', function(event) {
   var known = names.filter(function(name) {
     return SITE_FILES.indexOf(name) >= 0;
   });
-  // A page that unpacks the .gz files uses those, one that cannot the files as they are.
-  var packed = known.some(function(name) {
-    return /\.gz$/.test(name);
-  });
+  // A browser that unpacks the .gz files needs only those (the files as they are are unpacked
+  // here); one that cannot, the files as they are.
+  var packed = Boolean(event.data && event.data.unpacks) && typeof DecompressionStream === 'function';
   var used = SITE_FILES.filter(function(name) {
     return packed ? SITE_FILES.indexOf(name + '.gz') < 0 : !/\.gz$/.test(name);
   });
@@ -72,10 +71,39 @@ self.addEventListener('message', function(event) {
         return cache.match(name).then(function(kept) {
           return kept || keep(cache, [name]).catch(function() {});
         });
-      }));
+      })).then(function() {
+        return Promise.all(SITE_FILES.map(function(name) {
+          return cache.match(name).then(function(kept) {
+            return kept || unpackedFrom(cache, name);
+          });
+        }));
+      });
     });
   }));
 });
+
+// A file the site also has as FILE.gz, unpacked from the kept .gz: a page started from the
+// kept site reads the files as they are (the browser keeps the compiled program of those),
+// without fetching them again.
+var TYPES = {wasm: 'application/wasm', data: 'application/octet-stream'};
+function unpackedFrom(cache, name) {
+  if (typeof DecompressionStream !== 'function' || SITE_FILES.indexOf(name + '.gz') < 0) {
+    return Promise.resolve(null);
+  }
+  return cache.match(name + '.gz').then(function(packed) {
+    if (!packed) {
+      return null;
+    }
+    var type = TYPES[name.split('.').pop()] || 'application/octet-stream';
+    var response = new Response(packed.body.pipeThrough(new DecompressionStream('gzip')),
+                                {headers: {'Content-Type': type}});
+    return cache.put(name, response).then(function() {
+      return cache.match(name);
+    });
+  }).catch(function() {
+    return null;
+  });
+}
 
 // The site's files from the cache (the page whatever its query, ?screen=...), kept when first
 // fetched; anything else from the network.
@@ -87,6 +115,8 @@ self.addEventListener('fetch', function(event) {
   }
   event.respondWith(caches.open(CACHE).then(function(cache) {
     return cache.match(request, {ignoreSearch: true}).then(function(kept) {
+      return kept || unpackedFrom(cache, siteFile(url));
+    }).then(function(kept) {
       return kept || fetch(request).then(function(response) {
         if (response.ok) {
           cache.put(url.origin + url.pathname, response.clone());

@@ -77,7 +77,9 @@
   // not compress: the page fetches their .gz files and unpacks them as they arrive, the
   // program compiled while it streams in. A browser without DecompressionStream fetches the
   // files as they are.
-  var packed = typeof DecompressionStream === 'function' && typeof Response === 'function';
+  // A page of the kept site (the worker answers) reads the files as they are, from the worker.
+  var kept = 'serviceWorker' in navigator && navigator.serviceWorker.controller !== null;
+  var packed = !kept && typeof DecompressionStream === 'function' && typeof Response === 'function';
   var dataName = 'skin-' + skin + '.data' + (packed ? '.gz' : '');
   // A host may send a .gz as it is, compress it once more, or send it with Content-Encoding:
   // gzip (which has the browser unpack it): what arrives is unpacked when it is still gzip.
@@ -123,6 +125,12 @@
     }
     document.body.appendChild(script);
   };
+  var program = document.createElement('link');
+  program.rel = 'preload';
+  program.as = 'fetch';
+  program.crossOrigin = 'anonymous';
+  program.href = packed ? 'oraculix.wasm.gz' : 'oraculix.wasm';
+  document.head.appendChild(program);
   if (packed) {
     Module.instantiateWasm = function(imports, receive) {
       unpacked('oraculix.wasm.gz', 'application/wasm').then(function(response) {
@@ -166,6 +174,12 @@
     }, missing);
     addScript('oraculix.js');
   } else {
+    var data = document.createElement('link');
+    data.rel = 'preload';
+    data.as = 'fetch';
+    data.crossOrigin = 'anonymous';
+    data.href = dataName;
+    document.head.appendChild(data);
     addScript('skin-' + skin + '.js');
     addScript('oraculix.js');
   }
@@ -186,7 +200,8 @@
     navigator.serviceWorker.register('service-worker.js').then(function() {
       return navigator.serviceWorker.ready;
     }).then(function(registration) {
-      registration.active.postMessage({keep: ['skin-' + skin + '.js', dataName]});
+      registration.active.postMessage({keep: ['skin-' + skin + '.js', dataName],
+                                        unpacks: typeof DecompressionStream === 'function'});
     }).catch(function(error) {
       console.warn('oraculix: the page will not work offline: ' + error);
     });

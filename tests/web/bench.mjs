@@ -1,9 +1,12 @@
 // The page's figures (make bench), each beside its peer measured in the same browser in the
 // same run: a blank page, and a page showing the same first frame as a PNG <img>.
-//   - the transfer of a first visit (gzipped, as a web server sends it);
-//   - the first frame after navigation start, online and offline (from the service worker);
-//   - the idle page's processor time over 10 s;
+//   - the transfer of a first visit (gzipped, as a web server sends it), and unpacked;
+//   - the first frame after navigation start: a first visit, a visit with the site kept, a
+//     visit offline (from the service worker), and a first visit on a slow network;
+//   - the processor time of the page idle for 20 s after an answer, the browser's audio
+//     process included;
 //   - how late each tick of a reveal comes after it is due.
+import fs from 'node:fs';
 import {createRequire} from 'node:module';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -60,7 +63,7 @@ async function newPage(browser) {
   return page;
 }
 
-// Bytes on the wire of everything the page loads, as the network reports them.
+// Bytes on the wire of everything the page loads, as the network reports them, by name.
 async function firstVisitBytes(browser, url) {
   const page = await newPage(browser);
   const session = await page.createCDPSession();
@@ -78,6 +81,12 @@ async function firstVisitBytes(browser, url) {
   return bytes;
 }
 
+// The size of a file of the site as the program uses it: a .gz unpacked.
+function unpackedSize(name) {
+  const file = path.join(siteDir, name.replace(/\.gz$/, ''));
+  return fs.existsSync(file) ? fs.statSync(file).size : 0;
+}
+
 async function firstFrame(page, url, what) {
   await page.goto(url);
   await page.waitForFunction(what === 'canvas' ? () => window.oraculixSeen.presents.length > 0
@@ -86,29 +95,42 @@ async function firstFrame(page, url, what) {
                                                   : window.oraculixSeen.image), what);
 }
 
-async function firstFrames(browser, site, imagePage) {
-  const online = [];
-  const image = [];
-  for (let i = 0; i < runs; i++) {
+// A 150 ms round trip at 1.6 Mbit/s each way.
+const slowNetwork = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 1.6e6 / 8};
+
+// The first frame of the program's page and of the PNG <img> page, each in a fresh browser
+// context: a first visit, the next visit (what the first kept), and for the program a visit
+// with the server gone; on a slow network, a first visit.
+async function firstFrames(browser, imagePage) {
+  const times = {first: [], kept: [], offline: [], slow: [], imageFirst: [], imageKept: [], imageSlow: []};
+  const visits = async (url, what, first, kept, slow) => {
     const page = await newPage(browser);
-    online.push(await firstFrame(page, site.url, 'canvas'));
+    first.push(await firstFrame(page, url, what));
+    if (what === 'canvas') {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+    }
+    kept.push(await firstFrame(page, url, what));
     await page.closeContext();
-    const other = await newPage(browser);
-    image.push(await firstFrame(other, site.url + imagePage, 'image'));
-    await other.closeContext();
-  }
-  // Offline: the worker installed by a first visit serves every later one, the server gone.
-  const offlineSite = await serve(siteDir);
-  const page = await newPage(browser);
-  await firstFrame(page, offlineSite.url, 'canvas');
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await offlineSite.close();
-  const offline = [];
+    const slowPage = await newPage(browser);
+    const session = await slowPage.createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', slowNetwork);
+    slow.push(await firstFrame(slowPage, url, what));
+    await slowPage.closeContext();
+  };
   for (let i = 0; i < runs; i++) {
-    offline.push(await firstFrame(page, offlineSite.url, 'canvas'));
+    const site = await serve(siteDir, pages);
+    await visits(site.url, 'canvas', times.first, times.kept, times.slow);
+    await visits(site.url + imagePage, 'image', times.imageFirst, times.imageKept, times.imageSlow);
+    // Offline: the worker installed by a first visit serves the next, the server gone.
+    const page = await newPage(browser);
+    await firstFrame(page, site.url, 'canvas');
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await site.close();
+    times.offline.push(await firstFrame(page, site.url, 'canvas'));
+    await page.closeContext();
   }
-  await page.closeContext();
-  return {online: median(online), offline: median(offline), image: median(image)};
+  return Object.fromEntries(Object.entries(times).map(([name, values]) => [name, median(values)]));
 }
 
 async function taskSeconds(page) {
@@ -120,22 +142,56 @@ async function taskSeconds(page) {
   };
 }
 
-// Both pages side by side, idle for 10 s from 3 s after their first frame.
+// The processor time (user and system, ms) of the browser's audio process so far: the
+// utility process of Chromium's AudioService among the browser's children, 0 for none.
+function audioProcessMs(browser) {
+  const browserPid = browser.process()?.pid;
+  let total = 0;
+  for (const pid of fs.readdirSync('/proc').filter(name => /^[0-9]+$/.test(name))) {
+    try {
+      const command = fs.readFileSync(`/proc/${pid}/cmdline`, 'latin1');
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'latin1');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      if (/audio\.mojom\.AudioService/.test(command) && Number(fields[1]) === browserPid) {
+        total += (Number(fields[11]) + Number(fields[12])) * 10;  // clock ticks of 10 ms
+      }
+    } catch (e) {
+      // a process that ended meanwhile
+    }
+  }
+  return total;
+}
+
+const idleSeconds = 20;
+
+// The processor time of a page idle for 20 s, from 3 s after it is ready: its main thread's
+// tasks and the audio process's time over the same 20 s.
+async function idleTime(browser, page) {
+  await new Promise(resolve => setTimeout(resolve, 3000));
+  const tasks = await taskSeconds(page);
+  const before = [await tasks(), audioProcessMs(browser)];
+  await new Promise(resolve => setTimeout(resolve, idleSeconds * 1000));
+  const after = [await tasks(), audioProcessMs(browser)];
+  return {page: (after[0] - before[0]) * 1000, audio: after[1] - before[1]};
+}
+
+// The program's page after an answer (its chime played), then a blank page, one at a time so
+// that the audio process's time is each page's own.
 async function idleTimes(browser, site) {
   const program = await newPage(browser);
   await firstFrame(program, site.url, 'canvas');
+  const box = await program.$eval('canvas', c => {
+    const b = c.getBoundingClientRect();
+    return {x: b.left + b.width / 2, y: b.top + b.height * 145 / 320};
+  });
+  await program.mouse.click(box.x, box.y);
+  const programTime = await idleTime(browser, program);
+  await program.closeContext();
   const blank = await newPage(browser);
   await blank.goto(site.url + 'blank.html');
-  // Past what follows a load: the worker's first copies, the first collections of garbage.
-  await new Promise(resolve => setTimeout(resolve, 3000));
-  const programTasks = await taskSeconds(program);
-  const blankTasks = await taskSeconds(blank);
-  const before = [await programTasks(), await blankTasks()];
-  await new Promise(resolve => setTimeout(resolve, 10000));
-  const after = [await programTasks(), await blankTasks()];
-  await program.closeContext();
+  const blankTime = await idleTime(browser, blank);
   await blank.closeContext();
-  return {program: (after[0] - before[0]) * 1000, blank: (after[1] - before[1]) * 1000};
+  return {program: programTime, blank: blankTime};
 }
 
 // Each tick is due a whole interval after the device millisecond in which the one before ran
@@ -173,29 +229,42 @@ const first = headlessFrames({skin: path.join(sourceDir, 'skins', 'default'), fr
 const pages = {
   '/blank.html': '<!doctype html><title>blank</title>',
   '/first-frame.png': png(first),
-  '/image.html': '<!doctype html><title>image</title><style>body{margin:0;background:#000}</style>' +
+  '/image.html': '<!doctype html><title>image</title><link rel="stylesheet" href="image.css">' +
                  '<img src="first-frame.png" width="240" height="320">',
+  '/image.css': 'body { margin: 0; background: #000; }',
 };
 const site = await serve(siteDir, pages);
 const browser = await launch();
 try {
   console.log(`The web page (headless Chromium, ${runs} runs each where timed, medians)`);
   const visit = await firstVisitBytes(browser, site.url);
-  const program = Object.entries(visit).filter(([name]) => /\.(js|wasm|data)$/.test(name))
-                                       .reduce((sum, [, n]) => sum + n, 0);
+  const program = Object.entries(visit).filter(([name]) => /\.(js|wasm|data|gz)$/.test(name));
+  const programBytes = program.reduce((sum, [, n]) => sum + n, 0);
+  const unpacked = program.reduce((sum, [name]) => sum + unpackedSize(name), 0);
   const all = Object.values(visit).reduce((sum, n) => sum + n, 0);
   const blank = Object.values(await firstVisitBytes(browser, site.url + 'blank.html'))
                       .reduce((sum, n) => sum + n, 0);
-  line('first visit: wasm, JavaScript, skin (gzipped)', program / 1024, 'KB', 200,
-       `the whole page ${(all / 1024).toFixed(1)} KB, a blank page ${(blank / 1024).toFixed(1)} KB`);
-  const frames = await firstFrames(browser, site, 'image.html');
-  line('first frame after navigation start, online', frames.online, 'ms', 2 * frames.image,
-       `the frame as a PNG <img> ${frames.image.toFixed(1)} ms`);
-  line('first frame after navigation start, offline', frames.offline, 'ms', 2 * frames.image,
-       `the frame as a PNG <img> ${frames.image.toFixed(1)} ms`);
+  line('first visit: wasm, JavaScript, skin (compressed)', programBytes / 1024, 'KB', 200,
+       `unpacked ${(unpacked / 1024).toFixed(1)} KB; the whole page ${(all / 1024).toFixed(1)} KB, ` +
+       `a blank page ${(blank / 1024).toFixed(1)} KB`);
+  const frames = await firstFrames(browser, 'image.html');
+  const image = (name, ms) => `the frame as a PNG <img> ${ms.toFixed(1)} ms (${name})`;
+  line('first frame after navigation start, first visit', frames.first, 'ms', 2 * frames.imageFirst,
+       image('first visit', frames.imageFirst));
+  line('first frame, the site kept', frames.kept, 'ms', 1.5 * frames.imageKept,
+       image('kept', frames.imageKept));
+  line('first frame, offline', frames.offline, 'ms', 1.5 * frames.imageKept,
+       image('kept', frames.imageKept));
+  line('first frame, first visit at 150 ms and 1.6 Mbit/s', frames.slow, 'ms', 2 * frames.imageSlow,
+       image('first visit there', frames.imageSlow));
   const idle = await idleTimes(browser, site);
-  line('processor time of the idle page over 10 s', idle.program, 'ms', Math.max(1.2 * idle.blank, 1),
-       `a blank page ${idle.blank.toFixed(1)} ms`);
+  const idleProgram = idle.program.page + idle.program.audio;
+  const idleBlank = idle.blank.page + idle.blank.audio;
+  line(`processor time idle ${idleSeconds} s after an answer`, idleProgram, 'ms',
+       Math.max(1.2 * idleBlank, 10),
+       `the audio process ${idle.program.audio.toFixed(0)} ms of it; a blank page ` +
+       `${idleBlank.toFixed(1)} ms (audio ${idle.blank.audio.toFixed(0)} ms); at least 10 ms, ` +
+       'the audio process\'s clock tick');
   const ticks = await tickLateness(browser, site);
   line(`a reveal's ticks after due, the latest of ${ticks.ticks}`, ticks.most, 'ms', 2,
        `median ${ticks.median.toFixed(1)} ms`);
