@@ -98,6 +98,40 @@ describe('the page', () => {
     await page.closeContext();
   });
 
+  test('on a phone a firm shake asks and a vibration marks the chime, neither with reduced motion', async () => {
+    const shake = page => page.evaluate(() => {
+      for (const x of [25, -25, 25]) {
+        window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
+          accelerationIncludingGravity: {x, y: 9.81, z: 0}, interval: 16}));
+      }
+    });
+    for (const reduced of [false, true]) {
+      const page = await openPage(browser, {viewport: phone});
+      await page.evaluateOnNewDocument(() => {
+        window.vibrations = [];
+        navigator.vibrate = pattern => window.vibrations.push(pattern) >= 0;
+      });
+      if (reduced) {
+        await page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: 'reduce'}]);
+      }
+      await start(page, site.url);
+      // A gesture first, as sound needs one.
+      await page.touchscreen.tap(2, 2);
+      // A gentle movement does not ask.
+      await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent('devicemotion', {
+        accelerationIncludingGravity: {x: 3, y: 9.81, z: 0}, interval: 16})));
+      await shake(page);
+      if (reduced) {
+        await page.evaluate(() => new Promise(resolve => setTimeout(resolve, 300)));
+        assert.deepEqual(await page.evaluate(() => window.oraculixTest.sounds), [], 'no ask');
+      } else {
+        await waitFor(page, () => window.oraculixTest.sounds.length === 1, 'the chime of the shake');
+        assert.deepEqual(await page.evaluate(() => window.vibrations), [30]);
+      }
+      await page.closeContext();
+    }
+  });
+
   test('a key asks as a tap does', async () => {
     const space = 32;
     const times = tickTimes([1, 5, 20]);

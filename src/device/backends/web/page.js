@@ -281,10 +281,72 @@ mergeInto(LibraryManager.library, {
       Oraculix.listen(Oraculix.canvas, 'contextrestored', function() {
         Oraculix.push(kinds.exposed, 0, 0, 0);
       });
+      Oraculix.listenForShakes();
       // A context menu or a long press would take the stylus away.
       Oraculix.listen(window, 'contextmenu', function(event) {
         event.preventDefault();
       });
+    },
+
+    // What a phone adds to the handheld, as answering apps on phones do: a firm shake asks,
+    // as a key does, and a short vibration marks the chime of an answer. Neither where the
+    // user asked the system for reduced motion.
+    reducedMotion: function() {
+      return Boolean(window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches);
+    },
+
+    shakeForce: 14,     // m/s^2 beyond gravity, in any direction
+    shakeTurns: 3,      // as many jolts
+    shakeWithinMs: 800, // within this time
+    shakeRestMs: 1500,  // and none again sooner after a shake
+
+    listenForShakes: function() {
+      if (typeof DeviceMotionEvent !== 'function') {
+        return;
+      }
+      var jolts = [];
+      var lastShake = -Infinity;
+      Oraculix.listen(window, 'devicemotion', function(event) {
+        var a = event.accelerationIncludingGravity;
+        if (!a || a.x === null || Oraculix.reducedMotion()) {
+          return;
+        }
+        var force = Math.abs(Math.sqrt(a.x * a.x + a.y * a.y + a.z * a.z) - 9.81);
+        var now = event.timeStamp;
+        if (force < Oraculix.shakeForce || now - lastShake < Oraculix.shakeRestMs) {
+          return;
+        }
+        jolts = jolts.filter(function(at) {
+          return now - at <= Oraculix.shakeWithinMs;
+        });
+        jolts.push(now);
+        if (jolts.length >= Oraculix.shakeTurns) {
+          jolts = [];
+          lastShake = now;
+          Oraculix.push(Oraculix.kinds.keyDown, 0, 0, 0x20);
+          Oraculix.push(Oraculix.kinds.keyUp, 0, 0, 0x20);
+        }
+      });
+      // Some browsers give motion only once the user allowed it, asked from a gesture: the
+      // first tap asks.
+      if (typeof DeviceMotionEvent.requestPermission === 'function') {
+        var ask = function() {
+          window.removeEventListener('pointerup', ask);
+          if (!Oraculix.reducedMotion()) {
+            DeviceMotionEvent.requestPermission().catch(function() {});
+          }
+        };
+        Oraculix.listen(window, 'pointerup', ask);
+      }
+    },
+
+    vibrate: function() {
+      if (navigator.vibrate && !Oraculix.reducedMotion()) {
+        try {
+          navigator.vibrate(30);
+        } catch (e) {
+        }
+      }
     },
 
     stopListening: function() {
@@ -460,6 +522,7 @@ mergeInto(LibraryManager.library, {
       }
       return 0;
     }
+    Oraculix.vibrate();
     var file = UTF8ToString(name) + ':' + length;
     var ask = ++Oraculix.lastSound;
     var known = Oraculix.sounds[file];
