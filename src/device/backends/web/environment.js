@@ -100,7 +100,7 @@ Module['preInit'].push(function() {
   // copy of the folder in its memory, and making the storage equal to one tab's copy would
   // take away the files the other wrote.
   var storeName = IDBFS.DB_STORE_NAME;
-  var answerMs = 3000;  // a storage that does not answer by then is taken as none
+  var answerMs = 5000;  // a storage that does not answer by then is taken as none
   var retryMs = 5000;   // a write that failed is tried again after this, and at each change
   var say = function(line) {
     err('oraculix: ' + line);
