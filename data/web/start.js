@@ -125,12 +125,16 @@
     }
     document.body.appendChild(script);
   };
-  var program = document.createElement('link');
-  program.rel = 'preload';
-  program.as = 'fetch';
-  program.crossOrigin = 'anonymous';
-  program.href = packed ? 'oraculix.wasm.gz' : 'oraculix.wasm';
-  document.head.appendChild(program);
+  // The page preloads the .gz of the program for a first visit; a page that reads the file as
+  // it is starts fetching that here.
+  if (!packed) {
+    var program = document.createElement('link');
+    program.rel = 'preload';
+    program.as = 'fetch';
+    program.crossOrigin = 'anonymous';
+    program.href = 'oraculix.wasm';
+    document.head.appendChild(program);
+  }
   if (packed) {
     Module.instantiateWasm = function(imports, receive) {
       unpacked('oraculix.wasm.gz', 'application/wasm').then(function(response) {
