@@ -11,7 +11,7 @@ import {createRequire} from 'node:module';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-import {headlessFrames, launch, serve, siteDir, sourceDir} from './support.mjs';
+import {headlessFrames, launch, serve, siteDir, sourceDir, wireBytes} from './support.mjs';
 
 const {chunk} = createRequire(import.meta.url)('../../tools/web/compress-png.js');
 const runs = 7;
@@ -66,16 +66,7 @@ async function newPage(browser) {
 // Bytes on the wire of everything the page loads, as the network reports them, by name.
 async function firstVisitBytes(browser, url) {
   const page = await newPage(browser);
-  const session = await page.createCDPSession();
-  await session.send('Network.enable');
-  const bytes = {};
-  const names = {};
-  session.on('Network.responseReceived', e => {
-    names[e.requestId] = path.basename(new URL(e.response.url).pathname) || 'index.html';
-  });
-  session.on('Network.loadingFinished', e => {
-    bytes[names[e.requestId]] = e.encodedDataLength;
-  });
+  const bytes = await wireBytes(page);
   await page.goto(url, {waitUntil: 'networkidle0'});
   await page.closeContext();
   return bytes;

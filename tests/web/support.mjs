@@ -196,6 +196,22 @@ export async function openPage(browser, {viewport, languages, installable} = {})
   return page;
 }
 
+// Bytes on the wire of every file the page loads from now on, as the network reports them,
+// by name: filled in as they arrive.
+export async function wireBytes(page) {
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  const names = {};
+  const bytes = {};
+  session.on('Network.responseReceived', e => {
+    names[e.requestId] = path.basename(new URL(e.response.url).pathname) || 'index.html';
+  });
+  session.on('Network.loadingFinished', e => {
+    bytes[names[e.requestId]] = e.encodedDataLength;
+  });
+  return bytes;
+}
+
 export async function waitFor(page, test, what) {
   await page.waitForFunction(test, {timeout: 15000, polling: 10}).catch(() => {
     throw new Error(`timed out waiting for ${what}; page errors: ${page.errors.join(' | ')}`);

@@ -8,21 +8,12 @@ import http from 'node:http';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {launch, openPage, serve, siteDir, sourceDir, start} from './support.mjs';
+import {launch, openPage, serve, siteDir, sourceDir, start, wireBytes} from './support.mjs';
 
 // Each file the page loaded: the bytes on the wire, by name.
 async function visit(browser, url) {
   const page = await openPage(browser);
-  const session = await page.createCDPSession();
-  await session.send('Network.enable');
-  const names = {};
-  const bytes = {};
-  session.on('Network.responseReceived', e => {
-    names[e.requestId] = path.basename(new URL(e.response.url).pathname) || 'index.html';
-  });
-  session.on('Network.loadingFinished', e => {
-    bytes[names[e.requestId]] = e.encodedDataLength;
-  });
+  const bytes = await wireBytes(page);
   await start(page, url);
   await page.closeContext();
   return bytes;
