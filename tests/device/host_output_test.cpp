@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -263,6 +266,36 @@ TEST(HostOutput, AFolderMadeInPlaceOfAnEmptyOneIsThatSameFolder) {
     ASSERT_TRUE(committed) << output.Failure().reason << failure.reason;
     EXPECT_EQ(seen, "a");
     EXPECT_EQ(testing_support::NamesIn(temp.Host()), (std::set<std::string>{"here", "here/a.ini"}));
+}
+
+// Root replacing another user's file gives the new one the old one's owner and group, alone
+// and in a set.
+TEST(HostOutput, AsRootAReplacedFileKeepsItsOwnerAndGroup) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX owner";
+#else
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    TempFolder temp;
+    for (const char* name : {"alone.mui", "a.ini", "a.bmp"}) {
+        PutFile(temp.HostPath(name), "old", 0640);
+        ASSERT_EQ(chown(temp.HostPath(name).c_str(), 4321, 8765), 0);
+    }
+    device::OutputFailure failure;
+    ASSERT_TRUE(device::WriteHostFile(temp.HostPath("alone.mui"), "new", false, failure));
+    device::HostOutput set;
+    ASSERT_TRUE(set.Add(temp.HostPath("a.ini"), "new") && set.Add(temp.HostPath("a.bmp"), "new") &&
+                set.Commit());
+    for (const char* name : {"alone.mui", "a.ini", "a.bmp"}) {
+        struct stat status {};
+        ASSERT_EQ(lstat(temp.HostPath(name).c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, 4321u) << name;
+        EXPECT_EQ(status.st_gid, 8765u) << name;
+        EXPECT_EQ(status.st_mode & 07777, 0640u) << name;
+        EXPECT_EQ(HostBytes(temp.HostPath(name)), "new");
+    }
+#endif
 }
 
 }  // namespace

@@ -13,8 +13,11 @@ struct StagedEntry {
     std::intptr_t file = host::kNoFile;
     int error = 0;        // the first error of a write
     bool hadOld = false;  // something is at target, to be replaced
-    mode_t mode = 0;      // the mode it gets
-    std::string backup;   // a second name of the old file while a set of files is moved
+    bool oldIsFile = false;
+    mode_t mode = 0;  // the mode it gets
+    long long owner = -1;
+    long long group = -1;
+    std::string backup;  // a second name of the old file while a set of files is moved
     bool moved = false;
     std::vector<std::string> filled;  // what a folder moved into an empty folder at its place
 };
@@ -140,10 +143,16 @@ bool HostOutput::Preflight(StagedEntry& entry) {
         default:
             break;
     }
+    if (place.readOnlyVolume) {
+        return Fail(entry.target, host::kReadOnlyVolume);
+    }
     if (!replaceReadOnly_ && place.readOnly) {
         return FailWith(entry.target, "the file is read-only", true);
     }
+    entry.oldIsFile = true;
     entry.mode = place.mode;
+    entry.owner = place.owner;
+    entry.group = place.group;
     return true;
 }
 
@@ -162,6 +171,9 @@ int HostOutput::Begin(const std::string& hostPath) {
         error != 0) {
         Fail(hostPath, error);
         return -1;
+    }
+    if (entry->oldIsFile) {
+        host::SetOwner(entry->file, entry->owner, entry->group);
     }
     entry->error = host::SetMode(entry->file, entry->mode);
     entries_.push_back(std::move(entry));

@@ -37,9 +37,10 @@ class HostOutput {
     HostOutput& operator=(const HostOutput&) = delete;
 
     // Begins the file that Commit moves to hostPath, taking the mode of the file it
-    // replaces (else the usual 0666 less the umask). -1 when hostPath cannot be written (its
-    // folder missing or not writable, a folder or another special file there, a read-only
-    // file there), with Failure() telling why; else a handle for Write.
+    // replaces (else the usual 0666 less the umask), and its owner and group where this
+    // user may give them. -1 when hostPath cannot be written (its folder missing or not
+    // writable, a folder or another special file there, a read-only file there, a volume
+    // mounted read-only), with Failure() telling why; else a handle for Write.
     int Begin(const std::string& hostPath);
     // Appends bytes to the begun file; false (and every later Write of it false) once the
     // system refused any of them.

@@ -22,6 +22,8 @@ inline constexpr std::intptr_t kNoFile = -1;
 // folder where a file should be ("Is a directory").
 extern const int kNoSuchFile;
 extern const int kIsAFolder;
+// A volume mounted read-only ("Read-only file system").
+extern const int kReadOnlyVolume;
 std::string ErrorReason(int error);
 
 // --- reading (*/file.cpp) ------------------------------------------------------------------------
@@ -41,7 +43,10 @@ struct Place {
     PlaceKind kind = PlaceKind::kNothing;
     int error = 0;          // it could not be looked at, for another reason than that it is missing
     bool readOnly = false;  // a file this user may not write
-    mode_t mode = 0;        // its permission bits (on Windows 0444 for read-only, else 0666)
+    bool readOnlyVolume = false;  // ... because the volume it is on is mounted read-only
+    mode_t mode = 0;              // its permission bits (on Windows 0444 for read-only, else 0666)
+    long long owner = -1;         // its owner and group (POSIX; -1 where there are none)
+    long long group = -1;
 };
 Place LookAt(const std::string& path);
 // The names in a folder but . and .., in no set order; an error when it cannot be read.
@@ -64,7 +69,12 @@ int MakeFreshFolder(const std::string& stem, std::string& name);
 // A new file path that must not exist (a link there included), open for writing.
 int CreateNew(const std::string& path, mode_t mode, std::intptr_t& file);
 // Gives an open file a mode; on Windows a mode without write permission makes it read-only.
+// A volume that keeps no modes (FAT, some FUSE file systems) is no error: the file keeps
+// the mode that volume gives.
 int SetMode(std::intptr_t file, mode_t mode);
+// Gives an open file the owner and group of the file it replaces, where this user may
+// (root, or a group the user is in); elsewhere the file stays the user's own.
+void SetOwner(std::intptr_t file, long long owner, long long group);
 int WriteAll(std::intptr_t file, const void* bytes, std::size_t count);
 // Flushes a file's bytes to the disk.
 int Sync(std::intptr_t file);

@@ -1,5 +1,6 @@
-// The POSIX calls under the host output: mkostemp and mkdtemp for fresh names, fchmod for the
-// mode the old file had, link for a backup, rename to move, fsync for files and folders.
+// The POSIX calls under the host output: mkostemp and mkdtemp for fresh names, fchown and
+// fchmod for the owner and mode the old file had, link (or a copy) for a backup, rename to
+// move, fsync for files and folders.
 #include "device/host/output.h"
 
 #include <fcntl.h>
@@ -62,6 +63,7 @@ namespace host {
 
 const int kNoSuchFile = ENOENT;
 const int kIsAFolder = EISDIR;
+const int kReadOnlyVolume = EROFS;
 
 std::string ErrorReason(int error) {
     return std::strerror(error);
@@ -83,9 +85,12 @@ Place LookAt(const std::string& path) {
         place.kind = PlaceKind::kOther;
     } else {
         place.kind = PlaceKind::kFile;
-        place.readOnly = (status.st_mode & 0222) == 0 ||
-                         faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+        const bool writable = faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+        place.readOnlyVolume = !writable && errno == EROFS;
+        place.readOnly = (status.st_mode & 0222) == 0 || !writable;
     }
+    place.owner = status.st_uid;
+    place.group = status.st_gid;
     return place;
 }
 
@@ -153,7 +158,25 @@ int CreateNew(const std::string& path, mode_t mode, std::intptr_t& file) {
 }
 
 int SetMode(std::intptr_t file, mode_t mode) {
-    return ErrorOf(fchmod(Fd(file), mode) != 0);
+    if (fchmod(Fd(file), mode) == 0) {
+        return 0;
+    }
+    // The owner of a file it has just made is refused only by a volume without modes.
+    return errno == EPERM || errno == ENOSYS || errno == EOPNOTSUPP ? 0 : errno;
+}
+
+void SetOwner(std::intptr_t file, long long owner, long long group) {
+    struct stat status {};
+    if (owner < 0 || group < 0 || fstat(Fd(file), &status) != 0 ||
+        (status.st_uid == static_cast<uid_t>(owner) &&
+         status.st_gid == static_cast<gid_t>(group))) {
+        return;
+    }
+    // Root gives both; another user at most a group of its own; a volume without owners
+    // neither. The file is written all the same.
+    if (fchown(Fd(file), static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0) {
+        static_cast<void>(fchown(Fd(file), static_cast<uid_t>(-1), static_cast<gid_t>(group)));
+    }
 }
 
 int WriteAll(std::intptr_t file, const void* bytes, std::size_t count) {

@@ -68,6 +68,7 @@ namespace host {
 
 const int kNoSuchFile = ERROR_FILE_NOT_FOUND;
 const int kIsAFolder = kIsFolder;
+const int kReadOnlyVolume = ERROR_WRITE_PROTECT;
 
 std::string ErrorReason(int error) {
     if (error == kIsFolder) {
@@ -192,6 +193,9 @@ int SetMode(std::intptr_t file, mode_t mode) {
     return ErrorOf(!SetFileInformationByHandle(AsHandle(file), FileBasicInfo, &information,
                                                sizeof information));
 }
+
+// Windows keeps no POSIX owners; a new file gets the folder's rights.
+void SetOwner(std::intptr_t, long long, long long) {}
 
 int WriteAll(std::intptr_t file, const void* bytes, std::size_t count) {
     const auto* next = static_cast<const unsigned char*>(bytes);
