@@ -248,9 +248,10 @@ TEST(HostOutput, AFolderIsMadeWholeInPlaceOfNothingOrAnEmptyFolder) {
         (std::set<std::string>{"empty", "empty/a.ini", "full", "full/kept", "new", "new/a.ini"}));
 }
 
-// An empty folder at the place stays that folder, filled: a shell standing in it (here this
-// process) sees the new files, and "." names the folder itself.
-TEST(HostOutput, AFolderMadeInPlaceOfAnEmptyOneIsThatSameFolder) {
+// An empty folder at the place is replaced in one step, also when it is named as "." from
+// inside it: the folder found by its path afterwards holds the new files and nothing is left
+// beside it.
+TEST(HostOutput, AFolderMadeInPlaceOfAnEmptyOneReplacesIt) {
     TempFolder temp;
     std::filesystem::create_directories(temp.HostPath("here"));
     const std::filesystem::path before = std::filesystem::current_path();
@@ -261,10 +262,9 @@ TEST(HostOutput, AFolderMadeInPlaceOfAnEmptyOneIsThatSameFolder) {
     const bool made =
         !staged.empty() && device::CreateHostFile(staged + "/a.ini", "a", 0644, failure);
     const bool committed = made && output.Commit();
-    const std::string seen = HostBytes("a.ini");
     std::filesystem::current_path(before);
     ASSERT_TRUE(committed) << output.Failure().reason << failure.reason;
-    EXPECT_EQ(seen, "a");
+    EXPECT_EQ(HostBytes(temp.HostPath("here/a.ini")), "a");
     EXPECT_EQ(testing_support::NamesIn(temp.Host()), (std::set<std::string>{"here", "here/a.ini"}));
 }
 

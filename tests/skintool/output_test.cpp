@@ -200,9 +200,10 @@ TEST(Output, NewTakesOnlyAnEmptyPlace) {
     EXPECT_EQ(after, before);
 }
 
-// An empty folder given to new is filled where it stands, so that a shell inside it sees the
-// skin: named as ".", from inside, or by its path.
-TEST(Output, NewFillsTheEmptyFolderItIsGiven) {
+// An empty folder named as the skin's place is replaced by the new skin in one step, which
+// takes the empty one's mode: a command killed before that leaves the folder empty, never
+// half a skin.
+TEST(Output, NewReplacesTheEmptyFolderItIsGiven) {
     TempFolder temp;
     const std::string h = temp.Host();
     struct Case {
@@ -216,6 +217,7 @@ TEST(Output, NewFillsTheEmptyFolderItIsGiven) {
         SCOPED_TRACE(c.folder);
         const std::string folder = h + "/" + c.folder;
         fs::create_directory(folder);
+        fs::permissions(folder, fs::perms(0750));
         struct stat before {};
         ASSERT_EQ(stat(folder.c_str(), &before), 0);
         const Result result =
@@ -223,7 +225,8 @@ TEST(Output, NewFillsTheEmptyFolderItIsGiven) {
         EXPECT_EQ(result.status, 0) << result.err;
         struct stat after {};
         ASSERT_EQ(stat(folder.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_NE(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode & 07777, 0750u);
         EXPECT_TRUE(fs::is_regular_file(folder + "/OraculixMainForm.ini"));
     }
     std::set<std::string> top;

@@ -19,7 +19,6 @@ struct StagedEntry {
     long long group = -1;
     std::string backup;  // a second name of the old file while a set of files is moved
     bool moved = false;
-    std::vector<std::string> filled;  // what a folder moved into an empty folder at its place
 };
 
 namespace {
@@ -46,49 +45,25 @@ std::string StemBeside(const std::string& path) {
     return folder + "." + NameOf(path).substr(0, kLongestNamePart);
 }
 
-void Unfill(StagedEntry& entry) {
-    for (const std::string& moved : entry.filled) {
-        host::Replace(entry.target + "/" + moved, entry.temporary + "/" + moved);
-    }
-    entry.filled.clear();
-}
-
-// Moves what a staged folder holds into the empty folder at its place, which stays the same
-// folder (a shell may stand in it); when one cannot be moved, those moved go back.
-int FillFolder(StagedEntry& entry) {
-    std::vector<std::string> names;
-    if (const int error = host::NamesIn(entry.temporary, names); error != 0) {
-        return error;
-    }
-    for (const std::string& name : names) {
-        const int error = host::Replace(entry.temporary + "/" + name, entry.target + "/" + name);
-        if (error != 0) {
-            Unfill(entry);
-            return error;
-        }
-        entry.filled.push_back(name);
-    }
-    return 0;
-}
-
 int PutInPlace(StagedEntry& entry) {
-    if (entry.folder && entry.hadOld) {
-        return FillFolder(entry);
-    }
     if (entry.folder) {
         host::SetFolderMode(entry.temporary, entry.mode);
+        return host::ReplaceFolder(entry.temporary, entry.target);
     }
     return host::Replace(entry.temporary, entry.target);
 }
 
-// Takes a placed entry back out, and puts the old file it replaced where it was.
+// Takes a placed entry back out, and puts the old file (or empty folder) it replaced where
+// it was.
 void TakeBack(StagedEntry& done) {
-    if (done.folder && done.hadOld) {
-        Unfill(done);
-    } else if (done.folder) {
-        host::Replace(done.target, done.temporary);
+    if (done.folder) {
+        host::ReplaceFolder(done.target, done.temporary);
+        if (done.hadOld && host::CreateFolder(done.target)) {
+            host::SetFolderMode(done.target, done.mode);
+        }
     } else if (!done.backup.empty()) {
         host::Replace(done.backup, done.target);
+        done.backup.clear();
     } else if (!done.hadOld) {
         host::Unlink(done.target);
     }
@@ -300,10 +275,6 @@ bool HostOutput::MoveAll() {
         if (!entry->backup.empty()) {
             host::Unlink(entry->backup);
             entry->backup.clear();
-        }
-        if (entry->folder && entry->hadOld) {
-            host::RemoveEmptyFolder(entry->temporary);
-            host::SyncFolder(entry->target);
         }
         host::SyncFolder(host::FolderOf(entry->target));
     }

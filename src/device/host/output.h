@@ -51,11 +51,10 @@ class HostOutput {
     // Begin and Write in one.
     bool Add(const std::string& hostPath, std::string_view bytes);
 
-    // A new, empty folder (mode 0700 while it is filled) that Commit moves to hostPath,
-    // which must then be missing or an empty folder; an empty folder stays where it is (a
-    // shell may stand in it) and Commit moves what the new one holds into it. Its path, or
-    // empty when it cannot be made (Failure() tells why). What is put in it is the caller's
-    // to write.
+    // A new, empty folder (mode 0700 while it is filled) that Commit moves to hostPath in
+    // one step, which must then be missing or an empty folder (which the new one replaces,
+    // taking its mode). Its path, or empty when it cannot be made (Failure() tells why).
+    // What is put in it is the caller's to write.
     std::string BeginFolder(const std::string& hostPath);
 
     // Flushes every begun file to the disk and moves every file and folder into place. True

@@ -91,12 +91,15 @@ std::string Backup(const std::string& path, const std::string& stem);
 // Moves from to to in one step, replacing a file at to (a read-only one too: the caller has
 // decided it may go) or taking the place of nothing.
 int Replace(const std::string& from, const std::string& to);
+// Moves the folder from to to, taking the place of nothing or of an empty folder: in one
+// step on POSIX; on Windows, which renames no folder over another, the empty one is
+// removed first (and made again when the move fails).
+int ReplaceFolder(const std::string& from, const std::string& to);
 // Flushes a folder's entries to the disk, where the host can.
 void SyncFolder(const std::string& folder);
 // These remove what the output itself made, a read-only file included; what cannot be
 // removed stays.
 void Unlink(const std::string& path);
-void RemoveEmptyFolder(const std::string& path);
 void RemoveTree(const std::string& path);
 
 }  // namespace device::host

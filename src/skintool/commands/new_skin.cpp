@@ -22,7 +22,10 @@ constexpr char kHelp[] =
     "Usage: oraculix-skin new DIR [--vga | --screen WxH] [--blank]\n"
     "\n"
     "Makes DIR a new skin: a copy of the shipped default skin (240x320), or with --vga of\n"
-    "the VGA skin (480x640), ready to edit. DIR must not exist yet or be empty.\n"
+    "the VGA skin (480x640), ready to edit. DIR must not exist yet or be empty: the skin is\n"
+    "made beside it and put in its place in one step, so a command ended before that leaves\n"
+    "no half skin. An empty DIR is replaced (its mode kept): a shell standing in it sees\n"
+    "the skin after cd DIR.\n"
     "\n"
     "  --vga           copy the VGA skin (the same as --screen 480x640)\n"
     "  --screen WxH    the screen the skin is for: 240x320 or 480x640 copy the shipped skin\n"
@@ -227,6 +230,7 @@ int RunNew(const Args& args, const Io& io) {
     }
     const std::string target = parsed.positional[0];
     std::vector<std::string> there;
+    const bool replacing = host::KindOf(target) == PathKind::Folder;
     if (host::KindOf(target) != PathKind::Missing &&
         !(host::ReadFolder(target, there) && there.empty())) {
         io.err << "oraculix-skin new: " << target
@@ -274,6 +278,9 @@ int RunNew(const Args& args, const Io& io) {
     if (size != "240x320") {
         io.out << "the program shows it so with: oraculix --screen " << size << " --skin " << target
                << "\n";
+    }
+    if (replacing) {
+        io.out << "a shell standing in " << target << " sees the skin after: cd " << target << "\n";
     }
     return kClean;
 }

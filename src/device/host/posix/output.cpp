@@ -262,6 +262,10 @@ int Replace(const std::string& from, const std::string& to) {
     return ErrorOf(rename(from.c_str(), to.c_str()) != 0);
 }
 
+int ReplaceFolder(const std::string& from, const std::string& to) {
+    return Replace(from, to);
+}
+
 void SyncFolder(const std::string& folder) {
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -272,10 +276,6 @@ void SyncFolder(const std::string& folder) {
 
 void Unlink(const std::string& path) {
     unlink(path.c_str());
-}
-
-void RemoveEmptyFolder(const std::string& path) {
-    rmdir(path.c_str());
 }
 
 void RemoveTree(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "device/host/host.h"
 #include "device/host/output.h"
@@ -239,6 +240,33 @@ int Replace(const std::string& from, const std::string& to) {
     return error == ERROR_ACCESS_DENIED && MadeWritable(to) ? Move(from, to) : error;
 }
 
+int ReplaceFolder(const std::string& from, const std::string& to) {
+    const bool emptied = RemoveDirectoryW(Wide(to).c_str()) != 0;
+    const DWORD why = emptied ? 0 : GetLastError();
+    if (emptied || why == ERROR_FILE_NOT_FOUND || why == ERROR_PATH_NOT_FOUND) {
+        const int error =
+            ErrorOf(!MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH));
+        if (error != 0 && emptied) {
+            CreateDirectoryW(Wide(to).c_str(), nullptr);
+        }
+        return error;
+    }
+    // An empty folder Windows will not remove (a process stands in it) gets what the new
+    // one holds, moved in one by one; when one cannot be, those moved go back.
+    std::vector<std::string> moved;
+    for (const std::string& name : FolderEntries(from)) {
+        if (const int error = Move(from + "\\" + name, to + "\\" + name); error != 0) {
+            for (const std::string& back : moved) {
+                Move(to + "\\" + back, from + "\\" + back);
+            }
+            return error;
+        }
+        moved.push_back(name);
+    }
+    RemoveDirectoryW(Wide(from).c_str());
+    return 0;
+}
+
 // MoveFileExW's write-through has flushed the folder's entries already.
 void SyncFolder(const std::string&) {}
 
@@ -247,10 +275,6 @@ void Unlink(const std::string& path) {
         MadeWritable(path)) {
         DeleteFileW(Wide(path).c_str());
     }
-}
-
-void RemoveEmptyFolder(const std::string& path) {
-    RemoveDirectoryW(Wide(path).c_str());
 }
 
 void RemoveTree(const std::string& path) {
