@@ -11,11 +11,14 @@
 #include <windows.h>
 #endif
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "support/output_targets.h"
 #include "support/skin_files.h"
@@ -266,6 +269,183 @@ TEST(HostOutput, AFolderMadeInPlaceOfAnEmptyOneReplacesIt) {
     ASSERT_TRUE(committed) << output.Failure().reason << failure.reason;
     EXPECT_EQ(HostBytes(temp.HostPath("here/a.ini")), "a");
     EXPECT_EQ(testing_support::NamesIn(temp.Host()), (std::set<std::string>{"here", "here/a.ini"}));
+}
+
+// A set a writer left half moved, as its journal and the files beside it show it, with what
+// TidyFolder makes of it: the files afterwards, whether it says it completed or put back the
+// set, and that nothing hidden is left.
+namespace killed_sets {
+
+// A writer that has ended: no process has this id.
+constexpr char kEnded[] = ".~ox2147483646-1.";
+
+std::string Temporary(const std::string& name, const char* suffix) {
+    return "." + name + kEnded + suffix;
+}
+
+std::string JournalOf(const std::vector<std::array<std::string, 3>>& lines, bool whole = true) {
+    std::string text = "oraculix set 1\n";
+    for (const auto& line : lines) {
+        text += line[0] + "\t" + line[1] + "\t" + line[2] + "\n";
+    }
+    return whole ? text + "end\n" : text;
+}
+
+struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;  // before
+    std::string journal;
+    std::map<std::string, std::string> after;  // every name left, hidden ones included
+    const char* said;                          // the start of the line told, "" for none
+};
+
+std::vector<Case> Cases() {
+    const std::string aNew = Temporary("a.ini", "AAAAAA");
+    const std::string aOld = Temporary("a.ini", "AAAold");
+    const std::string bNew = Temporary("b.bmp", "BBBBBB");
+    const std::string bOld = Temporary("b.bmp", "BBBold");
+    const std::string cNew = Temporary("c.rcs", "CCCCCC");
+    const auto set =
+        JournalOf({{"a.ini", aNew, aOld}, {"b.bmp", bNew, bOld}, {"c.rcs", cNew, "-"}});
+    return {
+        {"killed before the first move",
+         {{"a.ini", "old a"},
+          {"b.bmp", "old b"},
+          {aNew, "new a"},
+          {aOld, "old a"},
+          {bNew, "new b"},
+          {bOld, "old b"},
+          {cNew, "new c"}},
+         set,
+         {{"a.ini", "new a"}, {"b.bmp", "new b"}, {"c.rcs", "new c"}},
+         "completed the replacement of a.ini, b.bmp and c.rcs"},
+        {"killed after the first move",
+         {{"a.ini", "new a"},
+          {"b.bmp", "old b"},
+          {aOld, "old a"},
+          {bNew, "new b"},
+          {bOld, "old b"},
+          {cNew, "new c"}},
+         set,
+         {{"a.ini", "new a"}, {"b.bmp", "new b"}, {"c.rcs", "new c"}},
+         "completed"},
+        {"killed after the last move",
+         {{"a.ini", "new a"},
+          {"b.bmp", "new b"},
+          {"c.rcs", "new c"},
+          {aOld, "old a"},
+          {bOld, "old b"}},
+         set,
+         {{"a.ini", "new a"}, {"b.bmp", "new b"}, {"c.rcs", "new c"}},
+         "completed"},
+        {"killed while it put the old files back",
+         {{"a.ini", "old a"}, {"b.bmp", "new b"}, {bOld, "old b"}, {cNew, "new c"}},
+         set,
+         {{"a.ini", "old a"}, {"b.bmp", "old b"}},
+         "put back a.ini, b.bmp and c.rcs"},
+        {"killed while it took a new file back out",
+         {{"a.ini", "new a"}, {"b.bmp", "new b"}, {aOld, "old a"}, {bOld, "old b"}},
+         set,
+         {{"a.ini", "old a"}, {"b.bmp", "old b"}},
+         "put back"},
+        {"a file that cannot go where it should",
+         {{"a.ini", "new a"},
+          {"b.bmp/kept", "kept"},
+          {aOld, "old a"},
+          {bNew, "new b"},
+          {cNew, "new c"}},
+         JournalOf({{"a.ini", aNew, aOld}, {"b.bmp", bNew, "-"}, {"c.rcs", cNew, "-"}}),
+         {{"a.ini", "old a"}, {"b.bmp/kept", "kept"}},
+         "put back"},
+        {"a journal cut short: nothing was moved",
+         {{"a.ini", "old a"}, {aNew, "new a"}, {aOld, "old a"}},
+         JournalOf({{"a.ini", aNew, aOld}}, false),
+         {{"a.ini", "old a"}},
+         ""},
+        {"a name outside the folder",
+         {{"a.ini", "old a"}, {aNew, "new a"}},
+         JournalOf({{"../a.ini", aNew, "-"}}),
+         {{"a.ini", "old a"}},
+         ""},
+        {"another writer's temporary file",
+         {{"a.ini", "old a"}, {".a.ini.~ox2147483645-1.AAAAAA", "theirs"}},
+         JournalOf({{"a.ini", ".a.ini.~ox2147483645-1.AAAAAA", "-"}}),
+         {{"a.ini", "old a"}},
+         ""},
+        {"a name that is not a temporary one",
+         {{"a.ini", "old a"}, {"b.bmp", "old b"}},
+         JournalOf({{"a.ini", "b.bmp", "-"}}),
+         {{"a.ini", "old a"}, {"b.bmp", "old b"}},
+         ""},
+    };
+}
+
+}  // namespace killed_sets
+
+TEST(HostOutput, ASetAKilledWriterLeftIsCompletedOrPutBack) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build is one process, which cannot tell another writer's end";
+#endif
+    for (const killed_sets::Case& test : killed_sets::Cases()) {
+        SCOPED_TRACE(test.name);
+        TempFolder outer;
+        const std::string folder = outer.HostPath("skin");
+        for (const auto& [name, bytes] : test.files) {
+            std::filesystem::create_directories(
+                std::filesystem::path(folder + "/" + name).parent_path());
+            PutFile(folder + "/" + name, bytes);
+        }
+        PutFile(folder + "/" + std::string(device::kJournalStem) + killed_sets::kEnded + "JJJJJJ",
+                test.journal);
+        const device::Leftovers left = device::TidyFolder(folder, true);
+        std::map<std::string, std::string> after;
+        for (const std::string& name : testing_support::NamesIn(folder)) {
+            if (!std::filesystem::is_directory(folder + "/" + name)) {
+                after[name] = HostBytes(folder + "/" + name);
+            }
+        }
+        EXPECT_EQ(after, test.after);
+        if (*test.said == 0) {
+            EXPECT_TRUE(left.sets.empty()) << left.sets.front();
+        } else {
+            ASSERT_EQ(left.sets.size(), 1u);
+            EXPECT_EQ(left.sets[0].rfind(folder + ": " + test.said, 0), 0u) << left.sets[0];
+        }
+        EXPECT_EQ(testing_support::NamesIn(outer.Host()).count("a.ini"), 0u);
+    }
+}
+
+// What a writer that has ended left is named, and removed by the next output in its folder;
+// what a writer still at work has begun (here this process's own) is left to it.
+TEST(HostOutput, TheNextOutputRemovesWhatEndedWritersLeft) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build is one process, which cannot tell another writer's end";
+#endif
+    TempFolder temp;
+    const std::string stale = "." + std::string("f.bmp") + killed_sets::kEnded + "Zz09Az";
+    const std::string staleFolder = ".skin" + std::string(killed_sets::kEnded) + "Q1w2E3";
+    PutFile(temp.HostPath(stale), "half");
+    std::filesystem::create_directories(temp.HostPath(staleFolder + "/inner"));
+    PutFile(temp.HostPath(staleFolder + "/inner/a.ini"), "a");
+    PutFile(temp.HostPath(".hidden.~oxnot-a-stamp.AAAAAA"), "the user's");
+    PutFile(temp.HostPath(".f.bmp.~ox2147483646-1"), "no suffix: not ours");
+
+    const device::Leftovers named = device::TidyFolder(temp.Host(), false);
+    EXPECT_EQ(std::set<std::string>(named.stale.begin(), named.stale.end()),
+              (std::set<std::string>{stale, staleFolder}));
+    EXPECT_TRUE(std::filesystem::exists(temp.HostPath(stale)));
+
+    device::HostOutput running;
+    ASSERT_TRUE(running.Add(temp.HostPath("f.bmp"), "running"));
+    {
+        device::HostOutput next;
+        ASSERT_TRUE(next.Add(temp.HostPath("g.bmp"), "next") && next.Commit());
+    }
+    ASSERT_TRUE(running.Commit()) << running.Failure().reason;
+    EXPECT_EQ(HostBytes(temp.HostPath("f.bmp")), "running");
+    EXPECT_EQ(testing_support::NamesIn(temp.Host()),
+              (std::set<std::string>{".f.bmp.~ox2147483646-1", ".hidden.~oxnot-a-stamp.AAAAAA",
+                                     "f.bmp", "g.bmp"}));
 }
 
 // Root replacing another user's file gives the new one the old one's owner and group, alone

@@ -3,6 +3,14 @@
 // written, flushed to the disk and only then renamed over its place: a file that is there
 // stays untouched, byte for byte, until the rename, and nothing is ever written through a
 // name another user could have planted. A failure removes only what this output made.
+//
+// A temporary name tells the process that made it: ".NAME" kWriterMark "PID-START.XXXXXX",
+// its id and start time. A set of files in one folder is moved under a journal, a hidden
+// file kJournalStem kWriterMark "PID-START.XXXXXX" that names each new file, its place and
+// a second name of the old file: a process killed while it moves the set leaves the journal,
+// and the next output in that folder (or TidyFolder) completes the set, or when that cannot
+// be done puts every old file back. The next output in a folder also removes every
+// temporary file and folder whose writer has ended.
 #pragma once
 
 #include <sys/types.h>
@@ -24,6 +32,26 @@ struct OutputFailure {
 
 // The room a host file's output takes until it is committed.
 struct StagedEntry;
+
+inline constexpr char kWriterMark[] = ".~ox";
+inline constexpr char kJournalStem[] = ".oraculix-set";
+
+// What TidyFolder found of writers that ended before they were done.
+struct Leftovers {
+    // One line for each set it completed or undid, naming the folder and the files.
+    std::vector<std::string> sets;
+    // The names in the folder of temporary files and folders whose writers have ended.
+    std::vector<std::string> stale;
+};
+
+// Completes or undoes every set of files in folder that a writer left half moved and, with
+// removeStale, removes the temporary files and folders of ended writers (else only names
+// them). Writers still running are left alone.
+Leftovers TidyFolder(const std::string& folder, bool removeStale);
+
+// Where the lines of the sets an output completes or undoes go (the kit prints them); by
+// default they are told nowhere.
+void TellTidying(void (*tell)(const std::string& line));
 
 // One output of any number of files (and folders), moved into place together by Commit.
 class HostOutput {
@@ -59,7 +87,10 @@ class HostOutput {
 
     // Flushes every begun file to the disk and moves every file and folder into place. True
     // when all of them are; false when any write failed or any could not be moved, and then
-    // every old file is as it was and nothing this output made is left.
+    // every old file is as it was and nothing this output made is left. Files of one folder
+    // are moved under a journal, so that also a process killed meanwhile leaves a set that
+    // the next output there completes or undoes; a set of several folders is undone only
+    // by this process.
     bool Commit();
 
     // The first failure; empty while there is none.
@@ -72,11 +103,16 @@ class HostOutput {
     bool Preflight(StagedEntry& entry);
     bool Finish(StagedEntry& entry);
     bool MoveAll();
+    bool KeepBackups();
+    bool WriteJournal();
     void Discard();
+    void TidyOnce(const std::string& folder);
 
     bool replaceReadOnly_;
     bool committed_ = false;
     std::vector<std::unique_ptr<StagedEntry>> entries_;
+    std::string journal_;              // the journal of the set while it is moved
+    std::vector<std::string> tidied_;  // the folders this output has tidied
     OutputFailure failure_;
 };
 

@@ -102,4 +102,12 @@ void SyncFolder(const std::string& folder);
 void Unlink(const std::string& path);
 void RemoveTree(const std::string& path);
 
+// --- writers (*/output.cpp) ----------------------------------------------------------------------
+// This process as the temporary names it makes tell it: its id and its start time, "PID-START"
+// (decimal digits both), so that a later process can tell a name whose writer has ended.
+std::string WriterStamp();
+// True when the process a stamp names has ended: no process has its id, or the one that
+// has it started at another time. False when that cannot be told.
+bool WriterEnded(const std::string& stamp);
+
 }  // namespace device::host

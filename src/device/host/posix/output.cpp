@@ -1,13 +1,15 @@
 // The POSIX calls under the host output: mkostemp and mkdtemp for fresh names, fchown and
 // fchmod for the owner and mode the old file had, link (or a copy) for a backup, rename to
-// move, fsync for files and folders.
+// move, fsync for files and folders, /proc for whether a writer still runs.
 #include "device/host/output.h"
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,29 @@ mode_t Umask() {
 
 int RemoveOne(const char* path, const struct stat*, int, FTW*) {
     return std::remove(path) == 0 || errno == ENOENT ? 0 : -1;
+}
+
+// When the process pid started, in clock ticks after the boot (the 22nd field of its
+// /proc/PID/stat, after the name in parentheses, which may hold anything); 0 when it
+// cannot be read, or -1 when there is no such process.
+long long StartOf(const std::string& pid) {
+    std::FILE* stat = std::fopen(("/proc/" + pid + "/stat").c_str(), "re");
+    if (stat == nullptr) {
+        return errno == ENOENT ? -1 : 0;
+    }
+    char line[1024];
+    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
+    std::fclose(stat);
+    const char* name = read ? std::strrchr(line, ')') : nullptr;
+    if (name == nullptr) {
+        return 0;
+    }
+    // After the name: the state (field 3) to the flags (field 22).
+    const char* at = name + 1;
+    for (int field = 3; field < 22 && at != nullptr; ++field) {
+        at = std::strchr(at + 1, ' ');
+    }
+    return at == nullptr ? 0 : std::strtoll(at + 1, nullptr, 10);
 }
 
 }  // namespace
@@ -279,7 +304,36 @@ void Unlink(const std::string& path) {
 }
 
 void RemoveTree(const std::string& path) {
-    nftw(path.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+    nftw(path.c_str(), RemoveOne, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+}
+
+std::string WriterStamp() {
+    return std::to_string(getpid()) + "-" + std::to_string(std::max(0LL, StartOf("self")));
+}
+
+bool WriterEnded(const std::string& stamp) {
+#ifdef __EMSCRIPTEN__
+    // Every page (and every test under Node) is process 42, and /proc, where there is one,
+    // is the host's: no writer can be told to have ended.
+    static_cast<void>(stamp);
+    return false;
+#else
+    const std::size_t dash = stamp.find('-');
+    const std::string pid = stamp.substr(0, dash);
+    const long long number = std::strtoll(pid.c_str(), nullptr, 10);
+    if (dash == std::string::npos || number <= 0 || number > 0x7fffffff) {
+        return false;
+    }
+    const long long start = StartOf(pid);
+    if (start > 0) {
+        return std::to_string(start) != stamp.substr(dash + 1);
+    }
+    if (start < 0 && access("/proc/self/stat", F_OK) == 0) {
+        return true;
+    }
+    // Without /proc only whether some process has the id.
+    return kill(static_cast<pid_t>(number), 0) != 0 && errno == ESRCH;
+#endif
 }
 
 }  // namespace host

@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -280,6 +282,37 @@ void Unlink(const std::string& path) {
 void RemoveTree(const std::string& path) {
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(Wide(path)), ignored);
+}
+
+std::string WriterStamp() {
+    FILETIME created{};
+    FILETIME unused{};
+    GetProcessTimes(GetCurrentProcess(), &created, &unused, &unused, &unused);
+    const unsigned long long start =
+        (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    return std::to_string(GetCurrentProcessId()) + "-" + std::to_string(start);
+}
+
+bool WriterEnded(const std::string& stamp) {
+    const std::size_t dash = stamp.find('-');
+    const unsigned long long pid = std::strtoull(stamp.c_str(), nullptr, 10);
+    if (dash == std::string::npos || pid == 0 || pid > 0xffffffffull) {
+        return false;
+    }
+    const HANDLE process =
+        OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (process == nullptr) {
+        return GetLastError() == ERROR_INVALID_PARAMETER;  // no process has the id
+    }
+    FILETIME created{};
+    FILETIME unused{};
+    DWORD code = 0;
+    const bool known = GetProcessTimes(process, &created, &unused, &unused, &unused) != 0;
+    const bool running = GetExitCodeProcess(process, &code) != 0 && code == STILL_ACTIVE;
+    CloseHandle(process);
+    const unsigned long long start =
+        (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    return (known && std::to_string(start) != stamp.substr(dash + 1)) || (known && !running);
 }
 
 }  // namespace host
