@@ -1,4 +1,5 @@
 // oraculix-skin check DIR: the skin read as the program reads it, every problem reported.
+#include "device/host/output.h"
 #include "skintool/check/context.h"
 #include "skintool/commands/commands.h"
 #include "skintool/files/input_file.h"
@@ -24,7 +25,11 @@ constexpr char kHelp[] =
     "  --help         show this help\n"
     "\n"
     "Exit status: 0 without errors (warnings allowed unless --werror), 1 with errors, 2 for a\n"
-    "usage error or a DIR that cannot be read.\n";
+    "usage error or a DIR that cannot be read.\n"
+    "\n"
+    "A set of files that a kit command killed half way through left (a font's NAME.ini,\n"
+    "NAME.bmp and NAME.rcs) is completed first, or put back as it was, in one line each;\n"
+    "temporary files such a command left are named as warnings.\n";
 
 }  // namespace
 
@@ -52,7 +57,16 @@ int RunCheck(const Args& args, const Io& io) {
         io.err << "oraculix-skin check: " << folder << ": not a folder that can be read\n";
         return kUsage;
     }
-    const Findings findings = CheckSkin(folder, requested);
+    const device::Leftovers left = device::TidyFolder(folder, false);
+    for (const std::string& set : left.sets) {
+        io.err << "oraculix-skin check: " << Printable(set) << "\n";
+    }
+    Findings findings = CheckSkin(folder, requested);
+    for (const std::string& name : left.stale) {
+        findings.Warning(name, 0,
+                         "a temporary file that a kit command left when it was ended before it "
+                         "was done; the next command that writes in this folder removes it");
+    }
     if (format == "json") {
         findings.PrintJson(io.out);
     } else {

@@ -1,5 +1,8 @@
 #include <map>
+#include <ostream>
 
+#include "device/host/output.h"
+#include "skintool/check/findings.h"
 #include "skintool/commands/commands.h"
 
 namespace skintool {
@@ -44,6 +47,29 @@ const std::map<std::string, Command>& Commands() {
     return commands;
 }
 
+// Where a command tells the sets of files its output completed or undid: the standard error
+// of the command running, while it runs.
+std::ostream* tidyingTold = nullptr;
+
+void TellTidied(const std::string& line) {
+    if (tidyingTold != nullptr) {
+        *tidyingTold << "oraculix-skin: " << Printable(line) << "\n";
+    }
+}
+
+struct TellingTidied {
+    explicit TellingTidied(std::ostream& err) {
+        tidyingTold = &err;
+        device::TellTidying(TellTidied);
+    }
+    ~TellingTidied() {
+        device::TellTidying(nullptr);
+        tidyingTold = nullptr;
+    }
+    TellingTidied(const TellingTidied&) = delete;
+    TellingTidied& operator=(const TellingTidied&) = delete;
+};
+
 }  // namespace
 
 int RunKit(const Args& args, const Io& io) {
@@ -66,6 +92,7 @@ int RunKit(const Args& args, const Io& io) {
     if (found == Commands().end()) {
         return UsageError(io, "", "unknown command '" + first + "'");
     }
+    const TellingTidied telling(io.err);
     return found->second(Args(args.begin() + 1, args.end()), io);
 }
 
