@@ -16,6 +16,7 @@ test_packages=(
   qemu-user  # the pixel tests on processors this one is not, and make test-aarch64
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libx11-dev libxtst-dev
+  strace  # the kit's writers killed and refused at every file call (tests/e2e/killed_writers.sh)
   xvfb xauth
   desktop-file-utils appstream
   dpkg-dev file lintian
