@@ -118,10 +118,14 @@ TEST(Watch, AChangedFileIsCheckedAgainAndItsPreviewRewritten) {
         }
         Watching watching(args, log);
         ASSERT_TRUE(Within([&] { return TopLeft(preview) == 0xFF0000; })) << ReadHostFile(log);
-        EXPECT_NE(ReadHostFile(log).find(poll ? "(a look once a second)" : "(inotify)"),
-                  std::string::npos)
-            << ReadHostFile(log);
-        EXPECT_NE(ReadHostFile(log).find("\n0 errors, 0 warnings\n"), std::string::npos);
+        // The preview may land before the round's summary reaches the log.
+        EXPECT_TRUE(Within([&] {
+            return ReadHostFile(log).find(poll ? "(a look once a second)" : "(inotify)") !=
+                   std::string::npos;
+        })) << ReadHostFile(log);
+        EXPECT_TRUE(Within([&] {
+            return ReadHostFile(log).find("\n0 errors, 0 warnings\n") != std::string::npos;
+        })) << ReadHostFile(log);
 
         // A new background, and a mistake: the preview shows the one, the log the other.
         std::ofstream(skin + "/background.bmp", std::ios::binary) << Background(0x0000FF);
