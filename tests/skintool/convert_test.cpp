@@ -216,6 +216,36 @@ TEST(Picture, TransparentPixelsAreNamedAndTurnIntoTheKeyWhenAsked) {
     EXPECT_EQ(bitmap->pixels[2], ToRgb565(kColours[2]));
 }
 
+// The transparentColor that --key advises, in whatever case it was typed, is one check
+// accepts; a key that is not six hexadecimal digits is refused.
+TEST(Picture, TheAdvisedColourKeyIsOneCheckAccepts) {
+    TempFolder folder;
+    SDL_Surface* s = Surface(SDL_PIXELFORMAT_RGBA32);
+    static_cast<std::uint8_t*>(s->pixels)[3] = 0;
+    const std::string in = folder.Host() + "/in.png";
+    ASSERT_EQ(IMG_SavePNG(s, in.c_str()), 0);
+    SDL_FreeSurface(s);
+    for (const char* typed : {"0xff00ff", "0XfF00Ff"}) {
+        const Result made = Kit({"picture", in, folder.Host() + "/out.bmp", "--key", typed});
+        ASSERT_EQ(made.status, 0) << made.err;
+        const std::size_t at = made.out.find("set transparentColor=");
+        ASSERT_NE(at, std::string::npos) << made.out;
+        const std::string advised = made.out.substr(at + 4, made.out.find(' ', at + 4) - at - 4);
+        EXPECT_EQ(advised, "transparentColor=0xFF00FF") << typed;
+        TempFolder skin;
+        WriteSkin(skin);
+        std::string form = kFormFile;
+        form.replace(form.find("transparentColor=0xFF00FF"), 25, advised);
+        skin.Write("OraculixMainForm.ini", form);
+        const Result checked = Kit({"check", skin.Host(), "--screen", "40x60"});
+        EXPECT_EQ(checked.out, "0 errors, 0 warnings\n") << typed;
+    }
+    for (const char* wrong : {"0x -1234", "0x+FFFFF", "0xFF00FG"}) {
+        EXPECT_EQ(Kit({"picture", in, folder.Host() + "/out.bmp", "--key", wrong}).status, 2)
+            << wrong;
+    }
+}
+
 // What the kit prints on standard error, the binary run as a user runs it, with the
 // environment's assignments ("NAME=VALUE ...") when given.
 std::string StandardError(const std::string& arguments, const std::string& environment = "") {

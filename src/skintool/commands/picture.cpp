@@ -232,17 +232,24 @@ int Decode(const std::string& in, const Io& io, Decoded& decoded) {
     return DecodeWithSdl(in, format, io, decoded);
 }
 
-// "0xRRGGBB"; false for anything else.
-bool ParseColour(const std::string& text, Rgb8& colour) {
+// "0xRRGGBB" in either case; false for anything else. text becomes the colour as check
+// accepts it in transparentColor: a lowercase x and uppercase digits.
+bool ParseColour(std::string& text, Rgb8& colour) {
     if (text.size() != 8 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) {
         return false;
     }
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text.c_str() + 2, &end, 16);
-    if (end != text.c_str() + text.size()) {
-        return false;
+    std::uint32_t value = 0;
+    for (std::size_t i = 2; i < text.size(); ++i) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit && (c < 'A' || c > 'F')) {
+            return false;
+        }
+        value = value << 4 | static_cast<std::uint32_t>(digit ? c - '0' : c - 'A' + 10);
+        text[i] = c;
     }
-    colour = FromColorRef(static_cast<std::uint32_t>(value));
+    text[1] = 'x';
+    colour = FromColorRef(value);
     return true;
 }
 
@@ -323,7 +330,8 @@ int RunPicture(const Args& args, const Io& io) {
         return UsageError(io, "picture", "expects a picture and an output .bmp");
     }
     Rgb8 key{};
-    if (parsed.Has("--key") && !ParseColour(parsed.Value("--key"), key)) {
+    std::string keyText = parsed.Value("--key");
+    if (parsed.Has("--key") && !ParseColour(keyText, key)) {
         return UsageError(io, "picture", "--key takes a colour as 0xRRGGBB, such as 0xFF00FF");
     }
     const std::string& in = parsed.positional[0];
@@ -338,8 +346,8 @@ int RunPicture(const Args& args, const Io& io) {
         return status;
     }
     bool warning = false;
-    const std::string said = TreatTransparent(in, out, parsed.Has("--key") ? &key : nullptr,
-                                              parsed.Value("--key"), decoded, warning);
+    const std::string said =
+        TreatTransparent(in, out, parsed.Has("--key") ? &key : nullptr, keyText, decoded, warning);
     if (const int status = Write(in, out, decoded.picture, parsed.Has("--force"), io);
         status != kClean) {
         return status;
