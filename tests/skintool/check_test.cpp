@@ -429,7 +429,7 @@ TEST(Check, BadUseIsAUsageError) {
     EXPECT_EQ(Kit({"check", folder.Host(), "--screen", "wide"}).status, 2);
     const Result missing = Kit({"check", folder.Host() + "/nothing"});
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.err.find("not a folder that can be read"), std::string::npos);
+    EXPECT_NE(missing.err.find("nothing: does not exist"), std::string::npos);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(Kit({"check", "--help"}).status, 0);
 }

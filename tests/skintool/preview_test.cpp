@@ -126,8 +126,10 @@ TEST(Preview, BadInputIsAClearMessageAndNoFile) {
     const std::string out = folder.Host() + "/out.png";
     const Case cases[] = {
         {{"preview", folder.Host()}, 2, "expects a skin folder and an output .png"},
-        {{"preview", folder.Host() + "/none", out}, 2, "not a folder that can be read"},
-        {{"preview", folder.Host() + "/current.mui", out}, 2, "not a folder that can be read"},
+        {{"preview", folder.Host() + "/none", out}, 2, "none: does not exist"},
+        {{"preview", folder.Host() + "/current.mui", out},
+         2,
+         "current.mui: is a file, not a folder"},
         {{"preview", folder.Host(), out, "--zoom", "0"}, 2, "--zoom takes a whole number"},
         {{"preview", folder.Host(), out, "--at", "-5"}, 2, "--at takes milliseconds"},
         {{"preview", folder.Host(), out, "--answer", "\xE2\x98\x83"}, 2, "outside Windows-1252"},

@@ -191,8 +191,8 @@ int RunAnswers(const Args& args, const Io& io) {
         return kUsage;
     }
     if (parsed.Has("--fit") && !IsReadableFolder(parsed.Value("--fit"))) {
-        io.err << "oraculix-skin answers: " << parsed.Value("--fit")
-               << ": not a folder that can be read\n";
+        io.err << "oraculix-skin answers: " << parsed.Value("--fit") << ": "
+               << WhyUnreadable(parsed.Value("--fit"), true) << "\n";
         return kUsage;
     }
     std::vector<Answer> answers;

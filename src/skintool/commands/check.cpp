@@ -54,7 +54,7 @@ int RunCheck(const Args& args, const Io& io) {
     }
     const std::string folder = parsed.positional[0];
     if (!IsReadableFolder(folder)) {
-        io.err << "oraculix-skin check: " << folder << ": not a folder that can be read\n";
+        io.err << "oraculix-skin check: " << folder << ": " << WhyUnreadable(folder, true) << "\n";
         return kUsage;
     }
     const device::Leftovers left = device::TidyFolder(folder, false);

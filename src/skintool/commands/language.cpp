@@ -62,8 +62,8 @@ bool ChooseTarget(const Arguments& parsed, const Io& io, Target& target) {
         target.folder = parsed.Value("--skin");
         target.skins = {target.folder};
         if (!IsReadableFolder(target.folder)) {
-            io.err << "oraculix-skin language: " << target.folder
-                   << ": not a folder that can be read\n";
+            io.err << "oraculix-skin language: " << target.folder << ": "
+                   << WhyUnreadable(target.folder, true) << "\n";
             return false;
         }
         return true;
@@ -165,7 +165,7 @@ int Add(const Arguments& parsed, const Io& io) {
     }
     const std::string& in = parsed.positional[2];
     if (!IsReadableFile(in)) {
-        io.err << "oraculix-skin language: " << in << ": not a file that can be read\n";
+        io.err << "oraculix-skin language: " << in << ": " << WhyUnreadable(in, false) << "\n";
         return kUsage;
     }
     Target target;

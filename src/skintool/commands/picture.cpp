@@ -165,7 +165,7 @@ int DecodeWithSdl(const std::string& in, const PictureFormat& format, const Io& 
                   Decoded& decoded) {
     SDL_RWops* file = SDL_RWFromFile(in.c_str(), "rb");
     if (file == nullptr) {
-        io.err << "oraculix-skin picture: " << in << ": not a file that can be read\n";
+        io.err << "oraculix-skin picture: " << in << ": " << WhyUnreadable(in, false) << "\n";
         return kFailed;
     }
     Decoder decoder = nullptr;

@@ -81,8 +81,8 @@ int ParseRequest(const Arguments& parsed, const std::string& command, const Io& 
         return kUsage;
     }
     if (!IsReadableFolder(request.folder)) {
-        io.err << "oraculix-skin " << command << ": " << request.folder
-               << ": not a folder that can be read\n";
+        io.err << "oraculix-skin " << command << ": " << request.folder << ": "
+               << WhyUnreadable(request.folder, true) << "\n";
         return kUsage;
     }
     return kClean;

@@ -20,11 +20,26 @@ bool IsReadableFolder(const std::string& path) {
     return device::host::ReadFolder(path, names);
 }
 
+std::string WhyUnreadable(const std::string& path, bool folder) {
+    using device::host::PathKind;
+    switch (device::host::KindOf(path)) {
+        case PathKind::Missing:
+            return "does not exist";
+        case PathKind::Folder:
+            return folder ? "is a folder that cannot be read" : "is a folder, not a file";
+        case PathKind::File:
+            return folder ? "is a file, not a folder" : "is a file that cannot be read";
+        case PathKind::Other:
+            break;
+    }
+    return "is not a regular file";
+}
+
 bool CheckInputFile(const std::string& path, std::int64_t largest, const std::string& use,
                     std::string& why) {
     const device::HostFile file(path);
     if (!file.IsOpen()) {
-        why = "not a file that can be read";
+        why = WhyUnreadable(path, false);
         return false;
     }
     if (file.Size() > largest) {

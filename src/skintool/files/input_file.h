@@ -10,7 +10,7 @@
 namespace skintool {
 
 // The whole file at path when it is a regular file of at most largest bytes. False, with
-// why set ("not a file that can be read", "is 2048 MiB, more than ..."), otherwise.
+// why set (WhyUnreadable, "is 2048 MiB, more than ..."), otherwise.
 bool ReadInputFile(const std::string& path, std::int64_t largest, const std::string& use,
                    std::vector<std::uint8_t>& bytes, std::string& why);
 
@@ -20,6 +20,11 @@ bool CheckInputFile(const std::string& path, std::int64_t largest, const std::st
 
 // True when the host path is a folder that can be read.
 bool IsReadableFolder(const std::string& path);
+
+// Why path cannot be read as a file (folder false) or as a folder (folder true): "does not
+// exist", "is a folder, not a file", "is a file, not a folder", "is not a regular file" or
+// "cannot be read".
+std::string WhyUnreadable(const std::string& path, bool folder);
 
 // "3 MiB", "12 KiB", "100 bytes".
 std::string SizeText(std::int64_t bytes);
