@@ -457,16 +457,39 @@ TEST(Answers, FitMeansTheBallAsForTheShippedSkins) {
     EXPECT_FALSE(fs::exists(folder.Host() + "/out.mui"));
 }
 
-TEST(Answers, ACharacterOutsideTheCodePageNamesLineAndColumn) {
+// A character the program cannot show is refused with its line and column, an invisible or
+// control one by its code, and nothing is written.
+TEST(Answers, ACharacterTheProgramCannotShowNamesLineAndColumn) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Yes\nNo \xE2\x98\x83 way\n",
+         "2:4: error: `\xE2\x98\x83` is not a Windows-1252 character, which the program cannot "
+         "show"},
+        {"Yes\nNo\xE2\x80\x8Bway\n",
+         "2:3: error: U+200B, an invisible character, is not a Windows-1252 character"},
+        {"Yes\tindeed\nNo\n",
+         "1:4: error: the control character U+0009 is no character the program shows"},
+        {"Yes\nNo\x1B[31m\n", "2:3: error: the control character U+001B"},
+        {"Yes\nNo\xC2\x85\n", "2:3: error: U+0085, a control character, is not a Windows-1252"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("answers.txt", c.text);
+        const std::string out = folder.Host() + "/out.mui";
+        const Result result = Kit({"answers", folder.Host() + "/answers.txt", out, "--name", "X"});
+        EXPECT_EQ(result.status, 1) << c.error;
+        EXPECT_EQ(result.err.rfind(folder.Host() + "/answers.txt:" + c.error, 0), 0u) << result.err;
+        EXPECT_FALSE(fs::exists(out)) << c.error;
+    }
     TempFolder folder;
-    folder.Write("answers.txt", "Yes\nNo \xE2\x98\x83 way\n");
-    const std::string out = folder.Host() + "/out.mui";
-    const Result result = Kit({"answers", folder.Host() + "/answers.txt", out, "--name", "X"});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, folder.Host() +
-                              "/answers.txt:2:4: error: `\xE2\x98\x83` is not a "
-                              "Windows-1252 character, which the program cannot show\n");
-    EXPECT_FALSE(fs::exists(out));
+    folder.Write("answers.txt", "Yes\n");
+    EXPECT_EQ(Kit({"answers", folder.Host() + "/answers.txt", folder.Host() + "/out.mui", "--name",
+                   "Tab\there"})
+                  .status,
+              2);
 }
 
 TEST(New, CopiesTheShippedSkinAndKeepsWhatExists) {

@@ -74,6 +74,16 @@ std::size_t Utf8Length(const std::string& text, std::size_t at) {
     return length;
 }
 
+// The code of the valid UTF-8 sequence of length at text[at].
+char32_t CodeAt(const std::string& text, std::size_t at, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        code = code << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    }
+    return code;
+}
+
 auto SortKey(const Finding& f) {
     return std::tie(f.file, f.line, f.column, f.severity, f.message);
 }
@@ -200,7 +210,11 @@ std::string Printable(const std::string& text) {
             i += c1 ? 2 : 1;
             continue;
         }
-        shown.append(text, i, length);
+        if (const char32_t code = CodeAt(text, i, length); IsInvisible(code)) {
+            shown += "<" + UnicodeName(code) + ">";
+        } else {
+            shown.append(text, i, length);
+        }
         i += length;
     }
     return shown;
@@ -235,6 +249,22 @@ std::string FixOf(const std::string& message) {
         advice += (advice.empty() ? "write " : "; or write ") + named;
     }
     return advice;
+}
+
+bool IsInvisible(char32_t c) {
+    return c == 0xAD || c == 0x34F || c == 0x61C || c == 0x115F || c == 0x1160 || c == 0x180E ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x206F) || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) ||
+           c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+std::string UnicodeName(char32_t character) {
+    const char* digits = "0123456789ABCDEF";
+    std::string hex;
+    for (char32_t rest = character; rest != 0 || hex.size() < 4; rest >>= 4) {
+        hex.insert(hex.begin(), digits[rest & 0xF]);
+    }
+    return "U+" + hex;
 }
 
 std::string NearestName(const std::string& name, const std::vector<std::string>& candidates) {

@@ -71,8 +71,15 @@ void Findings::PlaceColumns(const LineText& lines) {
 std::string FixOf(const std::string& message);
 
 // text with every control character (C0, DEL, and C1 as UTF-8 or as a lone byte) and every
-// byte that is not part of valid UTF-8 written as \xNN.
+// byte that is not part of valid UTF-8 written as \xNN, and every character that prints as
+// nothing (IsInvisible) as <U+XXXX>, so that a reader sees what a name holds.
 std::string Printable(const std::string& text);
+
+// Characters a terminal shows as nothing or as a plain space: format characters such as
+// U+200B and U+FEFF, joiners, bidirectional marks, variation selectors, the soft hyphen.
+bool IsInvisible(char32_t character);
+// "U+200B": the character by its code, for one that cannot be shown between backticks.
+std::string UnicodeName(char32_t character);
 
 // The closest of candidates to name, or "" when none is close: same letters but for case,
 // or at most a third of the letters changed, added or removed.

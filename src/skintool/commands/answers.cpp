@@ -1,9 +1,11 @@
 // oraculix-skin answers IN.txt OUT.mui --name NAME [--fit DIR]: a language file from UTF-8
 // text, one answer a line, in the code page the program reads.
+#include <algorithm>
 #include <sstream>
 
 #include "device/host/text.h"
 #include "device/setup/paths.h"
+#include "skintool/check/findings.h"
 #include "skintool/commands/commands.h"
 #include "skintool/commands/language_file.h"
 #include "skintool/files/input_file.h"
@@ -64,6 +66,22 @@ std::size_t BadColumn(const std::string& utf8, std::string& character) {
     return 0;
 }
 
+// The column (in characters) of the first control character of utf8, which the program
+// would draw as nothing or take as the end of the line; 0 when there is none.
+std::size_t ControlColumn(const std::string& utf8, std::string& named) {
+    const std::u16string wide = device::Utf8ToUtf16(utf8);
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const bool low = wide[i] >= 0xDC00 && wide[i] <= 0xDFFF;
+        column += low ? 0 : 1;
+        if (wide[i] < 0x20 || (wide[i] >= 0x7F && wide[i] < 0xA0)) {
+            named = UnicodeName(wide[i]);
+            return column;
+        }
+    }
+    return 0;
+}
+
 struct Answer {
     std::size_t line;
     std::string text;  // Windows-1252, & for each line break
@@ -99,8 +117,22 @@ bool ReadAnswers(const std::string& in, const std::string& text, const Io& io,
         std::string character;
         std::string narrow;
         if (const std::size_t column = BadColumn(line, character); column != 0) {
-            io.err << in << ":" << number << ":" << column << ": error: `" << character
-                   << "` is not a Windows-1252 character, which the program cannot show\n";
+            const std::u16string wide = device::Utf8ToUtf16(character);
+            const char32_t code = wide.size() == 2
+                                      ? 0x10000 + ((wide[0] - 0xD800) << 10) + (wide[1] - 0xDC00)
+                                      : wide[0];
+            io.err << in << ":" << number << ":" << column << ": error: "
+                   << (IsInvisible(code) ? UnicodeName(code) + ", an invisible character,"
+                       : code < 0x20 || (code >= 0x7F && code < 0xA0)
+                           ? UnicodeName(code) + ", a control character,"
+                           : "`" + character + "`")
+                   << " is not a Windows-1252 character, which the program cannot show\n";
+            clean = false;
+        } else if (const std::size_t at = ControlColumn(line, character); at != 0) {
+            io.err << in << ":" << number << ":" << at << ": error: the control character "
+                   << character
+                   << " is no character the program shows; leave it out (\\n or & breaks "
+                      "the line)\n";
             clean = false;
         } else if (line.find('#') != std::string::npos) {
             io.err << in << ":" << number << ":" << line.find('#') + 1
@@ -181,9 +213,13 @@ int RunAnswers(const Args& args, const Io& io) {
     const std::string& in = parsed.positional[0];
     std::string name;
     if (!Utf8ToCp1252(parsed.Value("--name"), name) ||
-        name.find_first_of("#\n") != std::string::npos) {
+        std::any_of(name.begin(), name.end(), [](char c) {
+            const auto code = static_cast<unsigned char>(c);
+            return c == '#' || code < 0x20 || code == 0x7F;
+        })) {
         return UsageError(io, "answers",
-                          "--name must be Windows-1252 characters without # or a line break");
+                          "--name must be Windows-1252 characters without # or a control "
+                          "character");
     }
     std::string why;
     if (!CheckInputFile(in, kLargestText, "a language file holds", why)) {
