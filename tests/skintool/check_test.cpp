@@ -118,9 +118,9 @@ const Case kCases[] = {
      "sides are cut off; break it with & or shorten it",
      1},
     {"UTF-8 answer", "current.mui", "a1=Yes", "a1=Sí",
-     "current.mui:4:1: warning: the file is UTF-8, but the program reads Windows-1252, so `í` "
-     "shows as `Ã\xC2\xAD`; convert it with `oraculix-skin answers`",
-     0},
+     "current.mui:4:1: error: the file is UTF-8, but the program reads Windows-1252, so `í` "
+     "shows as `Ã<U+00AD>`; convert it with `oraculix-skin answers`",
+     1},
     {"byte-order mark", "OraculixMainForm.ini", "[Form]", "\xEF\xBB\xBF[Form]",
      "OraculixMainForm.ini:1:1: warning: UTF-8 byte-order mark: the program reads it as part of "
      "the "
@@ -158,10 +158,10 @@ const Case kCases[] = {
      "separated by commas",
      1},
     {"UTF-8 quotation mark", "current.mui", "a1=Yes", "a1=\xE2\x80\x9DYes",
-     "current.mui:4:1: warning: the file is UTF-8, but the program reads Windows-1252, so "
+     "current.mui:4:1: error: the file is UTF-8, but the program reads Windows-1252, so "
      "`\xE2\x80\x9D` "
      "shows as `\xC3\xA2\xE2\x82\xAC\\x9D`; convert it with `oraculix-skin answers`",
-     0},
+     1},
     {"button text wider than the button", "OraculixMainForm.ini", "text=OK", "text=Cancel it all",
      "OraculixMainForm.ini:23:1: warning: the button text `Cancel it all` is 26 pixels wide in "
      "font_default; the button holds 20, so both its ends are cut off; make the font smaller "
@@ -411,6 +411,7 @@ TEST(Check, FindingsAreSortedByFileAndLineThenCounted) {
     WriteSkin(folder);
     Change(folder, "OraculixMainForm.ini", "y=48", "y=4B");
     Change(folder, "OraculixMainForm.ini", "resource=background", "resource=backgroud");
+    Change(folder, "OraculixMainForm.ini", "answerEffectTime=400", "answerEffectTime=0");
     Change(folder, "current.mui", "a1=Yes", "a1=Sí");
     const Result result = Check(folder);
     std::vector<std::string> lines;
@@ -418,9 +419,9 @@ TEST(Check, FindingsAreSortedByFileAndLineThenCounted) {
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line.substr(0, line.find(": ")));
     }
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{"OraculixMainForm.ini:2:1", "OraculixMainForm.ini:22:1",
-                                        "current.mui:4:1", "2 errors, 1 warning"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"OraculixMainForm.ini:2:1", "OraculixMainForm.ini:19:1",
+                                               "OraculixMainForm.ini:22:1", "current.mui:4:1",
+                                               "3 errors, 1 warning"}));
 }
 
 TEST(Check, BadUseIsAUsageError) {

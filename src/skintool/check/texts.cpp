@@ -62,11 +62,13 @@ void CheckEncoding(CheckContext& context, const IniDocument& document) {
         ++end;
     }
     const std::string character(first, end);
-    context.findings.Warning(file, static_cast<std::int32_t>(line),
-                             "the file is UTF-8, but the program reads Windows-1252, so `" +
-                                 character + "` shows as `" + Cp1252ToUtf8(character) + "`; " +
-                                 (language ? "convert it with `oraculix-skin answers`"
-                                           : "save the file in Windows-1252"));
+    // Every answer and name of a language file is shown, so there the garbling is certain.
+    auto say = language ? &Findings::Error : &Findings::Warning;
+    (context.findings.*say)(file, static_cast<std::int32_t>(line),
+                            "the file is UTF-8, but the program reads Windows-1252, so `" +
+                                character + "` shows as `" + Cp1252ToUtf8(character) + "`; " +
+                                (language ? "convert it with `oraculix-skin answers`"
+                                          : "save the file in Windows-1252"));
 }
 
 // --- fonts and texts -------------------------------------------------------------------------
