@@ -410,6 +410,40 @@ TEST(Font, AFaceWithoutTheSkinsLettersIsOneErrorAndNothingWritten) {
         << result.err;
 }
 
+// A NAME ending in an extension of the font's files is mended and said; a folder or a name
+// starting with a dot would make files nobody finds (`..ini`, `j.bmp.bmp`) and is refused.
+TEST(Font, ANameThatIsAFolderOrHasAnExtensionIsMendedOrRefused) {
+    const std::string face = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    struct Case {
+        const char* name;  // after the folder
+        int status;
+        const char* said;
+        std::set<std::string> made;
+    };
+    const Case cases[] = {
+        {"j.bmp", 0, "j.bmp names the font ", {"j.ini", "j.bmp", "j.rcs"}},
+        {"j.rcs", 0, "j.rcs names the font ", {"j.ini", "j.bmp", "j.rcs"}},
+        {"j.ini", 0, "j.ini names the font ", {"j.ini", "j.bmp", "j.rcs"}},
+        {".", 2, "does not start with a dot", {}},
+        {"", 2, "does not start with a dot", {}},
+        {".hidden", 2, "does not start with a dot", {}},
+        {"sub", 2, "sub is a folder; give the font's NAME after it", {"sub"}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        fs::create_directory(folder.Host() + "/sub");
+        const Result result =
+            Kit({"font", face, folder.Host() + "/" + c.name, "--size", "12", "--floating"});
+        EXPECT_EQ(result.status, c.status) << c.name << "\n" << result.err;
+        EXPECT_NE((result.out + result.err).find(c.said), std::string::npos)
+            << c.name << "\n"
+            << result.out << result.err;
+        std::set<std::string> made = c.made;
+        made.insert("sub");
+        EXPECT_EQ(testing_support::NamesIn(folder.Host()), made) << c.name;
+    }
+}
+
 TEST(Answers, RoundTripThroughTheMainForm) {
     TempFolder folder;
     WriteSkin(folder);

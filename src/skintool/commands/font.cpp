@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "device/host/host.h"
 #include "skintool/commands/commands.h"
 #include "skintool/files/input_file.h"
 #include "skintool/files/output_file.h"
@@ -19,7 +20,8 @@ constexpr char kHelp[] =
     "\n"
     "Renders a TrueType or OpenType face through FreeType as a bitmap font of the skin in\n"
     "DIR: NAME.ini, NAME.bmp and, for a floating font, NAME.rcs, covering every printable\n"
-    "Windows-1252 character. DIR/NAME.ini names the same font. Characters the face lacks are\n"
+    "Windows-1252 character. DIR/NAME.ini, .bmp and .rcs name the same font; a NAME that is\n"
+    "a folder or starts with a dot is refused. Characters the face lacks are\n"
     "drawn as nothing: one warning names them, or, when the skin's texts (its language files,\n"
     "the Latin letters and digits) use any of them, one error, and nothing is written.\n"
     "The files are replaced together, or none of them. Name the font in the skin's fonts.ini\n"
@@ -170,6 +172,33 @@ bool SayLacking(const std::string& face, const std::string& skinFolder,
     return true;
 }
 
+// DIR/NAME as the base of the font's files. A NAME ending in one of their extensions is
+// mended (mended says so); one that is a folder or starts with a dot (a hidden file, or the
+// folder itself, as `.` is) is refused: kUsage after saying why.
+int FontBase(const Io& io, std::string& base, std::string& mended) {
+    for (const char* extension : {".ini", ".bmp", ".rcs"}) {
+        if (HasExtension(base, extension) && base.size() > 4 && base[base.size() - 5] != '/') {
+            mended = base + " names the font " + base.substr(0, base.size() - 4) + ", without " +
+                     extension + "\n";
+            base.resize(base.size() - 4);
+            break;
+        }
+    }
+    const std::size_t slash = base.rfind('/');
+    const std::string name = slash == std::string::npos ? base : base.substr(slash + 1);
+    if (name.empty() || name[0] == '.') {
+        return UsageError(io, "font",
+                          "DIR/NAME needs a NAME after the folder that does not start with a dot, "
+                          "such as DIR/font_main");
+    }
+    if (device::host::KindOf(base) == device::host::PathKind::Folder) {
+        return UsageError(
+            io, "font",
+            base + " is a folder; give the font's NAME after it, such as " + base + "/font_main");
+    }
+    return kGoOn;
+}
+
 }  // namespace
 
 int RunFont(const Args& args, const Io& io) {
@@ -191,14 +220,12 @@ int RunFont(const Args& args, const Io& io) {
     }
     const std::string& face = parsed.positional[0];
     std::string base = parsed.positional[1];
-    if (HasExtension(base, ".ini")) {
-        base.resize(base.size() - 4);
+    std::string mended;
+    if (const int status = FontBase(io, base, mended); status != kGoOn) {
+        return status;
     }
     const std::size_t slash = base.rfind('/');
     const std::string name = slash == std::string::npos ? base : base.substr(slash + 1);
-    if (name.empty()) {
-        return UsageError(io, "font", "DIR/NAME needs a NAME after the folder");
-    }
     std::string why;
     if (!CheckInputFile(face, kLargestFace, "a face the kit opens", why)) {
         io.err << "oraculix-skin font: " << face << ": " << why << "\n";
@@ -223,8 +250,8 @@ int RunFont(const Args& args, const Io& io) {
     if (!WriteFont(base, written, parsed.Has("--force"), io)) {
         return kFailed;
     }
-    io.out << "made " << name << " (" << written.summary << "); name it in fonts.ini as " << name
-           << "=" << name << ".ini\n";
+    io.out << mended << "made " << name << " (" << written.summary << "); name it in fonts.ini as "
+           << name << "=" << name << ".ini\n";
     return kClean;
 }
 
