@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "device/wave.h"
 #include "skin_fixture.h"
 
 namespace skintool_test {
@@ -233,6 +234,13 @@ TEST(Check, ReportsWhatWholeFilesDo) {
          "`oraculix-skin font`"},
         {"sound SDL cannot play", "answer.wav", "RIFF....WAVEjunk",
          "answer.wav: warning: SDL cannot play it"},
+        {"sound larger than the program plays", "answer.wav",
+         WaveFile() + std::string(device::kLargestWaveFile, '\0'),
+         "answer.wav: error: the sound is 16 MiB; the program refuses a sound file over 16 MiB, "
+         "so no sound plays on an answer"},
+        {"sound whose chunks overrun the file", "answer.wav",
+         "RIFF" + testing_support::U32(1000) + WaveFile().substr(8),
+         "answer.wav: warning: SDL cannot play it (it is no RIFF WAVE file whose chunks fit it)"},
         {"language file whose name is too wide", "languages/xx.mui",
          "[MAIN]\nName=Far too long a name\n[ANSWERS]\na1=Yes\n",
          "languages/xx.mui:2:1: warning: the version label `v.0.4 Far too long a name` is 50 "

@@ -5,10 +5,13 @@
 #include <cctype>
 
 #include "device/gdi.h"
+#include "device/host/file.h"
 #include "device/host/host.h"
 #include "device/host/text.h"
 #include "device/setup/paths.h"
+#include "device/wave.h"
 #include "skintool/check/context.h"
+#include "skintool/files/input_file.h"
 #include "skintool/formats/picture_format.h"
 
 namespace skintool {
@@ -308,12 +311,30 @@ void CheckSound(CheckContext& context) {
                                      " " + name + "`"));
         return;
     }
+    // The bytes PlaySoundW hands to the sound output, read as it reads them.
+    const std::int64_t size = device::HostFile(hostPath).Size();
+    std::vector<std::uint8_t> wave;
+    if (size > static_cast<std::int64_t>(device::kLargestWaveFile) ||
+        !device::ReadWholeHostFile(hostPath, device::kLargestWaveFile, wave)) {
+        context.findings.Error(file, 0,
+                               "the sound is " + SizeText(size) +
+                                   "; the program refuses a sound file over " +
+                                   SizeText(static_cast<std::int64_t>(device::kLargestWaveFile)) +
+                                   ", so no sound plays on an answer; make it shorter, mono or "
+                                   "of a lower rate");
+        return;
+    }
+    wave.resize(device::WaveLength(wave.data(), wave.size()));
     SDL_AudioSpec spec;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(hostPath.c_str(), &spec, &samples, &length) == nullptr) {
+    SDL_RWops* bytes =
+        wave.empty() ? nullptr : SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+    if (bytes == nullptr || SDL_LoadWAV_RW(bytes, 1, &spec, &samples, &length) == nullptr) {
+        const std::string why =
+            wave.empty() ? "it is no RIFF WAVE file whose chunks fit it" : SDL_GetError();
         context.findings.Warning(file, 0,
-                                 std::string("SDL cannot play it (") + SDL_GetError() +
+                                 "SDL cannot play it (" + why +
                                      "), so no sound plays on an answer; convert it with "
                                      "`oraculix-skin sound " +
                                      file + " " + file + "`");
