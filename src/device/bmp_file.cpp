@@ -13,7 +13,6 @@ namespace {
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kLargestInfoHeader = 124;
 constexpr std::uint32_t kMasksInHeader = 52;  // the info headers that carry the masks
-constexpr std::int64_t kMaxPixels = std::int64_t{16} * 1024 * 1024;
 constexpr std::uint32_t kUncompressed = 0;
 constexpr std::uint32_t kBitFields = 3;
 constexpr std::uint32_t kAlphaBitFields = 6;
@@ -114,7 +113,7 @@ bool ReadLayout(const std::uint8_t* header, std::int64_t headerBytes, std::int64
     layout.width = width;
     layout.height = height < 0 ? -std::int64_t{height} : height;
     layout.topDown = height < 0;
-    if (layout.width < 1 || layout.height < 1 || layout.width * layout.height > kMaxPixels) {
+    if (layout.width < 1 || layout.height < 1 || layout.width * layout.height > kMostBmpPixels) {
         return false;
     }
     layout.stride = (layout.width * layout.bitsPerPixel + 31) / 32 * 4;

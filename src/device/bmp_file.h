@@ -11,6 +11,9 @@
 
 namespace device {
 
+// ReadBmp refuses a picture of more pixels than this.
+inline constexpr std::int64_t kMostBmpPixels = std::int64_t{16} * 1024 * 1024;
+
 // A picture as SHLoadDIBitmap keeps it: rows bottom-up, each padded to a multiple of 4 bytes.
 struct Picture {
     LONG width = 0;

@@ -15,9 +15,6 @@ const std::string* EmptyValue() {
     return &empty;
 }
 
-// Each read takes at most this many bytes, so longer lines arrive in pieces.
-constexpr int kLineBytes = 255;
-
 // Only the space character: tabs and other control characters are part of the text.
 std::string_view TrimSpaces(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');

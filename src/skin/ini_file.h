@@ -18,6 +18,10 @@ enum class IniLookupKind;
 
 class HIniFile {
   public:
+    // Each read of a file takes at most this many bytes, so a longer line arrives in pieces,
+    // each read as a line of its own; a line of kLineBytes - 1 bytes and its line end fit one.
+    static constexpr int kLineBytes = 255;
+
     HIniFile() = default;
     HIniFile(const HIniFile&) = delete;
     HIniFile& operator=(const HIniFile&) = delete;

@@ -2,6 +2,10 @@
 // checks of every INI file the program opened, in one pass.
 #include "skintool/check/ini_checks.h"
 
+#include <string>
+
+#include "skin/ini_file.h"
+
 namespace skintool {
 namespace {
 
@@ -16,8 +20,11 @@ void CheckIniLines(CheckContext& context, const IniDocument& document) {
         const IniLine& line = document.lines[i];
         if (line.cut && !line.continued) {
             context.findings.Warning(file, line.number,
-                                     "line longer than 254 bytes; the program reads it in pieces "
-                                     "of 255 bytes, each taken as a line of its own: split it");
+                                     "line longer than " +
+                                         std::to_string(HIniFile::kLineBytes - 1) +
+                                         " bytes; the program reads it in pieces of " +
+                                         std::to_string(HIniFile::kLineBytes) +
+                                         " bytes, each taken as a line of its own: split it");
         }
         const bool bomLine = line.number == 1 && !line.continued && line.text.rfind(kBom, 0) == 0;
         if (line.kind == IniLineKind::Ignored && !bomLine) {

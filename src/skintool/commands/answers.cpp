@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <sstream>
 
+#include "device/files.h"
 #include "device/host/text.h"
 #include "device/setup/paths.h"
+#include "skin/ini_file.h"
 #include "skintool/check/findings.h"
 #include "skintool/commands/commands.h"
 #include "skintool/commands/language_file.h"
@@ -32,12 +34,12 @@ constexpr char kHelp[] =
     "  --force      replace OUT.mui even when it is read-only\n"
     "  --help       show this help\n";
 
-// The reader takes at most 254 bytes of a line.
-constexpr std::size_t kLongestLine = 254;
+// The reader takes a line whole when it is no longer than this.
+constexpr std::size_t kLongestLine = HIniFile::kLineBytes - 1;
 
-// The program reads at most 4 MiB of a language file; no character of its code page takes
-// more than 3 bytes in UTF-8, so a larger text cannot become a file the program reads whole.
-constexpr std::int64_t kLargestLanguageFile = 4 * 1024 * 1024;
+// The program reads no more of a language file than any file; no character of its code page
+// takes more than 3 bytes in UTF-8, so a larger text cannot become a file it reads whole.
+constexpr auto kLargestLanguageFile = static_cast<std::int64_t>(crt::kLargestRead);
 constexpr std::int64_t kLargestText = 3 * kLargestLanguageFile + 3;
 
 // The author's text, no more of it than kLargestText bytes; empty when it does not read.

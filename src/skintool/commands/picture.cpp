@@ -36,7 +36,7 @@ constexpr char kHelp[] =
     "  --help       show this help\n";
 
 // The program does not load larger pictures.
-constexpr long long kMostPixels = 16LL * 1024 * 1024;
+constexpr long long kMostPixels = device::kMostBmpPixels;
 // No picture file the program could use is larger: 16 Mi pixels of 4 bytes, with room for
 // headers and a PNG or TGA that did not compress.
 constexpr std::int64_t kLargestPictureFile = 128LL * 1024 * 1024;
