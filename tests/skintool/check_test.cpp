@@ -85,6 +85,38 @@ const Case kCases[] = {
     {"letters in a number", "OraculixMainForm.ini", "y=48", "y=4B",
      "OraculixMainForm.ini:22:1: error: `y` in [CancelButton]: `4B` is not a number; it reads as 4",
      1},
+    {"number past 32 bits", "OraculixMainForm.ini", "x=10", "x=99999999999",
+     "OraculixMainForm.ini:21: error: `x` in [CancelButton]: `99999999999` does not fit the "
+     "program's 32-bit numbers (-2147483648 to 2147483647), so it reads as 2147483647",
+     1},
+    {"number just past 32 bits", "OraculixMainForm.ini", "y=48", "y=4294967396",
+     "OraculixMainForm.ini:22: error: `y` in [CancelButton]: `4294967396` does not fit the "
+     "program's 32-bit numbers (-2147483648 to 2147483647), so it reads as 2147483647",
+     1},
+    {"negative number past 32 bits", "OraculixMainForm.ini", "x=10", "x=-2147483649",
+     "OraculixMainForm.ini:21: error: `x` in [CancelButton]: `-2147483649` does not fit the "
+     "program's 32-bit numbers (-2147483648 to 2147483647), so it reads as -2147483648",
+     1},
+    {"key past 32 bits that nothing else checks", "OraculixMainForm.ini", "text=OK",
+     "text=OK\npressedTextCorrectionX=88888888888",
+     "OraculixMainForm.ini:24: error: `pressedTextCorrectionX` in [CancelButton]: `88888888888` "
+     "does not fit the program's 32-bit numbers (-2147483648 to 2147483647), so it reads as "
+     "2147483647",
+     1},
+    {"button that ends past 32 bits", "OraculixMainForm.ini", "x=10", "x=2147483640",
+     "OraculixMainForm.ini:21: error: the Cancel button at 2147483640, 48 ends past the largest "
+     "number the program computes with, so none of it is drawn, seen or tapped; move it inside "
+     "0, 0, 39, 59",
+     1},
+    {"hexadecimal past 8 digits", "OraculixMainForm.ini", "color=0x101010", "color=0x100101010",
+     "OraculixMainForm.ini:25: error: `color` in [CancelButton]: `0x100101010` has more than 8 "
+     "hexadecimal digits; the program keeps the last 8, so it reads as 1052688",
+     1},
+    {"invisible character in a name", "OraculixMainForm.ini", "resource=button",
+     "resource=button\xE2\x80\x8B",
+     "OraculixMainForm.ini:24: error: `resource` in [CancelButton]: no resource "
+     "`button<U+200B>` in resources.ini, so nothing is drawn from it (did you mean `button`?)",
+     1},
     {"region of three numbers", "resources.ini", "normal=0,0,19,9", "normal=0,0,19",
      "resources.ini:5:1: error: `normal` in [button]: `0,0,19` holds 3 of the 4 numbers the "
      "program "

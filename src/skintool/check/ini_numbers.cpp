@@ -3,6 +3,7 @@
 // lists with too few or too many numbers.
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <set>
 
 #include "skin/ini_file.h"
@@ -79,6 +80,15 @@ std::string MeantColour(const std::string& text) {
     return ColourText(colour);
 }
 
+// Whether the decimal text (an optional sign, then digits) lies in the 32-bit range.
+bool FitsInt32(const std::string& text) {
+    const bool negative = text[0] == '-';
+    std::string digits = text.substr(text[0] == '+' || negative ? 1 : 0);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    const std::string limit = negative ? "2147483648" : "2147483647";
+    return digits.size() < limit.size() || (digits.size() == limit.size() && digits <= limit);
+}
+
 // What is wrong with a number as written, or "" when it reads as it looks.
 std::string NumberProblem(const std::string& text, const std::string& rawLine, bool isColour) {
     const std::string reads = " reads as " + std::to_string(HIniFile::ParseNumber(text));
@@ -95,12 +105,21 @@ std::string NumberProblem(const std::string& text, const std::string& rawLine, b
     }
     const std::string sign = text[0] == '+' || text[0] == '-' ? text.substr(0, 1) : "";
     if (AllOf(text.substr(sign.size()), IsDigit)) {
-        return "";
+        return FitsInt32(text)
+                   ? ""
+                   : "`" + text + "` does not fit the program's 32-bit numbers (" +
+                         std::to_string(std::numeric_limits<std::int32_t>::min()) + " to " +
+                         std::to_string(std::numeric_limits<std::int32_t>::max()) + "), so it" +
+                         reads;
     }
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
         const std::string digits = text.substr(2);
         if (text[1] == 'x' && AllOf(digits, IsUpperHex)) {
-            return "";
+            const std::size_t first = digits.find_first_not_of('0');
+            return first == std::string::npos || digits.size() - first <= 8
+                       ? ""
+                       : "`" + text + "` has more than 8 hexadecimal digits; the program keeps " +
+                             "the last 8, so it" + reads;
         }
         if (AllOf(digits, IsAnyHex)) {
             const std::string why = text[1] == 'X' ? "an uppercase X is not read as hexadecimal"

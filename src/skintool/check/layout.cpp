@@ -82,26 +82,35 @@ void CheckOnScreen(CheckContext& context, const IniDocument& form, const Placed&
     }
     const ScreenSize screen = context.session.Screen();
     const Rect r = placed.widget->GetScreenRect();
-    if (r.right < r.left || r.bottom < r.top) {
+    const Rect own = placed.widget->GetLocalRect();
+    const std::string inside = "move it inside 0, 0, " + std::to_string(screen.width - 1) + ", " +
+                               std::to_string(screen.height - 1);
+    const std::int32_t line = CheckContext::KeyLine(
+        form, placed.section, placed.widget == context.Form().answerLabel.get() ? "left" : "x");
+    if (own.right < 0 || own.bottom < 0) {
         return;  // nothing to place
     }
-    const bool inside =
-        r.left >= 0 && r.top >= 0 && r.right < screen.width && r.bottom < screen.height;
-    if (inside) {
+    if (r.right < r.left || r.bottom < r.top) {
+        // The far edge passed the largest 32-bit number and wrapped round, as on the device.
+        context.findings.Error(context.FileOf(form), line,
+                               placed.what + " at " + std::to_string(r.left) + ", " +
+                                   std::to_string(r.top) +
+                                   " ends past the largest number the program computes with, "
+                                   "so none of it is drawn, seen or tapped; " +
+                                   inside);
+        return;
+    }
+    if (r.left >= 0 && r.top >= 0 && r.right < screen.width && r.bottom < screen.height) {
         return;
     }
     const bool wholly =
         r.right < 0 || r.bottom < 0 || r.left >= screen.width || r.top >= screen.height;
     const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
     context.findings.Error(
-        context.FileOf(form),
-        CheckContext::KeyLine(form, placed.section,
-                              placed.widget == context.Form().answerLabel.get() ? "left" : "x"),
+        context.FileOf(form), line,
         placed.what + " (" + RectText(r) + ") lies " + (wholly ? "wholly" : "partly") +
             " off the " + size + " screen, so " +
-            (wholly ? "none of it is" : "what lies off it is not") +
-            " seen or tapped; move it inside 0, 0, " + std::to_string(screen.width - 1) + ", " +
-            std::to_string(screen.height - 1));
+            (wholly ? "none of it is" : "what lies off it is not") + " seen or tapped; " + inside);
 }
 
 // --- bitmaps and colour keys -----------------------------------------------------------------
