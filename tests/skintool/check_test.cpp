@@ -20,9 +20,21 @@ void Change(const TempFolder& folder, const std::string& file, const std::string
     folder.Write(file, text);
 }
 
-// The fixture skin is made for a 40x60 screen.
+// The fixture skin is made for a 40x60 screen, which a note names; the other lines.
 Result Check(const TempFolder& folder) {
-    return Kit({"check", folder.Host(), "--screen", "40x60"});
+    Result result = Kit({"check", folder.Host(), "--screen", "40x60"});
+    const std::string note =
+        "ini: note: laid out on the 40x60 screen of --screen, which `oraculix --skin " +
+        folder.Host() + "` does not show (it shows 240x320); `oraculix --screen 40x60 --skin " +
+        folder.Host() + "` shows it so\n";
+    const std::size_t at = result.out.find(note);
+    EXPECT_NE(at, std::string::npos) << result.out;
+    if (at != std::string::npos) {
+        const std::size_t start = result.out.rfind('\n', at);
+        const std::size_t from = start == std::string::npos ? 0 : start + 1;
+        result.out.erase(from, at + note.size() - from);
+    }
+    return result;
 }
 
 TEST(Check, TheFixtureSkinIsClean) {
@@ -43,10 +55,12 @@ TEST(Check, ShippedSkinsAreClean) {
     // The VGA skin is checked on its own screen, which check names.
     const Result vga = Kit({"check", skins + "vga"});
     EXPECT_EQ(vga.out,
-              "OraculixMainForm.ini: note: laid out for the 480x640 screen (its widgets lie off "
-              "the program's own 240x320), so checked on 480x640; the program shows it so with "
-              "`oraculix --screen 480x640 --skin " +
-                  skins + "vga`\n0 errors, 0 warnings\n");
+              "OraculixMainForm.ini: note: laid out on the 480x640 screen, the size of its "
+              "background, which `oraculix --skin " +
+                  skins +
+                  "vga` does not show (it shows 240x320); `oraculix --screen 480x640 "
+                  "--skin " +
+                  skins + "vga` shows it so\n0 errors, 0 warnings\n");
     EXPECT_EQ(vga.status, 0);
 }
 
@@ -392,27 +406,59 @@ TEST(Check, SaysWhatAMissingFileMeans) {
 }
 
 // Without --screen, check lays the skin out on the screen the program would run it on.
-TEST(Check, TheDefaultScreenIsTheProgramsOwn) {
+// One rule for check, preview and reveal: --screen, else the background's size when it is
+// one of the handheld's screens, else 240x320; a note names the command line that shows the
+// skin so whenever `oraculix --skin DIR` would not.
+TEST(Check, TheScreenIsTheBackgroundsWhenItIsAHandheldsElseTheProgramsOwn) {
     const struct {
         const char* name;
         int width, height;  // the background's size
         const char* buttonX;
-        const char* finding;
+        std::vector<std::string> args;
+        const char* first;  // the first line check prints, without the folder's name
+        int status;
     } cases[] = {
-        {"smaller background", 200, 300, "x=10",
+        {"smaller background",
+         200,
+         300,
+         "x=10",
+         {},
          "OraculixMainForm.ini:2:1: warning: the background is 200x300, the screen 240x320: the "
          "program draws it at the top left corner, so the rest of the screen stays black; make "
          "the picture 240x320 (or check the skin with --screen 200x300 if it is made for that "
-         "screen)\n0 errors, 1 warning\n"},
-        {"larger background", 480, 640, "x=10",
+         "screen)",
+         0},
+        {"background of no handheld's screen",
+         300,
+         400,
+         "x=10",
+         {},
+         "OraculixMainForm.ini:2:1: warning: the background is 300x400, the screen 240x320",
+         0},
+        {"a skin for the VGA screen",
+         480,
+         640,
+         "x=300",
+         {},
+         "OraculixMainForm.ini: note: laid out on the 480x640 screen, the size of its "
+         "background, which `oraculix --skin ",
+         0},
+        {"a VGA skin on the program's own screen",
+         480,
+         640,
+         "x=10",
+         {"--screen", "240x320"},
          "OraculixMainForm.ini:2:1: warning: the background is 480x640, the screen 240x320: the "
-         "program draws it at the top left corner, so what lies past 240x320 is cut off; make the "
-         "picture 240x320 (or check the skin with --screen 480x640 if it is made for that "
-         "screen)\n0 errors, 1 warning\n"},
-        {"a skin for the VGA screen", 480, 640, "x=300",
-         "OraculixMainForm.ini: note: laid out for the 480x640 screen (its widgets lie off the "
-         "program's own 240x320), so checked on 480x640; the program shows it so with `oraculix "
-         "--screen 480x640 --skin "},
+         "program draws it at the top left corner, so what lies past 240x320 is cut off",
+         0},
+        {"a button off a 240x320 skin",
+         240,
+         320,
+         "x=300",
+         {},
+         "OraculixMainForm.ini:21:1: error: the Cancel button (300, 48, 319, 57) lies wholly off "
+         "the 240x320 screen",
+         1},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -423,9 +469,22 @@ TEST(Check, TheDefaultScreenIsTheProgramsOwn) {
                          std::vector<std::uint32_t>(static_cast<std::size_t>(c.width * c.height),
                                                     0x203080)));
         Change(folder, "OraculixMainForm.ini", "x=10", c.buttonX);
-        const Result result = Kit({"check", folder.Host()});
-        EXPECT_NE(result.out.find(c.finding), std::string::npos) << c.name << "\n" << result.out;
-        EXPECT_EQ(result.status, 0) << c.name;
+        std::vector<std::string> args = {"check", folder.Host()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result result = Kit(args);
+        EXPECT_EQ(result.out.rfind(c.first, 0), 0u) << c.name << "\n" << result.out;
+        EXPECT_EQ(result.status, c.status) << c.name << "\n" << result.out;
+        TempFolder out;
+        args[0] = "preview";
+        args.insert(args.begin() + 2, out.Host() + "/p.png");
+        const Result preview = Kit(args);
+        EXPECT_EQ(preview.status, 0) << c.name << "\n" << preview.err;
+        const bool noted = result.out.find(": note: ") != std::string::npos;
+        EXPECT_EQ(
+            preview.err.find("oraculix-skin preview: note: laid out on the ") != std::string::npos,
+            noted)
+            << c.name << "\n"
+            << preview.err;
     }
 }
 

@@ -238,7 +238,8 @@ TEST(Picture, TheAdvisedColourKeyIsOneCheckAccepts) {
         form.replace(form.find("transparentColor=0xFF00FF"), 25, advised);
         skin.Write("OraculixMainForm.ini", form);
         const Result checked = Kit({"check", skin.Host(), "--screen", "40x60"});
-        EXPECT_EQ(checked.out, "0 errors, 0 warnings\n") << typed;
+        const std::string clean = "0 errors, 0 warnings\n";
+        EXPECT_EQ(checked.out.substr(checked.out.find('\n') + 1), clean) << checked.out;
     }
     for (const char* wrong : {"0x -1234", "0x+FFFFF", "0xFF00FG"}) {
         EXPECT_EQ(Kit({"picture", in, folder.Host() + "/out.bmp", "--key", wrong}).status, 2)
@@ -535,8 +536,8 @@ TEST(New, CopiesTheShippedSkinAndKeepsWhatExists) {
     EXPECT_EQ(Kit({"check", made}).out, "0 errors, 0 warnings\n");
     EXPECT_NE(std::system((tool + " new " + made + " 2> /dev/null").c_str()), 0);
     ASSERT_EQ(std::system((tool + " new --vga " + folder.Host() + "/vga > /dev/null").c_str()), 0);
-    EXPECT_EQ(Kit({"check", folder.Host() + "/vga", "--screen", "480x640"}).out,
-              "0 errors, 0 warnings\n");
+    const std::string vga = Kit({"check", folder.Host() + "/vga"}).out;
+    EXPECT_EQ(vga.substr(vga.find('\n') + 1), "0 errors, 0 warnings\n") << vga;
 }
 
 TEST(Kit, BadInputToEveryCommandIsAClearMessage) {

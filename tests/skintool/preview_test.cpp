@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <png.h>
+#include <algorithm>
 
 #include <filesystem>
 
@@ -64,7 +66,7 @@ TEST(Preview, IsTheProgramsFramePixelForPixel) {
     TempFolder folder;
     WriteSkin(folder);
     const std::string out = folder.Host() + "/start.png";
-    ASSERT_EQ(Kit({"preview", folder.Host(), out, "--zoom", "3"}).status, 0);
+    ASSERT_EQ(Kit({"preview", folder.Host(), out, "--zoom", "3", "--screen", "40x60"}).status, 0);
     const Decoded image = ReadPng(out);
     ASSERT_EQ(image.width, 120);
     ASSERT_EQ(image.height, 180);
@@ -84,7 +86,10 @@ TEST(Preview, AnAnswerAtATimeIsTheProgramsShadeOfThatTick) {
     TempFolder folder;
     WriteSkin(folder);
     const std::string out = folder.Host() + "/answer.png";
-    ASSERT_EQ(Kit({"preview", folder.Host(), out, "--answer", "Yes", "--at", "82"}).status, 0);
+    ASSERT_EQ(
+        Kit({"preview", folder.Host(), out, "--answer", "Yes", "--at", "82", "--screen", "40x60"})
+            .status,
+        0);
     const Decoded image = ReadPng(out);
     // Tick 2 of a 400 ms reveal of 0xFFE7A6: each component x 0.082 / 0.4, truncated.
     const std::uint32_t shade = (255 * 82 / 400) << 16 | (0xE7 * 82 / 400) << 8 | (0xA6 * 82 / 400);
@@ -111,8 +116,32 @@ TEST(Reveal, HoldsEveryTickToTheEnd) {
         ASSERT_EQ(frames.back().pixels[i], program[i]) << i;
     }
     const std::string out = folder.Host() + "/reveal.png";
-    ASSERT_EQ(Kit({"reveal", folder.Host(), out, "--answer", "Yes"}).status, 0);
+    ASSERT_EQ(Kit({"reveal", folder.Host(), out, "--answer", "Yes", "--screen", "40x60"}).status,
+              0);
     EXPECT_GT(ReadPng(out).width, 6 * 40);
+}
+
+// A broken skin still gives its picture, and one line says how much check finds in it; a
+// clean skin on the program's own screen gives no line at all.
+TEST(Preview, ABrokenSkinIsSaidInOneLine) {
+    TempFolder empty;
+    TempFolder clean;
+    WriteSkin(clean);
+    clean.Write("background.bmp", testing_support::BmpTrueColor(
+                                      240, 320, std::vector<std::uint32_t>(240 * 320, 0x203080)));
+    TempFolder out;
+    for (const char* command : {"preview", "reveal"}) {
+        const Result broken = Kit({command, empty.Host(), out.Host() + "/empty.png"});
+        EXPECT_EQ(broken.status, 0) << command << broken.err;
+        EXPECT_EQ(std::count(broken.err.begin(), broken.err.end(), '\n'), 1) << broken.err;
+        const std::string said = std::string("oraculix-skin ") + command +
+                                 ": warning: `oraculix-skin check " + empty.Host() + "` finds ";
+        EXPECT_EQ(broken.err.rfind(said, 0), 0u) << broken.err;
+        EXPECT_NE(broken.err.find(" errors and "), std::string::npos) << broken.err;
+        const Result fine = Kit({command, clean.Host(), out.Host() + "/clean.png"});
+        EXPECT_EQ(fine.status, 0) << command;
+        EXPECT_EQ(fine.err, "") << command;
+    }
 }
 
 TEST(Preview, BadInputIsAClearMessageAndNoFile) {

@@ -46,9 +46,9 @@ std::string SectionLabel(const std::string& section);
 // open, in the order of their names.
 std::vector<IniDocument> ReadLanguageFiles(const SkinSession& session);
 
-// Every finding of the skin in folder, laid out on requested (or, with width 0, on the
-// screen ProgramScreen picks, which a note names), with the column of each finding on a
-// line of a file that was read.
+// Every finding of the skin in folder, laid out on the screen ChooseScreen picks for
+// requested (a note names it when it is not 240 x 320), with the column of each finding on
+// a line of a file that was read.
 Findings CheckSkin(const std::string& folder, ScreenSize requested);
 
 // The parts of check, each adding its findings.
@@ -56,8 +56,9 @@ void CheckIniFiles(CheckContext& context);
 void CheckSkinFiles(CheckContext& context);
 void CheckNames(CheckContext& context);
 void CheckLayout(CheckContext& context);
-// A note when the skin was laid out on another screen than the program's own 240 x 320.
-void NoteScreen(CheckContext& context);
+// A note when the skin was laid out on another screen than the 240 x 320 `oraculix --skin`
+// shows (ScreenNote); requested: --screen chose it.
+void NoteScreen(CheckContext& context, bool requested);
 void CheckTexts(CheckContext& context);
 
 }  // namespace skintool

@@ -259,19 +259,14 @@ void CheckEffectTime(CheckContext& context, const IniDocument& form) {
 
 }  // namespace
 
-void NoteScreen(CheckContext& context) {
-    const ScreenSize screen = context.session.Screen();
-    if (screen.width == 240 && screen.height == 320) {
+void NoteScreen(CheckContext& context, bool requested) {
+    const std::string note =
+        ScreenNote(context.session.Folder(), context.session.Screen(), requested);
+    if (note.empty()) {
         return;
     }
     const IniDocument* form = context.Document("OraculixMainForm.ini");
-    const std::string size = SizeText(screen.width, screen.height);
-    context.findings.Note(form ? context.FileOf(*form) : "OraculixMainForm.ini", 0,
-                          "laid out for the " + size +
-                              " screen (its widgets lie off the program's own 240x320), so "
-                              "checked on " +
-                              size + "; the program shows it so with `oraculix --screen " + size +
-                              " --skin " + context.session.Folder() + "`");
+    context.findings.Note(form ? context.FileOf(*form) : "OraculixMainForm.ini", 0, note);
 }
 
 void CheckLayout(CheckContext& context) {

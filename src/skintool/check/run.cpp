@@ -43,12 +43,10 @@ class LineTexts {
 }  // namespace
 
 Findings CheckSkin(const std::string& folder, ScreenSize requested) {
-    SkinSession session(folder, ProgramScreen(folder, requested));
+    SkinSession session(folder, ChooseScreen(folder, requested));
     Findings findings;
     CheckContext context(session, findings);
-    if (requested.width == 0) {
-        NoteScreen(context);
-    }
+    NoteScreen(context, requested.width > 0);
     CheckSkinFiles(context);
     CheckIniFiles(context);
     CheckNames(context);

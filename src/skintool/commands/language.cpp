@@ -90,7 +90,7 @@ bool ChooseTarget(const Arguments& parsed, const Io& io, Target& target) {
 // The name in the version label of each skin: a warning for each way it is cut.
 void CheckName(const Target& target, const std::string& name, const Io& io) {
     for (const std::string& skin : target.skins) {
-        SkinSession session(skin, ProgramScreen(skin, {}));
+        SkinSession session(skin, ChooseScreen(skin, {}));
         for (const std::string& problem :
              RoomProblems(session, *session.Form().versionLabel, VersionText(name))) {
             io.err << "oraculix-skin language: warning: in " << skin << ", the version label "

@@ -2,6 +2,7 @@
 // own code on the headless device with the test clock.
 #include <algorithm>
 
+#include "skintool/check/context.h"
 #include "skintool/commands/commands.h"
 #include "skintool/commands/label_font.h"
 #include "skintool/files/input_file.h"
@@ -19,9 +20,10 @@ constexpr char kPreviewHelp[] =
     "Writes the frame the program shows for the skin in DIR, made by the program itself on\n"
     "the headless device: at start, or with --answer (or --at) after a tap on the answer\n"
     "area, MS milliseconds into the reveal (default: its end). A picture larger than\n"
-    "512 MiB is refused.\n"
+    "512 MiB is refused. When check finds problems in the skin, one line says how many.\n"
     "\n"
-    "  --screen WxH   the screen (default: the size of the skin's background, else 240x320)\n"
+    "  --screen WxH   the screen (default: the size of the skin's background when it is\n"
+    "                 240x320 or 480x640, else 240x320, as check takes it)\n"
     "  --answer TEXT  the answer to show (UTF-8, & breaks a line); default: the program's draw\n"
     "  --at MS        milliseconds after the tap\n"
     "  --zoom N       every pixel as N x N pixels (1 to 16)\n"
@@ -35,7 +37,8 @@ constexpr char kRevealHelp[] =
     "tick to the end, each labelled with its time after the tap, as the program shades them.\n"
     "A sheet larger than 512 MiB is refused.\n"
     "\n"
-    "  --screen WxH   the screen (default: the size of the skin's background, else 240x320)\n"
+    "  --screen WxH   the screen (default: the size of the skin's background when it is\n"
+    "                 240x320 or 480x640, else 240x320, as check takes it)\n"
     "  --answer TEXT  the answer to show (UTF-8, & breaks a line); default: the program's draw\n"
     "  --force        replace OUT.png even when it is read-only\n"
     "  --help         show this help\n";
@@ -88,12 +91,39 @@ int ParseRequest(const Arguments& parsed, const std::string& command, const Io& 
     return kClean;
 }
 
-int Write(const Io& io, const std::string& command, const FrameRequest& request, int width,
-          int height, const RowSource& rows) {
+// The note of the screen, and one line when check finds problems in the skin, whose picture
+// shows what the program makes of them.
+void SayWhatWasShown(const Io& io, const std::string& command, const FrameRequest& request,
+                     ScreenSize screen) {
+    const bool requested = request.screen.width > 0;
+    const std::string note = ScreenNote(request.folder, screen, requested);
+    if (!note.empty()) {
+        io.err << "oraculix-skin " << command << ": note: " << note << "\n";
+    }
+    const Findings findings = CheckSkin(request.folder, request.screen);
+    const int errors = findings.ErrorCount();
+    const int warnings = findings.WarningCount();
+    if (errors + warnings > 0) {
+        io.err << "oraculix-skin " << command << ": warning: `oraculix-skin check "
+               << request.folder
+               << (requested ? " --screen " + std::to_string(screen.width) + "x" +
+                                   std::to_string(screen.height)
+                             : "")
+               << "` finds " << errors << (errors == 1 ? " error" : " errors") << " and "
+               << warnings << (warnings == 1 ? " warning" : " warnings")
+               << " in the skin; the picture shows what the program makes of "
+               << (errors + warnings == 1 ? "it" : "them") << "\n";
+    }
+}
+
+// Writes the picture of the skin laid out on screen, then says what was shown.
+int Write(const Io& io, const std::string& command, const FrameRequest& request, ScreenSize screen,
+          int width, int height, const RowSource& rows) {
     device::OutputFailure failure;
     if (!WritePngRows(request.out, width, height, rows, request.force, failure)) {
         return SayCannotWrite(io, command, failure);
     }
+    SayWhatWasShown(io, command, request, screen);
     return kClean;
 }
 
@@ -231,7 +261,7 @@ int RunPreview(const Args& args, const Io& io) {
     }
     const ScreenSize screen = session.Screen();
     const int times = static_cast<int>(zoom);
-    return Write(io, "preview", request, screen.width * times, screen.height * times,
+    return Write(io, "preview", request, screen, screen.width * times, screen.height * times,
                  [&](int y, std::uint8_t* rgb) {
                      const std::uint16_t* pixels = &frame[static_cast<std::size_t>(y / times) *
                                                           static_cast<std::size_t>(screen.width)];
@@ -275,7 +305,8 @@ int RunReveal(const Args& args, const Io& io) {
     }
     Sheet sheet(screen, frames.size());
     sheet.Label(frames);
-    return Write(io, "reveal", request, static_cast<int>(sheet.Width()),
+
+    return Write(io, "reveal", request, screen, static_cast<int>(sheet.Width()),
                  static_cast<int>(sheet.Height()),
                  [&](int y, std::uint8_t* rgb) { sheet.Row(frames, y, rgb); });
 }

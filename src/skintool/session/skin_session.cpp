@@ -69,20 +69,6 @@ std::vector<std::uint16_t> SkinSession::Run(std::int64_t tapAt, std::uint32_t cl
     return headless::Frame();
 }
 
-bool LayoutFits(const OraculixMainForm& form, ScreenSize screen) {
-    for (const HWidget* widget : {static_cast<const HWidget*>(form.versionLabel.get()),
-                                  static_cast<const HWidget*>(form.answerLabel.get()),
-                                  static_cast<const HWidget*>(form.cancelButton.get())}) {
-        const Rect r = widget->GetScreenRect();
-        const bool empty = r.right < r.left || r.bottom < r.top;
-        if (!empty &&
-            (r.left < 0 || r.top < 0 || r.right >= screen.width || r.bottom >= screen.height)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 ScreenSize ChooseScreen(const std::string& folder, ScreenSize requested) {
     if (requested.width > 0 && requested.height > 0) {
         return requested;
@@ -90,19 +76,24 @@ ScreenSize ChooseScreen(const std::string& folder, ScreenSize requested) {
     SkinSession probe(folder, kHandheldScreen);
     OraculixMainForm& form = probe.Form();
     if (const HBitmap* background = form.GetBitmap(form.background)) {
-        return {background->width, background->height};
+        for (const ScreenSize screen : {kHandheldScreen, kVgaScreen}) {
+            if (background->width == screen.width && background->height == screen.height) {
+                return screen;
+            }
+        }
     }
     return kHandheldScreen;
 }
 
-ScreenSize ProgramScreen(const std::string& folder, ScreenSize requested) {
-    if (requested.width > 0 && requested.height > 0) {
-        return requested;
+std::string ScreenNote(const std::string& folder, ScreenSize screen, bool requested) {
+    if (screen.width == kHandheldScreen.width && screen.height == kHandheldScreen.height) {
+        return "";
     }
-    SkinSession probe(folder, kHandheldScreen);
-    const OraculixMainForm& form = probe.Form();
-    return !LayoutFits(form, kHandheldScreen) && LayoutFits(form, kVgaScreen) ? kVgaScreen
-                                                                              : kHandheldScreen;
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    return "laid out on the " + size + " screen" +
+           (requested ? " of --screen" : ", the size of its background") +
+           ", which `oraculix --skin " + folder + "` does not show (it shows 240x320); " +
+           "`oraculix --screen " + size + " --skin " + folder + "` shows it so";
 }
 
 }  // namespace skintool

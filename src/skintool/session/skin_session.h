@@ -15,7 +15,7 @@
 namespace skintool {
 
 struct ScreenSize {
-    int width = 0;  // 0: the default screen for the skin (ChooseScreen, ProgramScreen)
+    int width = 0;  // 0: the default screen for the skin (ChooseScreen)
     int height = 0;
 };
 
@@ -53,15 +53,12 @@ class SkinSession {
     std::unique_ptr<OraculixMainForm> form;
 };
 
-// The screen a picture of the skin is made on: the requested one, else the size of its
-// background bitmap, else 240 x 320.
+// The screen check, preview and reveal lay the skin out on: the requested one, else the size
+// of its background bitmap when that is one of the handheld's screens (240 x 320 or
+// 480 x 640), else 240 x 320.
 ScreenSize ChooseScreen(const std::string& folder, ScreenSize requested);
-// The screen the program runs the skin on: the requested one; else 240 x 320, the program's
-// own default, unless the skin's widgets lie off that screen and fit the 480 x 640 one (a
-// VGA skin, which the program shows so with --screen 480x640 and picks for that screen when
-// installed).
-ScreenSize ProgramScreen(const std::string& folder, ScreenSize requested);
-// Whether every widget of the form that has a size lies inside the screen.
-bool LayoutFits(const OraculixMainForm& form, ScreenSize screen);
+// When screen is not the 240 x 320 that `oraculix --skin DIR` shows, the note that says so and
+// names the command line that shows the skin on screen; else "". requested: --screen chose it.
+std::string ScreenNote(const std::string& folder, ScreenSize screen, bool requested);
 
 }  // namespace skintool
