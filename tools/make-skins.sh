@@ -22,34 +22,60 @@ for text in "$root"/data/languages/*.txt; do
   skin_files+=("languages/$(basename "$text" .txt).mui")
 done
 
-# Every skin is made even when the answers of one do not all fit, so that one run names every
-# answer that does not.
-unfit=()
+# Everything is made in a scratch folder first and put in place only when every generator
+# succeeded, so that a failure leaves every file of the tree as it was. Every skin is made
+# even when one fails, so that one run names every problem of both.
+stage="$(mktemp -d "${TMPDIR:-/tmp}/make-skins.XXXXXX")"
+trap 'rm -rf "$stage"' EXIT
+
+# Runs one generator; on failure records it in failed, so that the others still run.
+failed=()
+generate() {
+  local what="$1"
+  shift
+  "$@" || failed+=("$what")
+}
+
+for skin in default vga; do
+  out="$stage/$skin"
+  mkdir -p "$out/languages"
+  generate "$skin: make_fonts" "$bin/make_fonts" "$out" "$skin" "$faces"
+  generate "$skin: make_bitmaps" "$bin/make_bitmaps" "$out" "$skin"
+  generate "$skin: make_sound" "$bin/make_sound" "$out"
+  generate "$skin: make_languages" "$bin/make_languages" "$out" "$skin" "$root/data/languages"
+done
+mkdir -p "$stage/icons"
+generate "make_icons" "$bin/make_icons" "$stage/icons/hicolor" "$stage/icons/window_icon.inc" \
+  "$stage/icons/oraculix.ico"
+
+if [ ${#failed[@]} -eq 0 ]; then
+  for skin in default vga; do
+    for file in "${skin_files[@]}"; do
+      [ -f "$stage/$skin/$file" ] || failed+=("$skin: $file was not made")
+    done
+  done
+fi
+if [ ${#failed[@]} -gt 0 ]; then
+  for what in "${failed[@]}"; do
+    echo "make-skins: failed: $what (its reasons are above)" >&2
+  done
+  echo "make-skins: no file was changed" >&2
+  exit 1
+fi
+
 for skin in default vga; do
   out="$root/skins/$skin"
   mkdir -p "$out/languages"
   rm -f "$out"/languages/*.mui
   for file in "${skin_files[@]}"; do
-    rm -f "$out/$file"
-  done
-  "$bin/make_fonts" "$out" "$skin" "$faces"
-  "$bin/make_bitmaps" "$out" "$skin"
-  "$bin/make_sound" "$out"
-  "$bin/make_languages" "$out" "$skin" "$root/data/languages" || { unfit+=("$skin"); continue; }
-  for file in "${skin_files[@]}"; do
-    [ -f "$out/$file" ] || { echo "make-skins: $skin/$file was not made" >&2; exit 1; }
+    cp "$stage/$skin/$file" "$out/$file"
   done
 done
-
-if [ ${#unfit[@]} -gt 0 ]; then
-  echo "make-skins: answers above do not fit the ball of: ${unfit[*]}" >&2
-  exit 1
-fi
-
 for size in 512 256 192 128 64 48 32 16; do
-  rm -f "$root/data/icons/hicolor/${size}x${size}/apps/oraculix.png"
+  mkdir -p "$root/data/icons/hicolor/${size}x${size}/apps"
+  cp "$stage/icons/hicolor/${size}x${size}/apps/oraculix.png" \
+    "$root/data/icons/hicolor/${size}x${size}/apps/oraculix.png"
 done
-rm -f "$root/src/device/backends/sdl/window_icon.inc"
-"$bin/make_icons" "$root/data/icons/hicolor" "$root/src/device/backends/sdl/window_icon.inc" \
-  "$root/data/icons/oraculix.ico"
+cp "$stage/icons/window_icon.inc" "$root/src/device/backends/sdl/window_icon.inc"
+cp "$stage/icons/oraculix.ico" "$root/data/icons/oraculix.ico"
 echo "make-skins: skins/default, skins/vga and the icons are up to date"

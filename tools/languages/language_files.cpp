@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace tools {
 namespace {
@@ -21,20 +22,26 @@ bool ReadLanguage(const std::filesystem::path& path, Language& language, std::st
         return false;
     }
     language.code = path.stem().string();
+    language.path = path.string();
     bool inHeader = true;
+    int number = 0;
     for (std::string line; std::getline(file, line);) {
+        ++number;
         line = Trimmed(line);
         if (inHeader && line.empty()) {
             inHeader = false;
         } else if (inHeader && line.rfind("Name:", 0) == 0) {
             language.name = Trimmed(line.substr(5));
+            language.nameLine = number;
         } else if (inHeader && line.rfind("In English:", 0) == 0) {
             language.english = Trimmed(line.substr(11));
         } else if (inHeader) {
-            error = path.string() + ": \"" + line + "\" before the empty line after the names";
+            error = path.string() + ":" + std::to_string(number) + ": \"" + line +
+                    "\" before the empty line after the names";
             return false;
         } else if (!line.empty()) {
             language.answers.push_back(line);
+            language.lines.push_back(number);
         }
     }
     if (language.name.empty() || language.english.empty() || language.answers.empty()) {

@@ -19,6 +19,9 @@ struct Language {
     std::string name;     // "Name": "MAIN" "Name", shown after the version number
     std::string english;  // "In English": the language's name in the package's texts
     std::vector<std::string> answers;
+    std::string path;        // the file, as found in the folder given
+    std::vector<int> lines;  // the line of the file each answer is on, from 1
+    int nameLine = 0;        // the line of "Name:"
 };
 
 // Every language file of folder, English first (it becomes current.mui), then by code.

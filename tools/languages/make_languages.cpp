@@ -24,16 +24,53 @@ namespace {
 const char* const kVersionPrefix = "v." ORACULIX_VERSION " ";
 constexpr int kPlaqueOrnamentWidth = 8;  // design pixels at each end of the version plaque
 
-bool BreaksIniGrammar(const std::string& text) {
-    if (text.empty() || text.front() == ' ' || text.back() == ' ' || text.size() > 200) {
-        return true;
+// Why the text cannot be a value of the language file, or "" when it can: the INI reader
+// trims spaces, takes # as a comment and a control character as part of the text.
+std::string GrammarProblem(const std::string& text) {
+    if (text.empty()) {
+        return "it is empty";
+    }
+    if (text.front() == ' ' || text.back() == ' ') {
+        return "it starts or ends with a space, which the program trims";
+    }
+    if (text.size() > 200) {
+        return "it is " + std::to_string(text.size()) + " bytes, more than 200";
     }
     for (char c : text) {
-        if (c == '#' || static_cast<unsigned char>(c) < 0x20) {
-            return true;
+        if (c == '#') {
+            return "`#` starts a comment, so the program would cut it there";
+        }
+        if (static_cast<unsigned char>(c) < 0x20) {
+            return "it holds a control character, which the program shows as nothing";
         }
     }
-    return false;
+    return "";
+}
+
+// Why the UTF-8 text cannot be written in the program's code page, else what it is written as.
+std::string CodePageProblem(const std::string& utf8, std::string& narrow) {
+    if (skintool::Utf8ToCp1252(utf8, narrow)) {
+        return "";
+    }
+    for (std::size_t at = 0; at < utf8.size();) {
+        std::size_t length = 1;
+        while (at + length < utf8.size() && (utf8[at + length] & 0xC0) == 0x80) {
+            ++length;
+        }
+        std::string one;
+        if (!skintool::Utf8ToCp1252(utf8.substr(at, length), one)) {
+            return "`" + utf8.substr(at, length) +
+                   "` is not a Windows-1252 character, which the program cannot show";
+        }
+        at += length;
+    }
+    return "it is not valid UTF-8";
+}
+
+// What is wrong with an answer or name as it would be written, or "".
+std::string TextProblem(const std::string& utf8, std::string& narrow) {
+    const std::string codePage = CodePageProblem(utf8, narrow);
+    return codePage.empty() ? GrammarProblem(narrow) : codePage;
 }
 
 // The kit's own rule (`oraculix-skin answers --fit`): every way the answer does not fit the
@@ -67,10 +104,13 @@ std::string KeyOf(std::size_t index, std::size_t count) {
 bool MakeLanguageFile(const tools::Language& language, const HFont& font,
                       const tools::SkinLayout& layout, std::string& file) {
     std::string name;
-    if (!skintool::Utf8ToCp1252(language.name, name) || BreaksIniGrammar(name) ||
-        !NameFits(layout, name)) {
-        std::fprintf(stderr, "%s: the name does not suit the version label\n",
-                     language.code.c_str());
+    std::string why = TextProblem(language.name, name);
+    if (why.empty() && !NameFits(layout, name)) {
+        why = "it does not fit the version label of the " + layout.folderName + " skin";
+    }
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s:%d: the name \"%s\": %s\n", language.path.c_str(),
+                     language.nameLine, language.name.c_str(), why.c_str());
         return false;
     }
     file =
@@ -82,12 +122,13 @@ bool MakeLanguageFile(const tools::Language& language, const HFont& font,
     for (std::size_t i = 0; i < language.answers.size(); ++i) {
         const std::string key = KeyOf(i, language.answers.size());
         std::string text;
-        std::string why = "it breaks the INI grammar or the code page";
-        if (!skintool::Utf8ToCp1252(language.answers[i], text) || BreaksIniGrammar(text) ||
-            !AnswerFits(font, layout, text, why)) {
-            std::fprintf(stderr, "%s.txt, %s skin, %s \"%s\": %s\n", language.code.c_str(),
-                         layout.folderName.c_str(), key.c_str(), language.answers[i].c_str(),
-                         why.c_str());
+        why = TextProblem(language.answers[i], text);
+        if (why.empty() && !AnswerFits(font, layout, text, why)) {
+            why = "in the " + layout.folderName + " skin " + why;
+        }
+        if (!why.empty()) {
+            std::fprintf(stderr, "%s:%d: %s \"%s\": %s\n", language.path.c_str(), language.lines[i],
+                         key.c_str(), language.answers[i].c_str(), why.c_str());
             allFit = false;
         }
         file += key + "=" + text + "\n";
@@ -97,17 +138,19 @@ bool MakeLanguageFile(const tools::Language& language, const HFont& font,
 
 // The same key holds the same answer in every language: each has as many as English.
 bool SameKeysEverywhere(const std::vector<tools::Language>& languages) {
+    const tools::Language& english = languages.front();
+    bool same = true;
     for (const tools::Language& language : languages) {
-        if (language.answers.size() != languages.front().answers.size()) {
+        if (language.answers.size() != english.answers.size()) {
             std::fprintf(stderr,
-                         "%s.txt has %zu answers, en.txt %zu: every language needs one "
-                         "for each English answer, on the same line\n",
-                         language.code.c_str(), language.answers.size(),
-                         languages.front().answers.size());
-            return false;
+                         "%s:%d: %zu answers end here, but %s has %zu: every language needs "
+                         "one for each English answer, on the same line\n",
+                         language.path.c_str(), language.lines.back(), language.answers.size(),
+                         english.path.c_str(), english.answers.size());
+            same = false;
         }
     }
-    return true;
+    return same;
 }
 
 }  // namespace
@@ -134,23 +177,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_languages needs the skin's font_main: run make_fonts\n");
         return 1;
     }
-    if (!SameKeysEverywhere(languages)) {
+    // Every problem of every language is told, and nothing is written unless there is none.
+    bool allMade = SameKeysEverywhere(languages);
+    std::vector<std::string> files(languages.size());
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        allMade = MakeLanguageFile(languages[i], *font, layout, files[i]) && allMade;
+    }
+    if (!allMade) {
         return 1;
     }
     mkdir((out + "/languages").c_str(), 0755);
-    bool allMade = true;
-    for (const tools::Language& language : languages) {
-        std::string file;
-        if (!MakeLanguageFile(language, *font, layout, file)) {
-            allMade = false;
-            continue;
-        }
-        if (!skintool::WriteFile(out + "/languages/" + language.code + ".mui", file)) {
-            return 1;
-        }
-        if (&language == &languages.front() && !skintool::WriteFile(out + "/current.mui", file)) {
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        if (!skintool::WriteFile(out + "/languages/" + languages[i].code + ".mui", files[i])) {
             return 1;
         }
     }
-    return allMade ? 0 : 1;
+    return skintool::WriteFile(out + "/current.mui", files.front()) ? 0 : 1;
 }

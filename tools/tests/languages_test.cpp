@@ -36,7 +36,7 @@ TEST(Languages, AFileThatDoesNotNameItsLanguageIsRefused) {
         std::vector<Language> languages;
         std::string error;
         EXPECT_FALSE(ReadLanguages(folder.Host(), languages, error)) << c.text;
-        EXPECT_NE(error.find("en.txt: "), std::string::npos) << error;
+        EXPECT_NE(error.find("en.txt:"), std::string::npos) << error;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
 }
