@@ -25,17 +25,17 @@ configure_file(data/oraculix.metainfo.xml.in
 
 # Manual pages and the change log are installed compressed, as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)
-set(oraculix_man_pages data/man/oraculix.1)
+set(oraculix_man_pages data/man/oraculix.1.in)
 set(oraculix_compressed ${oraculix_data}/changelog.gz)
 add_custom_command(OUTPUT ${oraculix_data}/changelog.gz
   COMMAND ${GZIP_PROGRAM} -9nc ${PROJECT_SOURCE_DIR}/data/debian/changelog > ${oraculix_data}/changelog.gz
   DEPENDS data/debian/changelog VERBATIM)
-if(EXISTS ${PROJECT_SOURCE_DIR}/data/man/oraculix-skin.1)
-  list(APPEND oraculix_man_pages data/man/oraculix-skin.1)
+if(EXISTS ${PROJECT_SOURCE_DIR}/data/man/oraculix-skin.1.in)
+  list(APPEND oraculix_man_pages data/man/oraculix-skin.1.in)
 endif()
 # Their header names the version.
 foreach(page ${oraculix_man_pages})
-  get_filename_component(name ${page} NAME)
+  get_filename_component(name ${page} NAME_WLE)
   configure_file(${page} ${oraculix_data}/${name} @ONLY)
   add_custom_command(OUTPUT ${oraculix_data}/${name}.gz
     COMMAND ${GZIP_PROGRAM} -9nc ${oraculix_data}/${name} > ${oraculix_data}/${name}.gz
@@ -88,7 +88,7 @@ install(FILES ${oraculix_data}/${ORACULIX_APP_ID}.desktop
 install(FILES ${oraculix_data}/${ORACULIX_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${oraculix_data}/oraculix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-if(EXISTS ${PROJECT_SOURCE_DIR}/data/man/oraculix-skin.1)
+if(EXISTS ${PROJECT_SOURCE_DIR}/data/man/oraculix-skin.1.in)
   install(FILES ${oraculix_data}/oraculix-skin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(FILES LICENSE data/licenses/DejaVu-fonts.txt data/debian/copyright
