@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -169,10 +170,15 @@ const Case kCases[] = {
      "shows as `Ã<U+00AD>`; convert it with `oraculix-skin answers`",
      1},
     {"byte-order mark", "OraculixMainForm.ini", "[Form]", "\xEF\xBB\xBF[Form]",
-     "OraculixMainForm.ini:1:1: warning: UTF-8 byte-order mark: the program reads it as part of "
-     "the "
-     "first line, so that line is lost; save the file without it",
+     "OraculixMainForm.ini:1:1: error: UTF-8 byte-order mark before `[Form]`: the program reads it "
+     "as part of the line, so `[Form]` is lost and its keys fall outside it; save the file "
+     "without it",
      1},
+    {"byte-order mark before a comment", "OraculixMainForm.ini", "[Form]",
+     "\xEF\xBB\xBF# the form\n[Form]",
+     "OraculixMainForm.ini:1: warning: UTF-8 byte-order mark: the program reads it as part of "
+     "the first line, here a comment; save the file without it",
+     0},
     {"tab before a key", "OraculixMainForm.ini", "x=10", "\tx=10",
      "OraculixMainForm.ini:21:2: error: tab before the key `x`: the tab is part of the name, so "
      "the "
@@ -261,9 +267,8 @@ TEST(Check, ReportsWhatWholeFilesDo) {
         {"empty form file", "OraculixMainForm.ini", "",
          "OraculixMainForm.ini: error: empty file; every setting in it takes its default"},
         {"CR-only line ends", "current.mui", "[MAIN]\rName=Test\r[ANSWERS]\ra1=Yes\r",
-         "current.mui:1:1: warning: CR-only line ends: the program reads the file as one long "
-         "line; "
-         "save it with LF or CR LF line ends"},
+         "current.mui:1:1: error: CR-only line ends: the program reads the file as one long line, "
+         "so its sections and keys are lost; save it with LF or CR LF line ends"},
         {"long line", "current.mui",
          "[MAIN]\nName=Test\n# " + std::string(300, 'x') + "\n[ANSWERS]\na1=Yes\n",
          "current.mui:3:1: warning: line longer than 254 bytes; the program reads it in pieces of "
@@ -521,6 +526,43 @@ TEST(Check, FindingsAreSortedByFileAndLineThenCounted) {
     EXPECT_EQ(lines, (std::vector<std::string>{"OraculixMainForm.ini:2:1", "OraculixMainForm.ini:19:1",
                                                "OraculixMainForm.ini:22:1", "current.mui:4:1",
                                                "3 errors, 1 warning"}));
+}
+
+// A cause that spoils the reading of a whole file comes alone, its consequences (in that
+// file and in the files that need it) folded into its count.
+TEST(Check, TheRootCauseComesFirstWithItsConsequencesFolded) {
+    const struct {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* out;
+    } cases[] = {
+        {"fonts.ini", "[fonts]", "\xEF\xBB\xBF[fonts]",
+         "fonts.ini:1: error: UTF-8 byte-order mark before `[fonts]`: the program reads it as "
+         "part of the line, so `[fonts]` is lost and its keys fall outside it; save the file "
+         "without it\n"},
+        {"resources.ini", "\n", "\r", "resources.ini:1: error: CR-only line ends"},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder;
+        WriteSkin(folder);
+        std::ifstream in(folder.Host() + "/" + c.file, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::size_t at = text.find(c.from); at != std::string::npos;
+             at = text.find(c.from, at + std::string(c.to).size())) {
+            text.replace(at, std::string(c.from).size(), c.to);
+        }
+        folder.Write(c.file, text);
+        const Result result = Check(folder);
+        EXPECT_EQ(result.out.rfind(c.out, 0), 0u) << c.file << "\n" << result.out;
+        EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 2) << result.out;
+        EXPECT_NE(result.out.find("\n1 error, 0 warnings; "), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(" more follow from it and are left out: mend it and check "
+                                  "again\n"),
+                  std::string::npos)
+            << result.out;
+        EXPECT_EQ(result.status, 1);
+    }
 }
 
 TEST(Check, BadUseIsAUsageError) {

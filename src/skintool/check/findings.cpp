@@ -136,6 +136,10 @@ void Findings::Note(const std::string& file, std::int32_t line, const std::strin
     findings.push_back({file, line, 0, Severity::Note, message});
 }
 
+void Findings::Cause(const std::string& file, std::int32_t line, const std::string& message) {
+    findings.push_back({file, line, 0, Severity::Error, message, true});
+}
+
 std::vector<Finding> Findings::Sorted() const {
     std::vector<Finding> sorted = findings;
     std::stable_sort(sorted.begin(), sorted.end(),
@@ -145,6 +149,25 @@ std::vector<Finding> Findings::Sorted() const {
                     [](const Finding& a, const Finding& b) { return SortKey(a) == SortKey(b); }),
         sorted.end());
     return sorted;
+}
+
+std::vector<Finding> Findings::Shown(int& foldedErrors, int& foldedWarnings) const {
+    std::vector<Finding> sorted = Sorted();
+    foldedErrors = 0;
+    foldedWarnings = 0;
+    if (std::none_of(sorted.begin(), sorted.end(), [](const Finding& f) { return f.cause; })) {
+        return sorted;
+    }
+    std::vector<Finding> shown;
+    for (const Finding& f : sorted) {
+        if (f.cause || f.severity == Severity::Note) {
+            shown.push_back(f);
+        } else {
+            foldedErrors += f.severity == Severity::Error;
+            foldedWarnings += f.severity == Severity::Warning;
+        }
+    }
+    return shown;
 }
 
 std::string Findings::Line(const Finding& f) {
@@ -159,14 +182,23 @@ std::string Findings::Line(const Finding& f) {
 }
 
 void Findings::Print(std::ostream& out) const {
+    int foldedErrors = 0;
+    int foldedWarnings = 0;
     int errors = 0;
     int warnings = 0;
-    for (const Finding& f : Sorted()) {
+    for (const Finding& f : Shown(foldedErrors, foldedWarnings)) {
         out << Line(f) << '\n';
         errors += f.severity == Severity::Error;
         warnings += f.severity == Severity::Warning;
     }
-    out << Counted(errors, "error") << ", " << Counted(warnings, "warning") << '\n';
+    out << Counted(errors, "error") << ", " << Counted(warnings, "warning");
+    if (foldedErrors + foldedWarnings > 0) {
+        out << "; " << Counted(foldedErrors, "error") << " and "
+            << Counted(foldedWarnings, "warning") << " more follow from "
+            << (errors == 1 ? "it" : "them") << " and are left out: mend "
+            << (errors == 1 ? "it" : "them") << " and check again";
+    }
+    out << '\n';
 }
 
 void Findings::PrintJson(std::ostream& out) const {

@@ -21,6 +21,7 @@ struct Finding {
     std::int32_t column = 0;  // 1-based byte of the line where its entry starts; 0: not known
     Severity severity = Severity::Error;
     std::string message;
+    bool cause = false;  // an error that spoils how the program reads what follows (Cause)
 };
 
 class Findings {
@@ -29,8 +30,15 @@ class Findings {
     void Warning(const std::string& file, std::int32_t line, const std::string& message);
     // Not a problem: what check assumed (the screen it laid the skin out on); not counted.
     void Note(const std::string& file, std::int32_t line, const std::string& message);
+    // An error that spoils the reading of a whole file (a byte-order mark that swallows its
+    // first line, CR-only line ends), so that most other findings follow from it.
+    void Cause(const std::string& file, std::int32_t line, const std::string& message);
 
-    // Sorted, without repeats, then "N errors, M warnings" ("1 error" in the singular).
+    // What Print shows: sorted, without repeats; with a cause, the causes and notes alone,
+    // and folded the number of errors and warnings left out, which follow from them.
+    std::vector<Finding> Shown(int& foldedErrors, int& foldedWarnings) const;
+    // Shown, then "N errors, M warnings" ("1 error" in the singular), and with causes what
+    // was folded into them.
     void Print(std::ostream& out) const;
     // The same findings, sorted and without repeats, as a JSON array of objects {file, line,
     // column, severity, message, fix}; line, column and fix are null where there is none.

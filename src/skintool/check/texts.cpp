@@ -33,20 +33,39 @@ bool IsUtf8(const std::string& bytes) {
     return std::find(wide.begin(), wide.end(), u'\uFFFD') == wide.end();
 }
 
+// The first line of bytes without its line end and the spaces around it.
+std::string FirstLine(const std::string& bytes) {
+    std::string line = bytes.substr(0, bytes.find_first_of("\r\n"));
+    line.erase(0, std::min(line.find_first_not_of(' '), line.size()));
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
 void CheckEncoding(CheckContext& context, const IniDocument& document) {
     const std::string bytes = ReadBytes(document.hostPath);
     const std::string file = context.FileOf(document);
     const bool language = file.size() > 4 && file.compare(file.size() - 4, 4, ".mui") == 0;
     if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) {
-        context.findings.Warning(file, 1,
-                                 "UTF-8 byte-order mark: the program reads it as part of the "
-                                 "first line, so that line is lost; save the file without it");
+        const std::string first = FirstLine(bytes.substr(3));
+        if (first.empty() || first[0] == '#') {
+            context.findings.Warning(file, 1,
+                                     "UTF-8 byte-order mark: the program reads it as part of the "
+                                     "first line, here a comment; save the file without it");
+        } else {
+            context.findings.Cause(file, 1,
+                                   "UTF-8 byte-order mark before `" + first +
+                                       "`: the program reads it as part of the line, so `" + first +
+                                       "` is lost" +
+                                       (first[0] == '[' ? " and its keys fall outside it" : "") +
+                                       "; save the file without it");
+        }
     }
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')) {
-            context.findings.Warning(file, 1,
-                                     "CR-only line ends: the program reads the file as one long "
-                                     "line; save it with LF or CR LF line ends");
+            context.findings.Cause(file, 1,
+                                   "CR-only line ends: the program reads the file as one long "
+                                   "line, so its sections and keys are lost; save it with LF or "
+                                   "CR LF line ends");
             break;
         }
     }
