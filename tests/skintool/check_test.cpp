@@ -304,6 +304,15 @@ TEST(Check, ReportsWhatWholeFilesDo) {
          "languages/xx.mui:5:1: error: the answer `a2` is 42 pixels wide, the answer area 40x30, "
          "so "
          "its sides are cut off; break it with & or shorten it\n"},
+        {"a file beside its name in another case", "BACKGROUND.BMP",
+         testing_support::BmpTrueColor(40, 60, std::vector<std::uint32_t>(40 * 60, 0)),
+         "background.bmp: warning: `BACKGROUND.BMP` and `background.bmp` differ only in letter "
+         "case, which the handheld's file names ignore, so it keeps one of them; the program "
+         "opens `background.bmp`: remove or rename the others"},
+        {"a language beside its name in another case", "languages/EN.mui",
+         "[MAIN]\nName=X\n[ANSWERS]\na1=Yes\n",
+         "languages/EN.mui: warning: `EN.mui` and `en.mui` differ only in letter case, which the "
+         "handheld's file names ignore, so it keeps one of them; the program opens none of them"},
         {"black pixels under colour key 0", "button.bmp",
          testing_support::BmpTrueColor(20, 10, std::vector<std::uint32_t>(20 * 10, 0)),
          "OraculixMainForm.ini:20:1: warning: the colour key of the Cancel button is 0 (black) and "
@@ -313,6 +322,7 @@ TEST(Check, ReportsWhatWholeFilesDo) {
     for (const FileCase& c : cases) {
         TempFolder folder;
         WriteSkin(folder);
+        folder.Write("languages/en.mui", "[MAIN]\nName=X\n[ANSWERS]\na1=Yes\n");
         if (std::string(c.name) == "black pixels under colour key 0") {
             Change(folder, "OraculixMainForm.ini", "color=0x101010\ntransparentColor=0xFF00FF\n",
                    "color=0x101010\n");

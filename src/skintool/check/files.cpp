@@ -2,11 +2,13 @@
 // does not load, fonts it leaves out and a sound SDL cannot play.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "device/gdi.h"
 #include "device/host/file.h"
 #include "device/host/host.h"
+#include "device/host/names.h"
 #include "device/host/text.h"
 #include "device/setup/paths.h"
 #include "device/wave.h"
@@ -343,9 +345,57 @@ void CheckSound(CheckContext& context) {
     SDL_FreeWAV(samples);
 }
 
+// --- names that differ only in case -----------------------------------------------------------
+
+// Entries of one folder of the skin whose names differ only in letter case: the handheld's
+// file system holds one of them, and the device here opens the name as written, else the
+// first in byte order, so which one loads depends on how a name is written.
+void CheckCaseTwins(CheckContext& context, const std::string& relativeFolder) {
+    const std::string folder =
+        context.session.Folder() + (relativeFolder.empty() ? "" : "/" + relativeFolder);
+    std::vector<std::string> names = device::host::FolderEntries(folder);
+    std::sort(names.begin(), names.end());
+    std::vector<bool> told(names.size(), false);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::vector<std::string> twins = {names[i]};
+        for (std::size_t j = i + 1; j < names.size(); ++j) {
+            if (!told[j] && device::SameNameIgnoringCase(names[i], names[j])) {
+                twins.push_back(names[j]);
+                told[j] = true;
+            }
+        }
+        if (told[i] || twins.size() < 2) {
+            continue;
+        }
+        std::string opened;
+        for (const device::FileAccess& access : context.Record().files) {
+            for (const std::string& twin : twins) {
+                if (opened.empty() && access.hostPath == folder + "/" + twin) {
+                    opened = twin;
+                }
+            }
+        }
+        std::string list;
+        for (std::size_t k = 0; k < twins.size(); ++k) {
+            list += (k == 0 ? "`" : k + 1 < twins.size() ? ", `" : " and `") + twins[k] + "`";
+        }
+        const std::string prefix = relativeFolder.empty() ? "" : relativeFolder + "/";
+        context.findings.Warning(
+            prefix + (opened.empty() ? twins.front() : opened), 0,
+            list +
+                " differ only in letter case, which the handheld's file names ignore, so it "
+                "keeps one of them; " +
+                (opened.empty() ? std::string("the program opens none of them")
+                                : "the program opens `" + opened + "`") +
+                ": remove or rename the others");
+    }
+}
+
 }  // namespace
 
 void CheckSkinFiles(CheckContext& context) {
+    CheckCaseTwins(context, "");
+    CheckCaseTwins(context, "languages");
     CheckDocuments(context);
     CheckBitmaps(context);
     CheckFonts(context);
