@@ -132,6 +132,28 @@ const Case kCases[] = {
      "OraculixMainForm.ini:24: error: `resource` in [CancelButton]: no resource "
      "`button<U+200B>` in resources.ini, so nothing is drawn from it (did you mean `button`?)",
      1},
+    {"quoted text", "OraculixMainForm.ini", "text=OK", "text=\"OK\"",
+     "OraculixMainForm.ini:23: warning: the value of `text` is `\"OK\"`: the program reads no "
+     "quotes, so they are part of it (a text shows them, a name finds nothing); write text=OK",
+     0},
+    {"comment with a semicolon", "OraculixMainForm.ini", "[MAIN]\n", "[MAIN]\n; the answers\n",
+     "OraculixMainForm.ini:18: warning: `;` does not start a comment for the program, `#` does, "
+     "so it reads this line as nothing it knows; start the comment with #",
+     0},
+    {"transparency past 100", "OraculixMainForm.ini", "color=0xFFFFFF",
+     "color=0xFFFFFF\ntransparency=150",
+     "OraculixMainForm.ini:11: warning: `transparency` in [LabelVersion]: 150 is outside 0 to "
+     "100, the percent of the background that shows through; the program blends with 150 "
+     "percent all the same, so the colours overshoot and come out wrong; write a number from 0 "
+     "(opaque) to 100",
+     0},
+    {"negative transparency", "OraculixMainForm.ini", "color=0xFFFFFF",
+     "color=0xFFFFFF\ntransparency=-5",
+     "OraculixMainForm.ini:11: warning: `transparency` in [LabelVersion]: -5 is outside 0 to "
+     "100, the percent of the background that shows through; the program blends with "
+     "4294967291 percent all the same, so the colours overshoot and come out wrong; write a "
+     "number from 0 (opaque) to 100",
+     0},
     {"region of three numbers", "resources.ini", "normal=0,0,19,9", "normal=0,0,19",
      "resources.ini:5:1: error: `normal` in [button]: `0,0,19` holds 3 of the 4 numbers the "
      "program "
@@ -310,9 +332,14 @@ TEST(Check, ReportsWhatWholeFilesDo) {
          "case, which the handheld's file names ignore, so it keeps one of them; the program "
          "opens `background.bmp`: remove or rename the others"},
         {"a language beside its name in another case", "languages/EN.mui",
-         "[MAIN]\nName=X\n[ANSWERS]\na1=Yes\n",
+         "[MAIN]\nName=X\n[ANSWERS]\na1=Yes\na2=No\n",
          "languages/EN.mui: warning: `EN.mui` and `en.mui` differ only in letter case, which the "
          "handheld's file names ignore, so it keeps one of them; the program opens none of them"},
+        {"language of fewer answers than current.mui", "languages/xx.mui",
+         "[MAIN]\nName=X\n[ANSWERS]\na1=Yes\n",
+         "languages/xx.mui:3: warning: holds 1 answers, current.mui 2: a user who chooses this "
+         "language gets another number of answers; give every language one for each answer of "
+         "the others"},
         {"black pixels under colour key 0", "button.bmp",
          testing_support::BmpTrueColor(20, 10, std::vector<std::uint32_t>(20 * 10, 0)),
          "OraculixMainForm.ini:20:1: warning: the colour key of the Cancel button is 0 (black) and "
@@ -322,7 +349,7 @@ TEST(Check, ReportsWhatWholeFilesDo) {
     for (const FileCase& c : cases) {
         TempFolder folder;
         WriteSkin(folder);
-        folder.Write("languages/en.mui", "[MAIN]\nName=X\n[ANSWERS]\na1=Yes\n");
+        folder.Write("languages/en.mui", "[MAIN]\nName=X\n[ANSWERS]\na1=Yes\na2=No\n");
         if (std::string(c.name) == "black pixels under colour key 0") {
             Change(folder, "OraculixMainForm.ini", "color=0x101010\ntransparentColor=0xFF00FF\n",
                    "color=0x101010\n");

@@ -27,7 +27,27 @@ void CheckIniLines(CheckContext& context, const IniDocument& document) {
                                          " bytes, each taken as a line of its own: split it");
         }
         const bool bomLine = line.number == 1 && !line.continued && line.text.rfind(kBom, 0) == 0;
-        if (line.kind == IniLineKind::Ignored && !bomLine) {
+        const std::size_t first = line.text.find_first_not_of(' ');
+        const bool semicolon = first != std::string::npos && line.text[first] == ';';
+        if (semicolon && !line.continued) {
+            context.findings.Warning(
+                file, line.number,
+                "`;` does not start a comment for the program, `#` does, so it reads this line " +
+                    (line.kind == IniLineKind::Key ? "as the key `" + line.name + "`"
+                                                   : std::string("as nothing it knows")) +
+                    "; start the comment with #");
+        }
+        if (line.kind == IniLineKind::Key && line.value.size() >= 2 &&
+            (line.value.front() == '"' || line.value.front() == '\'') &&
+            line.value.back() == line.value.front()) {
+            context.findings.Warning(
+                file, line.number,
+                "the value of `" + line.name + "` is `" + line.value +
+                    "`: the program reads no quotes, so they are part of it (a text shows them, "
+                    "a name finds nothing); write " +
+                    line.name + "=" + line.value.substr(1, line.value.size() - 2));
+        }
+        if (line.kind == IniLineKind::Ignored && !bomLine && !semicolon) {
             context.findings.Error(file, line.number,
                                    "the program ignores this line: it is neither a [section] "
                                    "header nor key = value");

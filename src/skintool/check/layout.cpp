@@ -239,6 +239,27 @@ void CheckBitmapsOf(CheckContext& context, const IniDocument& form, const Placed
     }
 }
 
+// The program takes transparency as the percent of what lies behind that shows through; past
+// 0 to 100 the blend overshoots, and a negative number is taken as a huge unsigned one.
+void CheckTransparency(CheckContext& context, const IniDocument& form) {
+    for (const IniLookup& lookup : form.lookups) {
+        if (lookup.key != "transparency" || lookup.kind != IniLookupKind::Int || !lookup.found ||
+            (lookup.result >= 0 && lookup.result <= 100)) {
+            continue;
+        }
+        const std::uint32_t taken = static_cast<std::uint32_t>(lookup.result);
+        context.findings.Warning(
+            context.FileOf(form), CheckContext::KeyLine(form, lookup.section, lookup.key),
+            "`transparency` in " + SectionLabel(lookup.section) + ": " +
+                std::to_string(lookup.result) +
+                " is outside 0 to 100, the percent of the background that shows through; the "
+                "program blends with " +
+                std::to_string(taken) +
+                " percent all the same, so the colours overshoot and come out wrong; write a "
+                "number from 0 (opaque) to 100");
+    }
+}
+
 void CheckEffectTime(CheckContext& context, const IniDocument& form) {
     const std::int32_t ms = context.Form().answerEffectTime;
     if (ms > 0 && ms <= kLongestEffectMs) {
@@ -280,6 +301,7 @@ void CheckLayout(CheckContext& context) {
         CheckBitmapsOf(context, *form, placed);
     }
     CheckEffectTime(context, *form);
+    CheckTransparency(context, *form);
 }
 
 }  // namespace skintool

@@ -293,10 +293,30 @@ std::vector<ShownText> TextsShown(CheckContext& context,
     return texts;
 }
 
+// Every language answers with the same keys, so each needs as many answers as current.mui.
+void CheckAnswerCounts(CheckContext& context, const std::vector<IniDocument>& languages) {
+    const IniDocument* current = context.Document("current.mui");
+    if (current == nullptr || !current->opened) {
+        return;
+    }
+    const std::size_t count = CheckContext::Keys(*current, "ANSWERS").size();
+    for (const IniDocument& document : languages) {
+        const std::size_t own = CheckContext::Keys(document, "ANSWERS").size();
+        if (own != count) {
+            context.findings.Warning(
+                context.FileOf(document), CheckContext::SectionLine(document, "ANSWERS"),
+                "holds " + std::to_string(own) + " answers, current.mui " + std::to_string(count) +
+                    ": a user who chooses this language gets another number of answers; give "
+                    "every language one for each answer of the others");
+        }
+    }
+}
+
 }  // namespace
 
 void CheckTexts(CheckContext& context) {
     const std::vector<IniDocument> languages = ReadLanguageFiles(context.session);
+    CheckAnswerCounts(context, languages);
     for (const IniDocument& document : context.Record().documents) {
         if (document.opened) {
             CheckEncoding(context, document);
