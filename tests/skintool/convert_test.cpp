@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -466,30 +467,111 @@ TEST(Answers, RoundTripThroughTheMainForm) {
 
 // --fit holds an answer to the ball, as the shipped skins' generator does: a line that fits
 // the VGA answer area (352 pixels) but not its ball (300) is refused.
-TEST(Answers, FitMeansTheBallAsForTheShippedSkins) {
+// One fit rule: what the program cuts off the answer area is an error, as check calls it;
+// an answer that leaves the shipped skins' crystal ball is a warning; a skin without the ball
+// is not measured against one.
+TEST(Answers, FitRefusesWhatTheProgramCutsAndWarnsOfTheBall) {
     const char* source = std::getenv("ORACULIX_SOURCE_DIR");
     ASSERT_NE(source, nullptr);
     const std::string vga = std::string(source) + "/skins/vga";
-    std::string line;
+    std::string pastBall;
+    std::string pastArea;
     {
         skintool::SkinSession session(vga, {480, 640});
         const HFont* font = session.Form().answerLabel->GetFont();
         ASSERT_NE(font, nullptr);
-        while (TextExtentOf(font, (line + "M").c_str()).width <= 300) {
-            line += "M";
+        while (TextExtentOf(font, (pastBall + "M").c_str()).width <= 300) {
+            pastBall += "M";
         }
-        line += "M";
-        ASSERT_LE(TextExtentOf(font, line.c_str()).width, 352);
+        pastBall += "M";
+        ASSERT_LE(TextExtentOf(font, pastBall.c_str()).width, 352);
+        pastArea = pastBall;
+        while (TextExtentOf(font, pastArea.c_str()).width <= 352) {
+            pastArea += "M";
+        }
     }
-    TempFolder folder;
-    folder.Write("answers.txt", "Yes\n" + line + "\n");
-    const Result result = Kit({"answers", folder.Host() + "/answers.txt",
-                               folder.Host() + "/out.mui", "--name", "X", "--fit", vga});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(":2: error: the answer is "), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find("the ball 300x144 inside the answer area 352x216"), std::string::npos)
-        << result.err;
-    EXPECT_FALSE(fs::exists(folder.Host() + "/out.mui"));
+    TempFolder plain;
+    WriteSkin(plain);
+    struct Case {
+        std::string skin;
+        std::string answer;
+        int status;
+        std::string said;  // "" for nothing said
+    };
+    // The binary as installed beside the shipped skins, whose ball it knows.
+    const Case cases[] = {
+        {vga, pastBall, 0, ":2: warning: the answer is 33"},
+        {vga, pastArea, 1, ":2: error: the answer is "},
+        {plain.Host(), "Yes, beyond all doubt", 1, ":2: error: the answer is 42 pixels wide"},
+        {plain.Host(), "Yes, ok", 0, ""},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        folder.Write("answers.txt", "Yes\n" + c.answer + "\n");
+        const std::string command = std::string(ORACULIX_SKIN_TOOL) + " answers " + folder.Host() +
+                                    "/answers.txt " + folder.Host() + "/out.mui --name X --fit " +
+                                    c.skin + " 2> " + folder.Host() + "/err.txt";
+        const int status = std::system(command.c_str());
+        std::ifstream in(folder.Host() + "/err.txt");
+        const std::string err((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.answer << "\n" << err;
+        if (c.said.empty()) {
+            EXPECT_EQ(err, "") << c.answer;
+        } else {
+            EXPECT_NE(err.find(c.said), std::string::npos) << c.answer << "\n" << err;
+        }
+        if (c.skin == vga && c.status == 0) {
+            EXPECT_NE(err.find("the ball 300x144 inside the answer area 352x216"),
+                      std::string::npos)
+                << err;
+            EXPECT_NE(err.find("(it leaves the crystal ball of " + vga + ")"), std::string::npos)
+                << err;
+        }
+        EXPECT_EQ(fs::exists(folder.Host() + "/out.mui"), c.status == 0) << c.answer;
+    }
+}
+
+// language add warns when it replaces a language of more answers, and a code the program
+// ships needs --force, so that a user's file never hides a shipped language by accident.
+TEST(Language, AShippedCodeNeedsForceAndFewerAnswersAreSaid) {
+    TempFolder skin;
+    WriteSkin(skin);
+    skin.Write("languages/xx.mui", "[MAIN]\nName=X\n[ANSWERS]\na1=Yes\na2=No\na3=Maybe\n");
+    skin.Write("answers.txt", "Yes\nNo\n");
+    struct Case {
+        std::string code;
+        std::string more;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"de", "", 2, "`de` is a language the program ships; choose another CODE, or give --force"},
+        {"de", " --force", 0, ""},
+        {"xx", "", 0,
+         "warning: " + skin.Host() +
+             "/languages/xx.mui held 3 answers and is replaced by 2, so 1 of them are gone"},
+        {"yy", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string err = skin.Host() + "/err.txt";
+        const std::string command = std::string(ORACULIX_SKIN_TOOL) + " language add " + c.code +
+                                    " " + skin.Host() + "/answers.txt --name X --skin " +
+                                    skin.Host() + c.more + " > /dev/null 2> " + err;
+        const int status = std::system(command.c_str());
+        std::ifstream in(err);
+        const std::string said((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.code << c.more << "\n" << said;
+        if (c.said.empty()) {
+            EXPECT_EQ(said.find("warning"), std::string::npos) << said;
+        } else {
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        }
+        EXPECT_EQ(fs::exists(skin.Host() + "/languages/" + c.code + ".mui"),
+                  c.status == 0 || c.code == "xx")
+            << c.code;
+    }
 }
 
 // A character the program cannot show is refused with its line and column, an invisible or

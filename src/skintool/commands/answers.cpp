@@ -4,6 +4,8 @@
 #include <sstream>
 
 #include "device/files.h"
+#include "device/host/file.h"
+#include "device/host/names.h"
 #include "device/host/text.h"
 #include "device/setup/paths.h"
 #include "skin/ini_file.h"
@@ -12,6 +14,7 @@
 #include "skintool/commands/language_file.h"
 #include "skintool/files/input_file.h"
 #include "skintool/files/output_file.h"
+#include "skintool/files/shipped_skins.h"
 #include "skintool/formats/cp1252.h"
 #include "skintool/session/text_fit.h"
 
@@ -28,9 +31,11 @@ constexpr char kHelp[] =
     "Empty lines are left out.\n"
     "\n"
     "  --name NAME  the language's name (required)\n"
-    "  --fit DIR    every answer must fit the ball of the skin in DIR (the middle of its\n"
-    "               answer area, 75/88 of its width and 2/3 of its height), in the font\n"
-    "               the program shows answers in, as the shipped skins' answers do\n"
+    "  --fit DIR    every answer must fit the answer area of the skin in DIR, in the font\n"
+    "               the program shows answers in (what it would cut is an error, as check\n"
+    "               calls it); with the shipped skins' crystal ball, an answer that leaves\n"
+    "               the ball (the middle of the area, 75/88 of its width and 2/3 of its\n"
+    "               height) is a warning\n"
     "  --force      replace OUT.mui even when it is read-only\n"
     "  --help       show this help\n";
 
@@ -40,6 +45,9 @@ constexpr std::size_t kLongestLine = HIniFile::kLineBytes - 1;
 // The program reads no more of a language file than any file; no character of its code page
 // takes more than 3 bytes in UTF-8, so a larger text cannot become a file it reads whole.
 constexpr auto kLargestLanguageFile = static_cast<std::int64_t>(crt::kLargestRead);
+
+// A background of either handheld screen at 24 bits, with room for its headers.
+constexpr std::size_t kLargestBackground = 2 * 1024 * 1024;
 constexpr std::int64_t kLargestText = 3 * kLargestLanguageFile + 3;
 
 // The author's text, no more of it than kLargestText bytes; empty when it does not read.
@@ -181,18 +189,49 @@ bool CheckLengths(const std::string& in, const std::vector<Answer>& answers, con
     return clean;
 }
 
+// Whether the skin shows its answers in the crystal ball of the shipped skins: its background
+// is one of theirs, of which the ball is a part.
+bool HasBall(const std::string& skin) {
+    std::vector<std::uint8_t> own;
+    if (!device::ReadWholeHostFile(device::FindIgnoringCase(skin, "background.bmp"),
+                                   kLargestBackground, own)) {
+        return false;
+    }
+    for (const char* name : {"default", "vga"}) {
+        const std::string shipped = ShippedSkin(name);
+        std::vector<std::uint8_t> theirs;
+        if (!shipped.empty() &&
+            device::ReadWholeHostFile(shipped + "/background.bmp", kLargestBackground, theirs) &&
+            theirs == own) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The one fit rule: what the program would cut off the answer area is an error, as check
+// calls it; where the skin has a ball, an answer that leaves it is a warning.
 bool CheckFit(const std::string& in, const std::string& skin, const std::vector<Answer>& answers,
               const Io& io) {
     SkinSession session(skin, ChooseScreen(skin, {}));
+    const bool ball = HasBall(skin);
     bool clean = true;
     for (const Answer& answer : answers) {
         std::string shown = answer.text;
         for (char& c : shown) {
             c = c == '&' ? '\n' : c;
         }
-        for (const std::string& problem : BallFitProblems(session, shown)) {
+        const std::vector<std::string> cut = FitProblems(session, shown);
+        for (const std::string& problem : cut) {
             io.err << in << ":" << answer.line << ": error: the answer " << problem << "\n";
             clean = false;
+        }
+        if (!ball || !cut.empty()) {
+            continue;
+        }
+        for (const std::string& problem : BallFitProblems(session, shown)) {
+            io.err << in << ":" << answer.line << ": warning: the answer " << problem
+                   << " (it leaves the crystal ball of " << skin << ")\n";
         }
     }
     return clean;

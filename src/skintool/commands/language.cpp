@@ -1,13 +1,17 @@
 // oraculix-skin language add CODE ANSWERS.txt --name NAME [--skin DIR | --user]: a new
 // language in one step, converted, measured in the skin's fonts and installed where the
 // program looks for languages.
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "device/host/host.h"
 #include "device/host/names.h"
 #include "device/host/output.h"
+#include "device/host/text.h"
 #include "device/setup/languages.h"
 #include "device/setup/program_folder.h"
+#include "skin/ini_file.h"
 #include "skintool/commands/commands.h"
 #include "skintool/commands/language_file.h"
 #include "skintool/files/input_file.h"
@@ -33,7 +37,10 @@ constexpr char kHelp[] =
     "  --user       install it in your own folder, $XDG_DATA_HOME/oraculix (by default\n"
     "               ~/.local/share/oraculix), over every installed skin; measured in each\n"
     "               (the default)\n"
+    "  --force      replace a language the program ships (de, en ...)\n"
     "  --help       show this help\n"
+    "\n"
+    "Replacing a language of fewer answers than the one it replaces is a warning.\n"
     "\n"
     "The Cancel button's text is not a language's: it stays the skin's own, in its\n"
     "OraculixMainForm.ini.\n";
@@ -96,6 +103,60 @@ void CheckName(const Target& target, const std::string& name, const Io& io) {
             io.err << "oraculix-skin language: warning: in " << skin << ", the version label "
                    << problem << "\n";
         }
+    }
+}
+
+// The codes of the languages the shipped skins hold.
+std::vector<std::string> ShippedCodes() {
+    std::vector<std::string> codes;
+    for (const char* skin : {"default", "vga"}) {
+        const std::string folder = ShippedSkin(skin);
+        if (folder.empty()) {
+            continue;
+        }
+        for (const std::string& name : device::host::FolderEntries(folder + "/languages")) {
+            if (HasExtension(name, ".mui")) {
+                std::string code = name.substr(0, name.size() - 4);
+                for (char& c : code) {
+                    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                }
+                codes.push_back(code);
+            }
+        }
+    }
+    return codes;
+}
+
+// The number of answers of a language file the program reads; 0 when it has none.
+std::int32_t AnswerCount(const std::string& hostPath) {
+    HIniFile ini;
+    return ini.Load(device::Utf8ToUtf16(hostPath).c_str()) ? ini.KeyCount("ANSWERS") : 0;
+}
+
+// The answers of a language file as MakeLanguageFile writes it: the key lines after
+// [ANSWERS].
+std::int32_t AnswersMade(const std::string& file) {
+    std::istringstream text(file);
+    bool answers = false;
+    std::int32_t count = 0;
+    for (std::string line; std::getline(text, line);) {
+        answers = line == "[ANSWERS]" || (answers && line.rfind('[', 0) != 0);
+        count += answers && line.find('=') != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// A file that replaces another of more answers loses some of them: a warning.
+void SayWhatIsReplaced(const std::string& path, const std::string& file, const Io& io) {
+    if (device::host::KindOf(path) != device::host::PathKind::File) {
+        return;
+    }
+    const std::int32_t before = AnswerCount(path);
+    const std::int32_t after = AnswersMade(file);
+    if (after < before) {
+        io.err << "oraculix-skin language: warning: " << path << " held " << before
+               << " answers and is replaced by " << after << ", so " << before - after
+               << " of them are gone\n";
     }
 }
 
@@ -168,6 +229,14 @@ int Add(const Arguments& parsed, const Io& io) {
         io.err << "oraculix-skin language: " << in << ": " << WhyUnreadable(in, false) << "\n";
         return kUsage;
     }
+    const std::vector<std::string> shipped = ShippedCodes();
+    if (!parsed.Has("--force") &&
+        std::find(shipped.begin(), shipped.end(), code) != shipped.end()) {
+        io.err << "oraculix-skin language: `" << code
+               << "` is a language the program ships; choose another CODE, or give --force to "
+                  "replace it with yours\n";
+        return kUsage;
+    }
     Target target;
     if (!ChooseTarget(parsed, io, target)) {
         return kUsage;
@@ -181,7 +250,8 @@ int Add(const Arguments& parsed, const Io& io) {
     if (!LanguagesFolder(target, folder, io)) {
         return kFailed;
     }
-    const std::string path = folder + "/" + code + ".mui";
+    const std::string path = device::FindIgnoringCase(folder, code + ".mui");
+    SayWhatIsReplaced(path, file, io);
     device::OutputFailure failure;
     if (!device::WriteHostFile(path, file, false, failure)) {
         io.err << "oraculix-skin language: cannot write " << failure.file << ": " << failure.reason
@@ -196,8 +266,8 @@ int Add(const Arguments& parsed, const Io& io) {
 
 int RunLanguage(const Args& args, const Io& io) {
     Arguments parsed;
-    if (const int status =
-            parsed.ParseCommand(args, {"--name", "--skin"}, {"--user"}, "language", kHelp, io);
+    if (const int status = parsed.ParseCommand(args, {"--name", "--skin"}, {"--user", "--force"},
+                                               "language", kHelp, io);
         status != kGoOn) {
         return status;
     }
