@@ -220,9 +220,13 @@ int Add(const Arguments& parsed, const Io& io) {
         return UsageError(io, "language", "--name NAME is required");
     }
     if (!Utf8ToCp1252(parsed.Value("--name"), name) ||
-        name.find_first_of("#\n") != std::string::npos) {
+        std::any_of(name.begin(), name.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return c == '#' || byte < 0x20 || byte == 0x7F;
+        })) {
         return UsageError(io, "language",
-                          "--name must be Windows-1252 characters without # or a line break");
+                          "--name must be Windows-1252 characters without # or a control "
+                          "character");
     }
     const std::string& in = parsed.positional[2];
     if (!IsReadableFile(in)) {
