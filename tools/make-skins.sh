@@ -63,19 +63,30 @@ if [ ${#failed[@]} -gt 0 ]; then
   exit 1
 fi
 
+# Each file is copied beside its place and renamed over it, so that none is ever half written.
+install_file() {
+  cp "$1" "$2.new" && mv -f "$2.new" "$2"
+}
 for skin in default vga; do
   out="$root/skins/$skin"
   mkdir -p "$out/languages"
-  rm -f "$out"/languages/*.mui
   for file in "${skin_files[@]}"; do
-    cp "$stage/$skin/$file" "$out/$file"
+    install_file "$stage/$skin/$file" "$out/$file"
+  done
+  # A shipped language no longer in data/languages/ goes; files of no commit stay.
+  for mui in "$out"/languages/*.mui; do
+    [ -f "$mui" ] || continue
+    [ -f "$stage/$skin/languages/${mui##*/}" ] && continue
+    if git -C "$root" ls-files --error-unmatch -- "$mui" >/dev/null 2>&1; then
+      rm -f "$mui"
+    fi
   done
 done
 for size in 512 256 192 128 64 48 32 16; do
   mkdir -p "$root/data/icons/hicolor/${size}x${size}/apps"
-  cp "$stage/icons/hicolor/${size}x${size}/apps/oraculix.png" \
+  install_file "$stage/icons/hicolor/${size}x${size}/apps/oraculix.png" \
     "$root/data/icons/hicolor/${size}x${size}/apps/oraculix.png"
 done
-cp "$stage/icons/window_icon.inc" "$root/src/device/backends/sdl/window_icon.inc"
-cp "$stage/icons/oraculix.ico" "$root/data/icons/oraculix.ico"
+install_file "$stage/icons/window_icon.inc" "$root/src/device/backends/sdl/window_icon.inc"
+install_file "$stage/icons/oraculix.ico" "$root/data/icons/oraculix.ico"
 echo "make-skins: skins/default, skins/vga and the icons are up to date"
