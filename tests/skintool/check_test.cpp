@@ -21,21 +21,9 @@ void Change(const TempFolder& folder, const std::string& file, const std::string
     folder.Write(file, text);
 }
 
-// The fixture skin is made for a 40x60 screen, which a note names; the other lines.
+// The fixture skin is made for a 40x60 screen.
 Result Check(const TempFolder& folder) {
-    Result result = Kit({"check", folder.Host(), "--screen", "40x60"});
-    const std::string note =
-        "ini: note: laid out on the 40x60 screen of --screen, which `oraculix --skin " +
-        folder.Host() + "` does not show (it shows 240x320); `oraculix --screen 40x60 --skin " +
-        folder.Host() + "` shows it so\n";
-    const std::size_t at = result.out.find(note);
-    EXPECT_NE(at, std::string::npos) << result.out;
-    if (at != std::string::npos) {
-        const std::size_t start = result.out.rfind('\n', at);
-        const std::size_t from = start == std::string::npos ? 0 : start + 1;
-        result.out.erase(from, at + note.size() - from);
-    }
-    return result;
+    return Kit({"check", folder.Host(), "--screen", "40x60"});
 }
 
 TEST(Check, TheFixtureSkinIsClean) {
@@ -101,55 +89,55 @@ const Case kCases[] = {
      "OraculixMainForm.ini:22:1: error: `y` in [CancelButton]: `4B` is not a number; it reads as 4",
      1},
     {"number past 32 bits", "OraculixMainForm.ini", "x=10", "x=99999999999",
-     "OraculixMainForm.ini:21: error: `x` in [CancelButton]: `99999999999` does not fit the "
+     "OraculixMainForm.ini:21:1: error: `x` in [CancelButton]: `99999999999` does not fit the "
      "program's 32-bit numbers (-2147483648 to 2147483647), so it reads as 2147483647",
      1},
     {"number just past 32 bits", "OraculixMainForm.ini", "y=48", "y=4294967396",
-     "OraculixMainForm.ini:22: error: `y` in [CancelButton]: `4294967396` does not fit the "
+     "OraculixMainForm.ini:22:1: error: `y` in [CancelButton]: `4294967396` does not fit the "
      "program's 32-bit numbers (-2147483648 to 2147483647), so it reads as 2147483647",
      1},
     {"negative number past 32 bits", "OraculixMainForm.ini", "x=10", "x=-2147483649",
-     "OraculixMainForm.ini:21: error: `x` in [CancelButton]: `-2147483649` does not fit the "
+     "OraculixMainForm.ini:21:1: error: `x` in [CancelButton]: `-2147483649` does not fit the "
      "program's 32-bit numbers (-2147483648 to 2147483647), so it reads as -2147483648",
      1},
     {"key past 32 bits that nothing else checks", "OraculixMainForm.ini", "text=OK",
      "text=OK\npressedTextCorrectionX=88888888888",
-     "OraculixMainForm.ini:24: error: `pressedTextCorrectionX` in [CancelButton]: `88888888888` "
+     "OraculixMainForm.ini:24:1: error: `pressedTextCorrectionX` in [CancelButton]: `88888888888` "
      "does not fit the program's 32-bit numbers (-2147483648 to 2147483647), so it reads as "
      "2147483647",
      1},
     {"button that ends past 32 bits", "OraculixMainForm.ini", "x=10", "x=2147483640",
-     "OraculixMainForm.ini:21: error: the Cancel button at 2147483640, 48 ends past the largest "
+     "OraculixMainForm.ini:21:1: error: the Cancel button at 2147483640, 48 ends past the largest "
      "number the program computes with, so none of it is drawn, seen or tapped; move it inside "
      "0, 0, 39, 59",
      1},
     {"hexadecimal past 8 digits", "OraculixMainForm.ini", "color=0x101010", "color=0x100101010",
-     "OraculixMainForm.ini:25: error: `color` in [CancelButton]: `0x100101010` has more than 8 "
+     "OraculixMainForm.ini:25:1: error: `color` in [CancelButton]: `0x100101010` has more than 8 "
      "hexadecimal digits; the program keeps the last 8, so it reads as 1052688",
      1},
     {"invisible character in a name", "OraculixMainForm.ini", "resource=button",
      "resource=button\xE2\x80\x8B",
-     "OraculixMainForm.ini:24: error: `resource` in [CancelButton]: no resource "
+     "OraculixMainForm.ini:24:1: error: `resource` in [CancelButton]: no resource "
      "`button<U+200B>` in resources.ini, so nothing is drawn from it (did you mean `button`?)",
      1},
     {"quoted text", "OraculixMainForm.ini", "text=OK", "text=\"OK\"",
-     "OraculixMainForm.ini:23: warning: the value of `text` is `\"OK\"`: the program reads no "
+     "OraculixMainForm.ini:23:1: warning: the value of `text` is `\"OK\"`: the program reads no "
      "quotes, so they are part of it (a text shows them, a name finds nothing); write text=OK",
      0},
     {"comment with a semicolon", "OraculixMainForm.ini", "[MAIN]\n", "[MAIN]\n; the answers\n",
-     "OraculixMainForm.ini:18: warning: `;` does not start a comment for the program, `#` does, "
+     "OraculixMainForm.ini:18:1: warning: `;` does not start a comment for the program, `#` does, "
      "so it reads this line as nothing it knows; start the comment with #",
      0},
     {"transparency past 100", "OraculixMainForm.ini", "color=0xFFFFFF",
      "color=0xFFFFFF\ntransparency=150",
-     "OraculixMainForm.ini:11: warning: `transparency` in [LabelVersion]: 150 is outside 0 to "
+     "OraculixMainForm.ini:11:1: warning: `transparency` in [LabelVersion]: 150 is outside 0 to "
      "100, the percent of the background that shows through; the program blends with 150 "
      "percent all the same, so the colours overshoot and come out wrong; write a number from 0 "
      "(opaque) to 100",
      0},
     {"negative transparency", "OraculixMainForm.ini", "color=0xFFFFFF",
      "color=0xFFFFFF\ntransparency=-5",
-     "OraculixMainForm.ini:11: warning: `transparency` in [LabelVersion]: -5 is outside 0 to "
+     "OraculixMainForm.ini:11:1: warning: `transparency` in [LabelVersion]: -5 is outside 0 to "
      "100, the percent of the background that shows through; the program blends with "
      "4294967291 percent all the same, so the colours overshoot and come out wrong; write a "
      "number from 0 (opaque) to 100",
@@ -198,7 +186,7 @@ const Case kCases[] = {
      1},
     {"byte-order mark before a comment", "OraculixMainForm.ini", "[Form]",
      "\xEF\xBB\xBF# the form\n[Form]",
-     "OraculixMainForm.ini:1: warning: UTF-8 byte-order mark: the program reads it as part of "
+     "OraculixMainForm.ini:1:1: warning: UTF-8 byte-order mark: the program reads it as part of "
      "the first line, here a comment; save the file without it",
      0},
     {"tab before a key", "OraculixMainForm.ini", "x=10", "\tx=10",
@@ -337,7 +325,7 @@ TEST(Check, ReportsWhatWholeFilesDo) {
          "handheld's file names ignore, so it keeps one of them; the program opens none of them"},
         {"language of fewer answers than current.mui", "languages/xx.mui",
          "[MAIN]\nName=X\n[ANSWERS]\na1=Yes\n",
-         "languages/xx.mui:3: warning: holds 1 answers, current.mui 2: a user who chooses this "
+         "languages/xx.mui:3:1: warning: holds 1 answers, current.mui 2: a user who chooses this "
          "language gets another number of answers; give every language one for each answer of "
          "the others"},
         {"black pixels under colour key 0", "button.bmp",
@@ -560,9 +548,9 @@ TEST(Check, FindingsAreSortedByFileAndLineThenCounted) {
     for (std::string line; std::getline(in, line);) {
         lines.push_back(line.substr(0, line.find(": ")));
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"OraculixMainForm.ini:2:1", "OraculixMainForm.ini:19:1",
-                                               "OraculixMainForm.ini:22:1", "current.mui:4:1",
-                                               "3 errors, 1 warning"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "OraculixMainForm.ini:2:1", "OraculixMainForm.ini:19:1",
+                         "OraculixMainForm.ini:22:1", "current.mui:4:1", "3 errors, 1 warning"}));
 }
 
 // A cause that spoils the reading of a whole file comes alone, its consequences (in that
@@ -575,10 +563,10 @@ TEST(Check, TheRootCauseComesFirstWithItsConsequencesFolded) {
         const char* out;
     } cases[] = {
         {"fonts.ini", "[fonts]", "\xEF\xBB\xBF[fonts]",
-         "fonts.ini:1: error: UTF-8 byte-order mark before `[fonts]`: the program reads it as "
+         "fonts.ini:1:1: error: UTF-8 byte-order mark before `[fonts]`: the program reads it as "
          "part of the line, so `[fonts]` is lost and its keys fall outside it; save the file "
          "without it\n"},
-        {"resources.ini", "\n", "\r", "resources.ini:1: error: CR-only line ends"},
+        {"resources.ini", "\n", "\r", "resources.ini:1:1: error: CR-only line ends"},
     };
     for (const auto& c : cases) {
         TempFolder folder;

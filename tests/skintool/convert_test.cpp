@@ -239,8 +239,7 @@ TEST(Picture, TheAdvisedColourKeyIsOneCheckAccepts) {
         form.replace(form.find("transparentColor=0xFF00FF"), 25, advised);
         skin.Write("OraculixMainForm.ini", form);
         const Result checked = Kit({"check", skin.Host(), "--screen", "40x60"});
-        const std::string clean = "0 errors, 0 warnings\n";
-        EXPECT_EQ(checked.out.substr(checked.out.find('\n') + 1), clean) << checked.out;
+        EXPECT_EQ(checked.out, "0 errors, 0 warnings\n") << typed;
     }
     for (const char* wrong : {"0x -1234", "0x+FFFFF", "0xFF00FG"}) {
         EXPECT_EQ(Kit({"picture", in, folder.Host() + "/out.bmp", "--key", wrong}).status, 2)

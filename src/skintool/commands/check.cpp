@@ -18,7 +18,7 @@ constexpr char kHelp[] =
     "\n"
     "  --screen WxH   the screen to lay the skin out on (default: the size of the skin's\n"
     "                 background when it is 240x320 or 480x640, else 240x320); a note\n"
-    "                 names the command line that shows the skin so when it is not 240x320\n"
+    "                 names the command line that shows the skin so when that is 480x640\n"
     "  --format=json  the findings as one JSON array of objects with file, line, column,\n"
     "                 severity, message and fix (null where none applies), for editors and\n"
     "                 CI; no count line\n"

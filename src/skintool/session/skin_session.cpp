@@ -86,14 +86,14 @@ ScreenSize ChooseScreen(const std::string& folder, ScreenSize requested) {
 }
 
 std::string ScreenNote(const std::string& folder, ScreenSize screen, bool requested) {
-    if (screen.width == kHandheldScreen.width && screen.height == kHandheldScreen.height) {
+    if (requested ||
+        (screen.width == kHandheldScreen.width && screen.height == kHandheldScreen.height)) {
         return "";
     }
     const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
-    return "laid out on the " + size + " screen" +
-           (requested ? " of --screen" : ", the size of its background") +
-           ", which `oraculix --skin " + folder + "` does not show (it shows 240x320); " +
-           "`oraculix --screen " + size + " --skin " + folder + "` shows it so";
+    return "laid out on the " + size + " screen, the size of its background, which `oraculix " +
+           "--skin " + folder + "` does not show (it shows 240x320); `oraculix --screen " + size +
+           " --skin " + folder + "` shows it so";
 }
 
 }  // namespace skintool

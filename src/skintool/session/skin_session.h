@@ -57,8 +57,9 @@ class SkinSession {
 // of its background bitmap when that is one of the handheld's screens (240 x 320 or
 // 480 x 640), else 240 x 320.
 ScreenSize ChooseScreen(const std::string& folder, ScreenSize requested);
-// When screen is not the 240 x 320 that `oraculix --skin DIR` shows, the note that says so and
-// names the command line that shows the skin on screen; else "". requested: --screen chose it.
+// When the screen chosen for the skin is not the 240 x 320 that `oraculix --skin DIR` shows,
+// the note that says so and names the command line that shows it so; "" when it is, or when
+// requested (--screen chose it, and the author knows).
 std::string ScreenNote(const std::string& folder, ScreenSize screen, bool requested);
 
 }  // namespace skintool
