@@ -91,39 +91,41 @@ int ParseRequest(const Arguments& parsed, const std::string& command, const Io& 
     return kClean;
 }
 
-// The note of the screen, and one line when check finds problems in the skin, whose picture
-// shows what the program makes of them.
-void SayWhatWasShown(const Io& io, const std::string& command, const FrameRequest& request,
-                     ScreenSize screen) {
+// What the picture of the skin laid out on screen shows: the note of the screen, and one line
+// when check finds problems in the skin, whose picture shows what the program makes of them.
+std::string WhatIsShown(const std::string& command, const FrameRequest& request,
+                        ScreenSize screen) {
     const bool requested = request.screen.width > 0;
-    const std::string note = ScreenNote(request.folder, screen, requested);
-    if (!note.empty()) {
-        io.err << "oraculix-skin " << command << ": note: " << note << "\n";
+    std::string said;
+    if (const std::string note = ScreenNote(request.folder, screen, requested); !note.empty()) {
+        said += "oraculix-skin " + command + ": note: " + note + "\n";
     }
     const Findings findings = CheckSkin(request.folder, request.screen);
     const int errors = findings.ErrorCount();
     const int warnings = findings.WarningCount();
     if (errors + warnings > 0) {
-        io.err << "oraculix-skin " << command << ": warning: `oraculix-skin check "
-               << request.folder
-               << (requested ? " --screen " + std::to_string(screen.width) + "x" +
-                                   std::to_string(screen.height)
-                             : "")
-               << "` finds " << errors << (errors == 1 ? " error" : " errors") << " and "
-               << warnings << (warnings == 1 ? " warning" : " warnings")
-               << " in the skin; the picture shows what the program makes of "
-               << (errors + warnings == 1 ? "it" : "them") << "\n";
+        said += "oraculix-skin " + command + ": warning: `oraculix-skin check " + request.folder +
+                (requested ? " --screen " + std::to_string(screen.width) + "x" +
+                                 std::to_string(screen.height)
+                           : "") +
+                "` finds " + std::to_string(errors) + (errors == 1 ? " error" : " errors") +
+                " and " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
+                " in the skin; the picture shows what the program makes of " +
+                (errors + warnings == 1 ? "it" : "them") + "\n";
     }
+    return said;
 }
 
-// Writes the picture of the skin laid out on screen, then says what was shown.
+// Writes the picture of the skin laid out on screen, then says what it shows (found first,
+// so that the lines follow the picture at once).
 int Write(const Io& io, const std::string& command, const FrameRequest& request, ScreenSize screen,
           int width, int height, const RowSource& rows) {
+    const std::string said = WhatIsShown(command, request, screen);
     device::OutputFailure failure;
     if (!WritePngRows(request.out, width, height, rows, request.force, failure)) {
         return SayCannotWrite(io, command, failure);
     }
-    SayWhatWasShown(io, command, request, screen);
+    io.err << said;
     return kClean;
 }
 
