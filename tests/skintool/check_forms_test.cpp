@@ -52,7 +52,7 @@ TEST(CheckForms, TheTextFormNamesTheColumnWhereTheEntryStarts) {
     EXPECT_NE(result.out.find("answer.wav: warning: SDL cannot play it"), std::string::npos)
         << result.out;
     EXPECT_NE(result.out.find("unknown key `co\\l\\x01r`"), std::string::npos) << result.out;
-    EXPECT_NE(result.out.find("current.mui:4:1: warning: the file is UTF-8"), std::string::npos)
+    EXPECT_NE(result.out.find("current.mui:4:1: error: the file is UTF-8"), std::string::npos)
         << result.out;
 }
 
@@ -164,7 +164,9 @@ TEST(CheckForms, WerrorFailsOnWarnings) {
     };
     EXPECT_EQ(with({"--werror"}), 0);
     // A warning alone: 0, and 1 with --werror, in either form.
-    folder.Write("current.mui", "[MAIN]\nName=Test\n[ANSWERS]\na1=Sí\na2=No&way\n");
+    std::string form = kFormFile;
+    form.replace(form.find("answerEffectTime=400"), 20, "answerEffectTime=0");
+    folder.Write("OraculixMainForm.ini", form);
     EXPECT_EQ(with({}), 0);
     EXPECT_EQ(with({"--werror"}), 1);
     EXPECT_EQ(with({"--werror", "--format=json"}), 1);
