@@ -199,8 +199,9 @@ void SetOwner(std::intptr_t file, long long owner, long long group) {
     }
     // Root gives both; another user at most a group of its own; a volume without owners
     // neither. The file is written all the same.
-    if (fchown(Fd(file), static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0) {
-        static_cast<void>(fchown(Fd(file), static_cast<uid_t>(-1), static_cast<gid_t>(group)));
+    if (fchown(Fd(file), static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0 &&
+        fchown(Fd(file), static_cast<uid_t>(-1), static_cast<gid_t>(group)) != 0) {
+        // Neither could be given: the file keeps its writer's owner and group.
     }
 }
 
