@@ -102,7 +102,11 @@ TEST(HostOutput, TheSystemsReasonForEachRefusal) {
         std::string reason;
         bool readOnly;
     } const cases[] = {
+#ifdef _WIN32
+        {temp.HostPath("folder"), "It is a folder", false},
+#else
         {temp.HostPath("folder"), "Is a directory", false},
+#endif
         {temp.HostPath("missing/out"),
          SystemWords("No such file or directory", ERROR_PATH_NOT_FOUND), false},
         {temp.HostPath("locked"), "the file is read-only", true},

@@ -7,12 +7,19 @@
 
 namespace {
 
+// Host paths are joined with the host's separator.
+#ifdef _WIN32
+const std::string S = "\\";
+#else
+const std::string S = "/";
+#endif
+
 TEST(Paths, ProgramFolderMapsToTheExecutablesHostFolder) {
     headless::Reset();
     const std::u16string module = device::ModuleFileName();
     ASSERT_EQ(module.rfind(u"\\Program Files\\Oraculix\\", 0), 0u);
     const std::string host = device::HostPath(u"\\Program Files\\Oraculix\\skin.ini");
-    EXPECT_EQ(host.substr(host.size() - 9), "/skin.ini");
+    EXPECT_EQ(host.substr(host.size() - 9), S + "skin.ini");
     EXPECT_TRUE(device::host::IsAbsolute(host)) << host;
 }
 
@@ -20,22 +27,23 @@ TEST(Paths, HostFolderOutsideTheCodePageStillWorks) {
     headless::Reset();
     headless::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", "/tmp/\xe4\xb8\xad/x");
     EXPECT_EQ(device::HostPathFromAnsi("\\Program Files\\Oraculix\\a\\b.bmp"),
-              "/tmp/\xe4\xb8\xad/x/a/b.bmp");
+              "/tmp/\xe4\xb8\xad/x" + S + "a" + S + "b.bmp");
     // Device names are not case-sensitive.
-    EXPECT_EQ(device::HostPath(u"\\program files\\ORACULIX\\c.ini"), "/tmp/\xe4\xb8\xad/x/c.ini");
+    EXPECT_EQ(device::HostPath(u"\\program files\\ORACULIX\\c.ini"),
+              "/tmp/\xe4\xb8\xad/x" + S + "c.ini");
 }
 
-TEST(Paths, OtherDevicePathsTurnBackslashesIntoSlashes) {
+TEST(Paths, OtherDevicePathsAreTheHostsFromItsRoot) {
     headless::Reset();
-    EXPECT_EQ(device::HostPath(u"\\tmp\\fixture\\a.ini"), "/tmp/fixture/a.ini");
+    EXPECT_EQ(device::HostPath(u"\\tmp\\fixture\\a.ini"), S + "tmp" + S + "fixture" + S + "a.ini");
     // 0xE9 in the code page is e with acute accent, two bytes in UTF-8.
-    EXPECT_EQ(device::HostPathFromAnsi("\\tmp\\caf\xe9"), "/tmp/caf\xc3\xa9");
+    EXPECT_EQ(device::HostPathFromAnsi("\\tmp\\caf\xe9"), S + "tmp" + S + "caf\xc3\xa9");
 }
 
 TEST(Paths, ProgramAtTheRoot) {
     headless::Reset();
     headless::SetProgramLocation(u"\\oraculix", "/tmp/skin");
-    EXPECT_EQ(device::HostPath(u"\\fonts.ini"), "/tmp/skin/fonts.ini");
+    EXPECT_EQ(device::HostPath(u"\\fonts.ini"), "/tmp/skin" + S + "fonts.ini");
 }
 
 TEST(Paths, Utf8AndUtf16) {

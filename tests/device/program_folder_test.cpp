@@ -204,9 +204,15 @@ TEST_F(Layers, LanguageOptionWritesTheUsersChoiceAndAutoRemovesIt) {
     char said[200] = {};
     std::rewind(reason);
     EXPECT_NE(std::fgets(said, sizeof said, reason), nullptr);
+#ifdef _WIN32
+    EXPECT_STREQ(said,
+                 "oraculix: no user folder to keep the language in: APPDATA is not set to an "
+                 "absolute path\n");
+#else
     EXPECT_STREQ(said,
                  "oraculix: no user folder to keep the language in: neither XDG_DATA_HOME nor "
                  "HOME is set to an absolute path\n");
+#endif
     std::fclose(reason);
     EXPECT_EQ(ReadProgramFile("current.mui"), Language("Fran\xe7"
                                                        "ais"));
@@ -249,21 +255,21 @@ TEST(ProgramFolderChoice, FirstMatchWins) {
          "portable",
          {240, 320},
          ProgramFolder::Source::SkinOption,
-         r + "/share/vga",
+         device::host::FullPath(r + "/share/vga"),
          false},
         {"--skin missing",
          r + "/nothing",
          "portable",
          {240, 320},
          ProgramFolder::Source::SkinOption,
-         r + "/nothing",
+         device::host::FullPath(r + "/nothing"),
          true},
         {"--skin on a file",
          r + "/plain-file",
          "portable",
          {240, 320},
          ProgramFolder::Source::SkinOption,
-         r + "/plain-file",
+         device::host::FullPath(r + "/plain-file"),
          true},
         {"a skin file beside",
          std::nullopt,
@@ -277,14 +283,14 @@ TEST(ProgramFolderChoice, FirstMatchWins) {
          "bare",
          {240, 320},
          ProgramFolder::Source::Installed,
-         r + "/share/default",
+         device::host::JoinPath(r + "/share", "default"),
          false},
         {"installed vga",
          std::nullopt,
          "bare",
          {480, 640},
          ProgramFolder::Source::Installed,
-         r + "/share/vga",
+         device::host::JoinPath(r + "/share", "vga"),
          false},
     };
     for (const Case& c : cases) {

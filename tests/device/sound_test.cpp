@@ -1,4 +1,5 @@
 #include "device/sound.h"
+#include "device/host/host.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ TEST_F(Sound, FileInTheProgramFolderPlaysFromItsHostFolder) {
         PlaySoundW(u"\\Program Files\\Oraculix\\answer.wav", nullptr, SND_FILENAME | SND_ASYNC),
         TRUE);
     ASSERT_EQ(headless::PlayedSounds().size(), 1u);
-    EXPECT_EQ(headless::PlayedSounds()[0], folder_.HostPath("answer.wav"));
+    EXPECT_EQ(headless::PlayedSounds()[0], device::host::JoinPath(folder_.Host(), "answer.wav"));
 }
 
 TEST_F(Sound, MissingOrUnplayableFileGivesFalse) {

@@ -10,6 +10,7 @@
 
 #include "device/backends/headless/control.h"
 #include "device/crt.h"
+#include "device/host/host.h"
 #include "oracle/main_form.h"
 #include "skin/pixels.h"
 #include "support/headless_screen.h"
@@ -135,7 +136,7 @@ TEST_F(DefaultSkinProgram, TapsAnswerAndCancelEnds) {
     const std::size_t firstIndex = OraculixMainForm::AnswerIndex(count, crt::rand());
     Ask(kFirstSeed);
     ASSERT_EQ(headless::PlayedSounds().size(), 1u);
-    EXPECT_EQ(headless::PlayedSounds()[0], DefaultSkin() + "/answer.wav");
+    EXPECT_EQ(headless::PlayedSounds()[0], device::host::JoinPath(DefaultSkin(), "answer.wav"));
 
     // The answer is drawn in its colour, inside its centred block; everything else in the
     // area is the background.

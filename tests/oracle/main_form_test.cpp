@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "device/crt.h"
+#include "device/host/host.h"
 #include "oracle/main_form.h"
 #include "oracle_skin.h"
 #include "support/headless_screen.h"
@@ -145,7 +146,7 @@ TEST_F(AskingOnScreen, AKeyReleaseAsksOnceAPressAloneNothing) {
     headless::KeyUp(65);
     screen->DrainMessages();
     ASSERT_EQ(headless::PlayedSounds().size(), 1u);
-    EXPECT_EQ(headless::PlayedSounds()[0], skin.Folder() + "/answer.wav");
+    EXPECT_EQ(headless::PlayedSounds()[0], device::host::JoinPath(skin.Folder(), "answer.wav"));
     EXPECT_TRUE(form->answerLabel->IsRunning());
     // Direction keys ask too and move no focus.
     headless::KeyUp(40);

@@ -46,6 +46,14 @@ bool IsSeparator(char c);
 bool IsAbsolute(std::string_view path);
 // The current folder; empty when it cannot be told.
 std::string CurrentFolder();
+// The whole path of path, as the host resolves it: on POSIX the current folder put before a
+// relative path; on Windows as GetFullPathNameW makes it (a drive-relative "C:skins" from
+// drive C's current folder, "." and ".." taken out, "/" turned "\\", a "\\?\\" path left as
+// it is). The path as given when it cannot be made whole.
+std::string FullPath(const std::string& path);
+// name below folder, with one separator of the host between them ("\\" on Windows, which an
+// extended-length "\\?\\" path needs). (Shared by the hosts, in names.cpp.)
+std::string JoinPath(const std::string& folder, std::string_view name);
 // True when both paths name the same existing folder.
 bool SameFolder(const std::string& a, const std::string& b);
 // Why folder cannot be read as the program folder ("no such folder", "not a folder",
@@ -71,6 +79,14 @@ std::string RunningExecutable();
 // The user's own data folder for the program ($XDG_DATA_HOME/oraculix on POSIX,
 // %APPDATA%\Oraculix on Windows); empty when there is none.
 std::string UserFolder();
+// The user's folder as the help names it, in the host's own words.
+std::string UserFolderWords();
+// Why UserFolder is empty, in the host's own words, for a message.
+std::string NoUserFolderReason();
+// Tells the one line (without its newline) that ends the program with an error: on standard
+// error, and on Windows, where a program started from the Start menu has no console to show
+// it, in a message box as well when no console is attached.
+void ShowFailure(const std::string& line);
 // The code of the user's language ("de"), as LocaleLanguage gives it; empty when none is
 // chosen.
 std::string UserLanguage();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "device/host/host.h"
+#include "device/host/primitives.h"
 #include "device/host/text.h"
 
 namespace {
@@ -28,11 +29,6 @@ std::u16string Folded(std::string_view name) {
     std::u16string folded = device::Utf8ToUtf16(name);
     std::transform(folded.begin(), folded.end(), folded.begin(), FoldCase);
     return folded;
-}
-
-std::string Join(const std::string& folder, std::string_view name) {
-    return folder.empty() || folder.back() != '/' ? folder + "/" + std::string(name)
-                                                  : folder + std::string(name);
 }
 
 // The entry of folder that differs from name only in case, first in byte order; empty when
@@ -66,19 +62,32 @@ std::string FindIgnoringCase(const std::string& folder, std::string_view relativ
         const std::string_view name = relative.substr(0, slash);
         relative =
             slash == std::string_view::npos ? std::string_view() : relative.substr(slash + 1);
-        if (name.empty()) {
+        // "." names the folder itself, and an extended-length Windows path takes no ".".
+        if (name.empty() || name == ".") {
             continue;
         }
-        const std::string exact = Join(path, name);
-        if (name == "." || name == ".." || device::host::Exists(exact)) {
+        const std::string exact = device::host::JoinPath(path, name);
+        if (name == ".." || device::host::Exists(exact)) {
             path = exact;
             continue;
         }
         const std::string entry = CaselessEntry(path, name);
-        path = Join(path, entry.empty() ? name : std::string_view(entry));
+        path = device::host::JoinPath(path, entry.empty() ? name : std::string_view(entry));
     }
     return path;
 }
+
+namespace host {
+
+std::string JoinPath(const std::string& folder, std::string_view name) {
+    // An empty folder is the root, as FolderEntries has it.
+    if (!folder.empty() && IsSeparator(folder.back())) {
+        return folder + std::string(name);
+    }
+    return folder + PreferredSeparator() + std::string(name);
+}
+
+}  // namespace host
 
 bool IsReadableFile(const std::string& hostPath) {
     return host::IsReadableFile(hostPath);

@@ -109,8 +109,11 @@ std::string HostPath(std::u16string_view devicePath) {
         return ResolveInProgramFolder(location.hostFolder,
                                       WithSlashes(devicePath.substr(location.deviceFolder.size())));
     }
+    // Any other path from the root is the host's, from its root ("/", or the current
+    // drive's on Windows), found there without regard to case.
     const std::string host = WithSlashes(devicePath);
-    return host.empty() || host.front() != '/' ? host : FindIgnoringCase("/", host);
+    return host.empty() || host.front() != '/' ? host
+                                               : FindIgnoringCase(host::JoinPath("", ""), host);
 }
 
 std::string HostPathFromAnsi(std::string_view devicePath) {

@@ -30,14 +30,6 @@ bool HoldsSkinFile(const std::string& folder) {
     return false;
 }
 
-std::string Absolute(const std::string& path) {
-    if (device::host::IsAbsolute(path)) {
-        return path;
-    }
-    const std::string here = device::host::CurrentFolder();
-    return here.empty() ? path : here + "/" + path;
-}
-
 std::string WithoutTrailingSlashes(std::string path) {
     // A root keeps its separator ("/", "C:\\"): without it, a drive letter names a folder
     // of its own.
@@ -76,7 +68,7 @@ ProgramFolder ChooseProgramFolder(const FolderChoice& choice) {
     ProgramFolder folder;
     if (choice.skinOption) {
         folder.source = ProgramFolder::Source::SkinOption;
-        folder.skinFolder = WithoutTrailingSlashes(Absolute(*choice.skinOption));
+        folder.skinFolder = WithoutTrailingSlashes(host::FullPath(*choice.skinOption));
         folder.problem = SkinOptionProblem(folder.skinFolder, *choice.skinOption);
         return folder;
     }
@@ -88,14 +80,14 @@ ProgramFolder ChooseProgramFolder(const FolderChoice& choice) {
     folder.source = ProgramFolder::Source::Installed;
     const std::string name = choice.screen == ScreenSize{480, 640} ? "vga" : "default";
     for (const std::string& root : choice.installedSkins) {
-        if (IsFolder(root + "/" + name)) {
-            folder.skinFolder = root + "/" + name;
+        if (IsFolder(host::JoinPath(root, name))) {
+            folder.skinFolder = host::JoinPath(root, name);
             break;
         }
     }
     if (folder.skinFolder.empty()) {
         const std::string where = choice.installedSkins.empty() ? "" : choice.installedSkins[0];
-        folder.skinFolder = where + "/" + name;
+        folder.skinFolder = host::JoinPath(where, name);
         folder.problem = "oraculix: no skin beside the program and none installed in " + where +
                          "; start it with --skin DIR";
     }
@@ -124,7 +116,7 @@ std::vector<std::string> InstalledSkinFolders(const std::string& executableFolde
     if (std::optional<std::string> source = SourceTreeSkins(executableFolder)) {
         return {*source};
     }
-    std::vector<std::string> folders{executableFolder + "/" + kRelativeSkins};
+    std::vector<std::string> folders{host::JoinPath(executableFolder, kRelativeSkins)};
     if (kInstalledSkins[0] != '\0') {
         folders.emplace_back(kInstalledSkins);
     }

@@ -3,9 +3,11 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "device/backends/backend.h"
 #include "device/backends/clock.h"
+#include "device/host/host.h"
 #include "device/host/text.h"
 #include "device/setup/settings.h"
 
@@ -41,7 +43,19 @@ std::vector<std::string> ProgramArguments() {
     wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
     for (int i = 1; words != nullptr && i < count; ++i) {
-        arguments.push_back(device::host::Narrowed(words[i]));
+        const std::wstring_view word(words[i]);
+        std::string narrowed = device::host::Narrowed(word);
+        if (narrowed.empty() && !word.empty()) {
+            // An unpaired surrogate, which an NTFS name may hold: as U+FFFD it would name
+            // another file, which is then not found.
+            const std::string shown = device::host::Shown(word);
+            LocalFree(words);
+            device::host::ShowFailure("oraculix: cannot take \"" + shown +
+                                      "\": it holds an unpaired surrogate (shown as U+FFFD), "
+                                      "which this program cannot name; rename it");
+            std::exit(2);
+        }
+        arguments.push_back(std::move(narrowed));
     }
     LocalFree(words);
     return arguments;

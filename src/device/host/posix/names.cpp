@@ -74,6 +74,14 @@ std::string CurrentFolder() {
     return getcwd(here, sizeof here) == nullptr ? std::string() : std::string(here);
 }
 
+std::string FullPath(const std::string& path) {
+    if (IsAbsolute(path)) {
+        return path;
+    }
+    const std::string here = CurrentFolder();
+    return here.empty() ? path : here + "/" + path;
+}
+
 bool SameFolder(const std::string& a, const std::string& b) {
     char realA[PATH_MAX];
     char realB[PATH_MAX];

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 
 #include "device/host/host.h"
@@ -15,6 +16,18 @@ std::string RunningExecutable() {
 
 std::string UserFolder() {
     return XdgUserFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::string UserFolderWords() {
+    return "$XDG_DATA_HOME/oraculix (~/.local/share/oraculix)";
+}
+
+std::string NoUserFolderReason() {
+    return "neither XDG_DATA_HOME nor HOME is set to an absolute path";
+}
+
+void ShowFailure(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 std::string UserLanguage() {

@@ -60,6 +60,10 @@ PathKind KindOf(const std::string& path) {
 bool ReadFolder(const std::string& folder, std::vector<std::string>& names) {
     names.clear();
     std::wstring pattern = Widened(folder.empty() ? "\\" : folder);
+    if (pattern.empty()) {
+        KeepLastError("the folder's name is not UTF-8");
+        return false;
+    }
     if (!IsSeparator(folder.empty() ? '\\' : folder.back())) {
         pattern += L'\\';
     }
@@ -78,8 +82,10 @@ bool ReadFolder(const std::string& folder, std::vector<std::string>& names) {
     }
     do {
         const std::wstring_view name(entry.cFileName);
-        if (name != L"." && name != L"..") {
-            names.push_back(Narrowed(name));
+        // A name with an unpaired surrogate has no UTF-8: no path of the program can name it.
+        std::string narrowed = Narrowed(name);
+        if (name != L"." && name != L".." && !narrowed.empty()) {
+            names.push_back(std::move(narrowed));
         }
     } while (FindNextFileW(search, &entry));
     const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
@@ -110,6 +116,22 @@ std::string CurrentFolder() {
     }
     here.resize(got);
     return Narrowed(here);
+}
+
+std::string FullPath(const std::string& path) {
+    const std::wstring wide = Widened(path);
+    if (wide.empty()) {
+        return path;
+    }
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    const DWORD got =
+        length == 0 ? 0 : GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+    if (got == 0 || got >= length) {
+        return path;
+    }
+    full.resize(got);
+    return Narrowed(full);
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {

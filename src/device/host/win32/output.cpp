@@ -75,7 +75,7 @@ const int kReadOnlyVolume = ERROR_WRITE_PROTECT;
 
 std::string ErrorReason(int error) {
     if (error == kIsFolder) {
-        return "Is a directory";
+        return "It is a folder";
     }
     SetLastError(static_cast<DWORD>(error));
     KeepLastError();

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cstdio>
 #include <cwchar>
 
 #include "device/host/host.h"
@@ -35,6 +36,23 @@ std::string UserFolder() {
         folder.pop_back();
     }
     return folder + (IsSeparator(folder.back()) ? "" : "\\") + "Oraculix";
+}
+
+std::string UserFolderWords() {
+    return "%APPDATA%\\Oraculix";
+}
+
+std::string NoUserFolderReason() {
+    return "APPDATA is not set to an absolute path";
+}
+
+void ShowFailure(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    if (GetConsoleWindow() == nullptr) {
+        MessageBoxW(nullptr, Widened(line).c_str(), L"Oraculix",
+                    MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    }
 }
 
 std::string UserLanguage() {
