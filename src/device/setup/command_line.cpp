@@ -5,6 +5,7 @@
 
 #include "device/backends/backend.h"
 #include "device/backends/core.h"
+#include "device/host/host.h"
 #include "device/setup/languages.h"
 #include "device/setup/paths.h"
 
@@ -127,13 +128,14 @@ std::string Usage() {
            "  -V, --version         show the version and exit\n"
            "\n"
            "Without --skin the skin beside the program is used, else the installed one, with\n"
-           "the files of $XDG_DATA_HOME/oraculix (~/.local/share/oraculix) laid over it.\n";
+           "the files of " +
+           device::host::UserFolderWords() + " laid over it.\n";
 }
 
 std::optional<int> RunCommandLine() {
     const CommandLine& line = StartCommandLine();
     if (!line.error.empty()) {
-        std::fprintf(stderr, "%s\n", line.error.c_str());
+        host::ShowFailure(line.error);
         return 2;
     }
     if (line.help) {
@@ -146,7 +148,7 @@ std::optional<int> RunCommandLine() {
     }
     const ProgramFolder& folder = CurrentProgramFolder();
     if (folder.source == ProgramFolder::Source::SkinOption && !folder.problem.empty()) {
-        std::fprintf(stderr, "%s\n", folder.problem.c_str());
+        host::ShowFailure(folder.problem);
         return 2;
     }
     if (line.language) {

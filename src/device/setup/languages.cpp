@@ -86,7 +86,7 @@ void AddLanguagesOf(const std::string& layer, std::vector<device::LanguageEntry>
         if (!EndsWithMui(name)) {
             continue;
         }
-        const std::string path = folder + "/" + name;
+        const std::string path = device::host::JoinPath(folder, name);
         const std::string code = LowerAscii(name.substr(0, name.size() - 4));
         if (!device::IsReadableFile(path) ||
             std::any_of(languages.begin(), languages.end(),
@@ -213,9 +213,8 @@ int ChooseLanguage(const ProgramFolder& folder, const std::string& name, std::FI
         return 2;
     }
     if (folder.source == ProgramFolder::Source::Installed && folder.userFolder.empty()) {
-        std::fprintf(err,
-                     "oraculix: no user folder to keep the language in: neither XDG_DATA_HOME "
-                     "nor HOME is set to an absolute path\n");
+        std::fprintf(err, "oraculix: no user folder to keep the language in: %s\n",
+                     host::NoUserFolderReason().c_str());
         return 1;
     }
     if (folder.source != ProgramFolder::Source::Installed) {
@@ -229,7 +228,7 @@ int ChooseLanguage(const ProgramFolder& folder, const std::string& name, std::FI
         return RemoveChoice(folder, out, err);
     }
     const std::optional<std::string> bytes = ReadSmallFile(chosen->hostPath);
-    const std::string own = folder.userFolder + "/current.mui";
+    const std::string own = host::JoinPath(folder.userFolder, "current.mui");
     OutputFailure failure{own, "", false};
     if (!bytes) {
         failure.reason = "cannot read " + chosen->hostPath;

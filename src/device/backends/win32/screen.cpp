@@ -5,6 +5,7 @@
 #include "device/backends/backend.h"
 #include "device/backends/screen_fit.h"
 #include "device/backends/win32/window_state.h"
+#include "device/host/host.h"
 #include "device/host/text.h"
 #include "device/setup/settings.h"
 
@@ -79,8 +80,9 @@ bool RegisterOnce(HINSTANCE instance) {
 }
 
 void ReportFailure(const char* what) {
-    std::fprintf(stderr, "oraculix: cannot open a window: %s (error %lu).\n", what,
-                 static_cast<unsigned long>(GetLastError()));
+    const std::string line = "oraculix: cannot open a window: " + std::string(what) + " (error " +
+                             std::to_string(GetLastError()) + ").";
+    device::host::ShowFailure(line);
 }
 
 }  // namespace
