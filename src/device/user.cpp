@@ -1,5 +1,6 @@
 #include "device/user.h"
 
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "device/backends/backend.h"
 #include "device/backends/core.h"
 #include "device/host/text.h"
+#include "device/setup/command_line.h"
 
 struct HWND__ {
     std::u16string className;
@@ -332,7 +334,11 @@ BOOL SetForegroundWindow(HWND window) {
                                     ~static_cast<std::uintptr_t>(1));
     WindowManager& m = Manager();
     if (window != nullptr && window == m.runningCopy.get()) {
-        return backend::RaiseRunningCopy() ? TRUE : FALSE;
+        if (!backend::RaiseRunningCopy()) {
+            return FALSE;
+        }
+        std::fprintf(stderr, "%s\n", device::RunningCopyLine().c_str());
+        return TRUE;
     }
     if (!device::IsLocalWindow(window)) {
         return FALSE;

@@ -71,9 +71,10 @@ std::map<std::string, std::string> Session::Environment(
 }
 
 bool Session::Start(ChildProcess& program, const std::string& folder,
-                    const std::map<std::string, std::string>& changes) {
+                    const std::map<std::string, std::string>& changes,
+                    const std::vector<std::string>& arguments) {
     // Started from another folder, as a user starting it from a menu would.
-    return program.Start(folder + "/oraculix", {}, Environment(folder, changes),
+    return program.Start(folder + "/oraculix", arguments, Environment(folder, changes),
                          OutputFile(folder));
 }
 

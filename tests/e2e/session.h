@@ -40,7 +40,8 @@ class Session : public ::testing::Test {
 
     // Starts the folder's program; false when it could not be started.
     bool Start(ChildProcess& program, const std::string& folder,
-               const std::map<std::string, std::string>& changes = {});
+               const std::map<std::string, std::string>& changes = {},
+               const std::vector<std::string>& arguments = {});
     // The window of program, or 0 (with a failure recorded) when none shows in time.
     Window WaitForWindow(ChildProcess& program);
     // Waits until the window's pixels satisfy matches; false (after the limit) otherwise.

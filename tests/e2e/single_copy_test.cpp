@@ -60,6 +60,27 @@ TEST_F(SingleCopy, SecondStartEndsWithZeroAndTheFirstStillAnswers) {
     EXPECT_TRUE(WaitUntil([&] { return x.FocusedWindow() == window; }, kShowLimit))
         << "the second start should give the first copy's window the keyboard";
     EXPECT_TRUE(Answers(window));
+
+    // Options of a start that only raised the running copy are not lost without a word.
+    struct Case {
+        std::vector<std::string> options;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"--zoom", "2"}, "; --zoom applies to a new start"},
+        {{"--skin", folder, "--screen", "240x320", "--zoom=1"},
+         "; --skin, --screen and --zoom apply to a new start"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = ReadWholeFile(OutputFile(folder)).size();
+        ChildProcess withOptions;
+        ASSERT_TRUE(Start(withOptions, folder, {}, c.options));
+        ExpectExitZero(withOptions);
+        EXPECT_EQ(ReadWholeFile(OutputFile(folder)).substr(before),
+                  std::string("oraculix is already running; its window was brought to the front") +
+                      c.said + "\n");
+    }
+    EXPECT_EQ(x.CountWindows(kTitle), 1);
 }
 
 TEST_F(SingleCopy, TwoStartsAtOnceGiveExactlyOneWindow) {

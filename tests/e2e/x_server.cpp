@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "e2e/x_window.h"
@@ -243,6 +244,31 @@ void XServer::Key(const char* keyName, bool down) {
 void XServer::KeyTap(const char* keyName) {
     Key(keyName, true);
     Key(keyName, false);
+}
+
+Window XServer::Cover(const WindowPlace& part) {
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = WhitePixel(display_, DefaultScreen(display_));
+    const Window cover =
+        XCreateWindow(display_, DefaultRootWindow(display_), part.x, part.y,
+                      static_cast<unsigned>(part.width), static_cast<unsigned>(part.height), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWBackPixel, &attributes);
+    XMapRaised(display_, cover);
+    Sync();
+    return cover;
+}
+
+void XServer::Uncover(Window cover) {
+    XDestroyWindow(display_, cover);
+    Sync();
+}
+
+bool XServer::IsAbove(Window window, Window other) {
+    // XQueryTree lists the children bottom first.
+    const std::vector<Window> windows = TopLevelWindows();
+    const auto at = std::find(windows.begin(), windows.end(), window);
+    const auto otherAt = std::find(windows.begin(), windows.end(), other);
+    return at != windows.end() && otherAt != windows.end() && at > otherAt;
 }
 
 void XServer::CoverAndUncover(const WindowPlace& part) {

@@ -82,6 +82,12 @@ class XServer {
     // Lays a white window over the given part of the screen and takes it away again, so
     // that what lay under it must be drawn anew by its owner.
     void CoverAndUncover(const WindowPlace& part);
+    // Lays a white window over the given part of the screen and leaves it there, as another
+    // program's window opened over it; Uncover takes it away.
+    Window Cover(const WindowPlace& part);
+    void Uncover(Window cover);
+    // True when window lies above other in the stacking order of the top-level windows.
+    bool IsAbove(Window window, Window other);
 
   private:
     void Sync();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+
 #include "device/backends/backend.h"
 #include "e2e/fixture_skin.h"
 #include "skin/pixels.h"
@@ -166,6 +168,127 @@ TEST_F(WindowsProgram, AStoppedCopyIsPassedByAndTheNextStartFindsTheNewOne) {
               "oraculix is already running; its window was brought to the front\n");
     EXPECT_EQ(x.CountWindows(e2e::kTitle), 2);
     kill(stopped.Pid(), SIGCONT);
+}
+
+// The Windows path of a host path, as wine maps the Linux root to drive Z:.
+std::string WindowsPath(const std::string& hostPath) {
+    std::string path = "Z:" + hostPath;
+    for (char& c : path) {
+        c = c == '/' ? '\\' : c;
+    }
+    return path;
+}
+
+TEST_F(WindowsProgram, EveryFormOfSkinPathReadsTheSkinAndPrintsBackslashes) {
+    // wine reads the Linux arguments in the locale's encoding.
+    const auto Utf8Environment = [&] {
+        std::map<std::string, std::string> environment = WineEnvironment(x.Name());
+        environment["LC_ALL"] = "C.UTF-8";
+        return environment;
+    };
+    const std::string folder = MakeWindowsFolder("program", false);
+    const std::string skin = temporary.HostPath(
+        "My Skins/\xC3\x9Cn\xC3\xAF"
+        "code");
+    std::filesystem::create_directories(skin);
+    e2e::FixtureSkin::Write(skin);
+    const std::string windows = WindowsPath(skin);
+    const std::string parent = WindowsPath(temporary.HostPath("My Skins"));
+    struct Case {
+        const char* what;
+        std::string given;
+    };
+    const Case cases[] = {
+        {"extended-length", "\\\\?\\" + windows},
+        {"with a dot", parent + "\\.\\\xC3\x9Cn\xC3\xAF"
+                                "code"},
+        {"with slashes", "Z:" + skin},
+        {"with a trailing separator", windows + "\\"},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.given);
+        const std::string output = "languages" + std::to_string(index++) + ".txt";
+        ChildProcess listing;
+        ASSERT_TRUE(listing.Start(kWine,
+                                  {folder + "/oraculix.exe", "--skin", c.given, "--language"},
+                                  Utf8Environment(), temporary.HostPath(output)));
+        int exitCode = -1;
+        ASSERT_TRUE(listing.WaitForExit(e2e::kExitLimit, exitCode))
+            << OutputOf(temporary.Host(), output);
+        EXPECT_EQ(exitCode, 0);
+        const std::string said = OutputOf(temporary.Host(), output);
+        EXPECT_EQ(said.find("none"), std::string::npos) << said;
+        EXPECT_NE(said.find("current.mui"), std::string::npos) << said;
+        EXPECT_EQ(said.find('/'), std::string::npos) << said;
+    }
+
+    ChildProcess program;
+    ASSERT_TRUE(StartWindows(program, folder, {{"LC_ALL", "C.UTF-8"}}, {"--skin", cases[0].given}));
+    const Window window = WaitForAnyWindow(program);
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(WaitForPixels(window, [](const Capture& c) {
+        return Shows(c, Skin::FirstFramePixel);
+    })) << Describe(window);
+    x.RequestClose(window);
+    ExpectExitZero(program);
+}
+
+TEST_F(WindowsProgram, TheHelpNamesTheUsersFolderInWindowsWords) {
+    const std::string folder = MakeWindowsFolder("program");
+    ChildProcess help;
+    ASSERT_TRUE(StartWindows(help, folder, {}, {"--help"}));
+    int exitCode = -1;
+    ASSERT_TRUE(help.WaitForExit(e2e::kExitLimit, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    const std::string said = OutputOf(folder);
+    EXPECT_NE(said.find("%APPDATA%\\Oraculix"), std::string::npos) << said;
+    EXPECT_EQ(said.find("XDG"), std::string::npos) << said;
+    EXPECT_EQ(said.find(".local"), std::string::npos) << said;
+}
+
+// Started without a console, as from the Start menu: what ends the program with an error
+// shows in a box, and still goes to standard error.
+TEST_F(WindowsProgram, AFailureWithoutAConsoleShowsInABox) {
+    const std::string folder = MakeWindowsFolder("program");
+    ChildProcess program;
+    ASSERT_TRUE(StartWindows(program, folder, {}, {"--skin", "C:\\no such skin"}));
+    const Window box = x.WaitForWindow(0, e2e::kTitle, e2e::kStartLimit);
+    ASSERT_NE(box, 0u) << "no box showed; the program "
+                       << (program.Running() ? "still runs" : "has ended");
+    EXPECT_TRUE(program.Running());
+    x.RequestClose(box);
+    int exitCode = -1;
+    ASSERT_TRUE(program.WaitForExit(e2e::kExitLimit, exitCode));
+    EXPECT_EQ(exitCode, 2);
+    EXPECT_EQ(OutputOf(folder), "oraculix: --skin C:\\no such skin: no such folder\n");
+}
+
+TEST_F(WindowsProgram, ASecondStartRaisesACoveredFirstAndSaysWhichOptionsItLeaves) {
+    const std::string folder = MakeWindowsFolder("fixture");
+    ChildProcess first;
+    ASSERT_TRUE(StartWindows(first, folder));
+    const Window window = WaitForAnyWindow(first);
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(
+        WaitForPixels(window, [](const Capture& c) { return Shows(c, Skin::FirstFramePixel); }));
+    e2e::WindowPlace place = x.Place(window);
+    const Window cover = x.Cover(place);
+    ASSERT_TRUE(x.IsAbove(cover, window));
+
+    const std::string other = MakeWindowsFolder("second");
+    ChildProcess second;
+    ASSERT_TRUE(StartWindows(second, other, {}, {"--zoom", "2", "--skin", other}));
+    int exitCode = -1;
+    ASSERT_TRUE(second.WaitForExit(e2e::kExitLimit, exitCode));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(OutputOf(other),
+              "oraculix is already running; its window was brought to the front; --skin and "
+              "--zoom apply to a new start\n");
+    EXPECT_TRUE(WaitUntil([&] { return x.IsAbove(window, cover); }, e2e::kShowLimit));
+    x.Uncover(cover);
+    x.RequestClose(window);
+    ExpectExitZero(first);
 }
 
 std::string Junk(std::size_t size) {

@@ -114,7 +114,7 @@ void CloseScreen();
 // FindWindowW with both names, before the window opens.
 bool FindRunningCopy(const std::string& classUtf8, const std::string& titleUtf8);
 // Asks the copy found by FindRunningCopy to raise its window; false when none was found or it
-// could not be asked.
+// could not be asked. The device says so on standard error (device::RunningCopyLine).
 bool RaiseRunningCopy();
 
 // --- sound -------------------------------------------------------------------------------------

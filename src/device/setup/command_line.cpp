@@ -132,6 +132,32 @@ std::string Usage() {
            device::host::UserFolderWords() + " laid over it.\n";
 }
 
+std::string RunningCopyLine(const CommandLine& line) {
+    std::vector<std::string> left;
+    if (line.skin) {
+        left.emplace_back("--skin");
+    }
+    if (line.screen) {
+        left.emplace_back("--screen");
+    }
+    if (line.zoom) {
+        left.emplace_back("--zoom");
+    }
+    std::string said = "oraculix is already running; its window was brought to the front";
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        said += i == 0 ? "; " : i + 1 == left.size() ? " and " : ", ";
+        said += left[i];
+    }
+    if (!left.empty()) {
+        said += left.size() == 1 ? " applies to a new start" : " apply to a new start";
+    }
+    return said;
+}
+
+std::string RunningCopyLine() {
+    return RunningCopyLine(StartCommandLine());
+}
+
 std::optional<int> RunCommandLine() {
     const CommandLine& line = StartCommandLine();
     if (!line.error.empty()) {

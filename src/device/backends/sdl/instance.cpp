@@ -321,9 +321,6 @@ bool RaiseRunningCopy() {
     const char request = kRaiseRequest;
     const bool sent = send(instance.runningCopy, &request, 1, MSG_NOSIGNAL) == 1;
     CloseSocket(instance.runningCopy);
-    if (sent) {
-        std::fputs("oraculix is already running; its window was brought to the front\n", stderr);
-    }
     return sent;
 }
 

@@ -103,15 +103,16 @@ bool RaiseRunningCopy() {
     if (window == nullptr) {
         return false;
     }
-    // The copy being started may give the front to the running one.
+    // The copy being started holds the front (Windows gives it to the newest program), so
+    // it may put the running copy's window there; the running copy raises it itself too.
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     AllowSetForegroundWindow(process);
-    const bool sent = PostMessageW(window, win32::RaiseMessage(), 0, 0) != 0;
-    if (sent) {
-        std::fputs("oraculix is already running; its window was brought to the front\n", stderr);
+    if (IsIconic(window)) {
+        ShowWindowAsync(window, SW_RESTORE);
     }
-    return sent;
+    SetForegroundWindow(window);
+    return PostMessageW(window, win32::RaiseMessage(), 0, 0) != 0;
 }
 
 }  // namespace backend

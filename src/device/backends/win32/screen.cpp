@@ -140,7 +140,15 @@ void RaiseWindow() {
     if (IsIconic(window)) {
         ShowWindow(window, SW_RESTORE);
     }
+    // The foreground alone does not restack the window where nothing manages the windows
+    // (wine without a window manager), and HWND_TOP changes nothing for a window that is
+    // first among the program's own already: made topmost for a moment, it goes above every
+    // other program's window, and stays there once it is an ordinary window again.
     SetForegroundWindow(window);
+    BringWindowToTop(window);
+    constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kOrderOnly);
+    SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kOrderOnly);
     SetFocus(window);
 }
 
