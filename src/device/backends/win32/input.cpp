@@ -62,6 +62,22 @@ bool Stylus(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// The outer size, at dpi, of window with a client area of width x height: Windows 10's
+// AdjustWindowRectExForDpi where it is, else the frame at the system's own DPI.
+SIZE OuterSizeAt(HWND window, int width, int height, UINT dpi) {
+    using AdjustForDpi = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjust = reinterpret_cast<AdjustForDpi>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    RECT frame{0, 0, width, height};
+    if (adjust == nullptr || !adjust(&frame, style, FALSE, exStyle, dpi)) {
+        frame = RECT{0, 0, width, height};
+        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    }
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
 bool Key(UINT message, WPARAM wParam, LPARAM lParam) {
     const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
     const std::uint32_t key = win32::VirtualKey(wParam, lParam);
@@ -115,9 +131,15 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
             return 0;
         }
         case WM_DPICHANGED: {
+            // The zoom follows the work area, not the DPI: the client area keeps its pixels,
+            // and only the frame takes the new monitor's DPI. Windows' suggested rectangle,
+            // scaled by the ratio of the DPIs, would resize the screen's window and add
+            // margins; its place is kept.
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(window, nullptr, suggested->left, suggested->top,
-                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+            RECT client{};
+            GetClientRect(window, &client);
+            const SIZE outer = OuterSizeAt(window, client.right, client.bottom, HIWORD(wParam));
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, outer.cx, outer.cy,
                          SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
