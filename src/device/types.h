@@ -114,6 +114,9 @@ constexpr UINT CS_HREDRAW = 0x0002;
 // Window styles.
 constexpr DWORD WS_VISIBLE = 0x10000000;
 
+// Accessibility events (NotifyWinEventText).
+constexpr DWORD EVENT_OBJECT_LIVEREGIONCHANGED = 0x8019;
+
 // GetSystemMetrics indices.
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct WindowManager {
     int quitCode = 0;
     HWND foreground = nullptr;
     HWND screenWindow = nullptr;  // the window the backend shows; device input goes to it
+    std::optional<std::u16string> heldText;  // told before the window opened
 };
 
 WindowManager& Manager() {
@@ -179,6 +181,10 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR title, DWORD style, int, 
     m.windows.push_back(std::move(window));
     if (shownByDevice) {
         m.screenWindow = handle;
+        if (m.heldText) {
+            backend::AnnounceText(device::Utf16ToUtf8(*m.heldText));
+            m.heldText.reset();
+        }
     }
     if (handle->procedure(handle, WM_CREATE, 0, 0) == -1) {
         DestroyWindow(handle);
@@ -366,6 +372,22 @@ int GetSystemMetrics(int index) {
         default:
             return 0;
     }
+}
+
+BOOL NotifyWinEventText(DWORD event, HWND window, LPCWSTR text) {
+    WindowManager& m = Manager();
+    if (event != EVENT_OBJECT_LIVEREGIONCHANGED || text == nullptr) {
+        return FALSE;
+    }
+    if (window == nullptr && m.screenWindow == nullptr) {
+        m.heldText = std::u16string(text);
+        return TRUE;
+    }
+    if (window != nullptr && window != m.screenWindow) {
+        return FALSE;
+    }
+    backend::AnnounceText(device::Utf16ToUtf8(text));
+    return TRUE;
 }
 
 namespace device {

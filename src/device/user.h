@@ -53,3 +53,12 @@ BOOL SetForegroundWindow(HWND window);
 HWND GetForegroundWindow();
 
 int GetSystemMetrics(int index);
+
+// Tells the host's assistive technology (a screen reader) that window now shows text, for it
+// to say once: the platform's NotifyWinEvent with the text carried along, since no reader
+// here can ask the window for it. event is EVENT_OBJECT_LIVEREGIONCHANGED. window null
+// stands for the program's window also before it exists (a form sets its texts before it
+// opens its window): the device then keeps the latest such text and tells it when the window
+// opens. Returns FALSE, telling nothing, for another event, a null text, or a window that is
+// neither null nor the program's shown window.
+BOOL NotifyWinEventText(DWORD event, HWND window, LPCWSTR text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "device/backends/headless/control.h"
@@ -74,6 +75,42 @@ TEST_F(WindowManager, LifeOfAWindow) {
     EXPECT_EQ(Received().back(), WM_DESTROY);
     EXPECT_EQ(GetForegroundWindow(), nullptr);
     EXPECT_EQ(FindWindowW(u"TTest", u"Test"), nullptr);
+}
+
+TEST_F(WindowManager, TextsForAScreenReaderReachTheShownWindow) {
+    using Texts = std::vector<std::string>;
+    // Before the window exists the latest text waits for it.
+    EXPECT_TRUE(NotifyWinEventText(EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, u"first"));
+    EXPECT_TRUE(NotifyWinEventText(EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, u"v.1 Fran\u00E7ais"));
+    EXPECT_TRUE(headless::AnnouncedTexts().empty());
+    HWND window = Create();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(headless::AnnouncedTexts(), Texts{"v.1 Fran\xC3\xA7"
+                                                "ais"});
+
+    // Then each text at once, the same one again too; null stands for the shown window.
+    EXPECT_TRUE(NotifyWinEventText(EVENT_OBJECT_LIVEREGIONCHANGED, window, u"Yes"));
+    EXPECT_TRUE(NotifyWinEventText(EVENT_OBJECT_LIVEREGIONCHANGED, window, u"Yes"));
+    EXPECT_TRUE(NotifyWinEventText(EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, u""));
+    EXPECT_EQ(headless::AnnouncedTexts(), (Texts{"v.1 Fran\xC3\xA7"
+                                                 "ais",
+                                                 "Yes", "Yes", ""}));
+
+    // Refused: another event, no text, a window that is not the shown one.
+    headless::ClearAnnouncedTexts();
+    int notAWindow = 0;
+    EXPECT_FALSE(NotifyWinEventText(0x800C, window, u"name"));
+    EXPECT_FALSE(NotifyWinEventText(EVENT_OBJECT_LIVEREGIONCHANGED, window, nullptr));
+    EXPECT_FALSE(NotifyWinEventText(EVENT_OBJECT_LIVEREGIONCHANGED,
+                                    reinterpret_cast<HWND>(&notAWindow), u"x"));
+    DestroyWindow(window);
+    EXPECT_FALSE(NotifyWinEventText(EVENT_OBJECT_LIVEREGIONCHANGED, window, u"gone"));
+    EXPECT_TRUE(headless::AnnouncedTexts().empty());
+
+    // A window that opens again gets what was told meanwhile, once.
+    EXPECT_TRUE(NotifyWinEventText(EVENT_OBJECT_LIVEREGIONCHANGED, nullptr, u"again"));
+    ASSERT_NE(Create(), nullptr);
+    EXPECT_EQ(headless::AnnouncedTexts(), Texts{"again"});
 }
 
 TEST_F(WindowManager, UnknownClassGivesNoWindow) {

@@ -9,8 +9,8 @@
 //
 // A new backend is one folder, backends/NAME/, whose files define every function below, each
 // group in the file of the same name as in the other backends (environment.cpp, screen.cpp for
-// the window and the screen, instance.cpp, audio.cpp; more files where its host needs them,
-// such as idle.cpp and input.cpp), and one line in the top CMakeLists.txt
+// the window and the screen, instance.cpp, audio.cpp, accessibility.cpp; more files where its host
+// needs them, such as idle.cpp and input.cpp), and one line in the top CMakeLists.txt
 // (oraculix_add_backend). What the backends with a window share is written once beside this
 // file and used from there:
 //   clock.h           the device clock: its random start, its reading, waits by the reading
@@ -122,5 +122,11 @@ bool RaiseRunningCopy();
 // checked, and returns at once; a new sound replaces one still playing. Empty bytes (a
 // missing or bad file) play nothing. False when nothing plays.
 bool PlayWave(const std::string& hostPath, const std::vector<std::uint8_t>& wave);
+
+// --- what a screen reader says -----------------------------------------------------------------
+// The window now shows textUtf8 (NotifyWinEventText), for the host's assistive technology to
+// say once; called only while the window is open. The page puts it in its live region; a
+// backend whose host offers no place for it does nothing.
+void AnnounceText(const std::string& textUtf8);
 
 }  // namespace backend

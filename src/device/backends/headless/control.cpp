@@ -138,6 +138,13 @@ void SetAudioWorks(bool works) {
     Device().audioWorks = works;
 }
 
+const std::vector<std::string>& AnnouncedTexts() {
+    return Device().announcedTexts;
+}
+void ClearAnnouncedTexts() {
+    Device().announcedTexts.clear();
+}
+
 void SetForeground(HWND window) {
     device::SetForegroundDirect(window);
 }

@@ -84,6 +84,10 @@ void ClearPlayedSounds();
 // Whether PlayWave succeeds (a missing or non-WAV file fails either way).
 void SetAudioWorks(bool works);
 
+// Every text told for a screen reader (AnnounceText), UTF-8, in order.
+const std::vector<std::string>& AnnouncedTexts();
+void ClearAnnouncedTexts();
+
 // Makes window the foreground window without any message (null: some other program's).
 void SetForeground(HWND window);
 

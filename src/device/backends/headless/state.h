@@ -35,6 +35,7 @@ struct State {
     int runningCopyRaises = 0;
     bool audioWorks = true;
     std::vector<std::string> playedSounds;
+    std::vector<std::string> announcedTexts;
     std::vector<std::string> arguments;
 };
 

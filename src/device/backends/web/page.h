@@ -21,6 +21,10 @@ int oraculix_page_open_window(const char* titleUtf8, int width, int height);
 void oraculix_page_close_window();
 void oraculix_page_raise_window();
 
+// Puts the text in the page's live region (#said), which a screen reader says; nothing
+// without one.
+void oraculix_page_announce(const char* textUtf8);
+
 // Takes the oldest input event into kind, x, y and key (InputEvent's fields, kind as its
 // enumerator's value); 0 when none waits.
 int oraculix_page_poll_event(std::int32_t* fields);

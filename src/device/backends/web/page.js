@@ -478,6 +478,19 @@ mergeInto(LibraryManager.library, {
     window.addEventListener('keydown', again);
   },
 
+  // Each text in a new node of the live region, so that a screen reader says it also when it
+  // is the text said before (the same answer twice).
+  oraculix_page_announce: function(text) {
+    var region = document.getElementById('said');
+    if (!region) {
+      return;
+    }
+    var said = document.createElement('span');
+    said.textContent = UTF8ToString(text);
+    region.textContent = '';
+    region.appendChild(said);
+  },
+
   oraculix_page_raise_window__deps: ['$Oraculix'],
   oraculix_page_raise_window: function() {
     window.focus();
