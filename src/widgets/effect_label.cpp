@@ -44,6 +44,7 @@ void HEffectLabel::SetText(const char* newText) {
     if (effectTime == 0.0) {
         CopyWidgetText(text, newText);
         RepaintOwnRect();
+        AnnounceText(text);
         return;
     }
     if (IsRunning()) {
@@ -83,6 +84,8 @@ void HEffectLabel::Step(std::int32_t stepTick) {
     if (elapsed >= effectTime) {
         currentColor = targetColor;
         Stop();
+        // Only a reveal that ran to its end: one cut short by a new text was never read.
+        AnnounceText(text);
         return;
     }
     const double factor = 1.0 / effectTime;

@@ -18,7 +18,9 @@ class HEffectLabel : public HLeafWidget<HAnimatedWidget> {
 
     // Keeps at most 255 bytes. Effect time 0.0: shown at once in the current colour, a
     // running effect untouched. Otherwise a running effect is stopped first, the text
-    // starts black and fades in from the first tick, one interval later.
+    // starts black and fades in from the first tick, one interval later. The text is told
+    // to a screen reader (AnnounceText) once it is shown in full: at once, or at the tick
+    // that ends the effect; never for an effect cut short by a newer text.
     void SetText(const char* newText);
     // Both the current and the target colour; repaints the label.
     void SetTextColor(std::uint32_t color);

@@ -34,6 +34,7 @@ void HLabel::SetText(const char* newText) {
     }
     SetDirty(true);
     Repaint(nullptr);
+    AnnounceText(text);
 }
 
 void HLabel::SetBackground(std::int32_t index) {

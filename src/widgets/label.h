@@ -18,7 +18,8 @@ class HLabel : public HLeafWidget<HWidget> {
     explicit HLabel(HWidget* parentWidget);
 
     // Keeps at most 255 bytes. With autoWidth the label takes the text's size; a visible
-    // label is then marked dirty and repainted, a hidden one is not.
+    // label is then marked dirty and repainted, and its text told to a screen reader
+    // (AnnounceText); a hidden one is neither.
     void SetText(const char* newText);
     // A bitmap index other than -1 that names a bitmap gives the label that bitmap's size.
     void SetBackground(std::int32_t index);

@@ -165,6 +165,10 @@ class HWidget {
     void Close();
     // OnCreate on the form, then on each direct child in list order.
     void NotifyCreate();
+    // Tells a screen reader that the widget now shows text (bytes in the ANSI code page),
+    // through the root's window (NotifyWinEventText), also before the window opens; nothing
+    // in a tree whose root is no form.
+    void AnnounceText(const char* shownText) const;
     void CloseDisplay();
 
     // --- timers (on the table of the widget's root) ----------------------------------------------

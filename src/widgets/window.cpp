@@ -1,6 +1,7 @@
 // The root's window: the single-instance check, the window and its display.
 #include <string>
 
+#include "device/system.h"
 #include "device/user.h"
 #include "display/display_service.h"
 #include "widgets/widget.h"
@@ -64,4 +65,17 @@ void HWidget::CloseDisplay() {
         Display::Destroy(state->display);
         state->display = nullptr;
     }
+}
+
+void HWidget::AnnounceText(const char* shownText) const {
+    const RootState* state = GetRootState();
+    if (state == nullptr) {
+        return;
+    }
+    // A byte of the code page is at most one UTF-16 unit: a widget's text always fits.
+    char16_t wide[kWidgetTextSize];
+    if (MultiByteToWideChar(CP_ACP, 0, shownText, -1, wide, kWidgetTextSize) == 0) {
+        return;
+    }
+    NotifyWinEventText(EVENT_OBJECT_LIVEREGIONCHANGED, state->window, wide);
 }

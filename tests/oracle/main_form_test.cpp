@@ -166,6 +166,20 @@ TEST_F(AskingOnScreen, ATapOnTheAnswerAreaAsksWithTheGenerator) {
     EXPECT_EQ(headless::PlayedSounds().size(), 1u);
 }
 
+TEST_F(AskingOnScreen, TheVersionAtStartThenEachAnswerIsToldOnceRevealed) {
+    EXPECT_EQ(headless::AnnouncedTexts(), std::vector<std::string>{form->versionText});
+    headless::ClearAnnouncedTexts();
+    headless::Tap(100, 90);
+    screen->DrainMessages();
+    EXPECT_TRUE(headless::AnnouncedTexts().empty());
+    for (int tick = 0; tick < 20 && form->answerLabel->IsRunning(); ++tick) {
+        screen->Run(41, 41);
+    }
+    EXPECT_EQ(headless::AnnouncedTexts(), std::vector<std::string>{form->answerLabel->text});
+    screen->Run(410, 41);
+    EXPECT_EQ(headless::AnnouncedTexts().size(), 1u);
+}
+
 TEST_F(AskingOnScreen, ATapOnCancelClosesWithoutSound) {
     headless::Tap(210, 290);
     EXPECT_EQ(screen->DrainMessages(), 0);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "device/backends/headless/control.h"
 #include "skin/pixels.h"
 #include "skin_fixture.h"
 #include "widgets/effect_label.h"
@@ -137,6 +138,50 @@ TEST_F(EffectLabelTest, NewTextDuringAFadeStopsTheOldOneFirst) {
     EXPECT_EQ(stage.form.rootState.timers.begin()->first, label.timerId);
     Tick();
     EXPECT_EQ(label.currentColor, 0x0A0A0Au);  // "No" starts from its own first tick
+}
+
+TEST_F(EffectLabelTest, TheTextIsToldOnceWhenItIsShownInFull) {
+    using Texts = std::vector<std::string>;
+    struct Case {
+        std::int32_t milliseconds;
+        int ticksBefore;  // ticks after SetText with nothing told
+    };
+    const Case cases[] = {{1000, 24}, {410, 9}, {-1000, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.milliseconds);
+        Configure(0xFFFFFF, c.milliseconds);
+        headless::ClearAnnouncedTexts();
+        label.SetText("Maybe\nlater");
+        for (int i = 0; i < c.ticksBefore; ++i) {
+            Tick();
+        }
+        EXPECT_TRUE(headless::AnnouncedTexts().empty());
+        Tick();
+        EXPECT_FALSE(label.IsRunning());
+        EXPECT_EQ(headless::AnnouncedTexts(), Texts{"Maybe\nlater"});
+        Tick();
+        EXPECT_EQ(headless::AnnouncedTexts().size(), 1u);
+    }
+}
+
+TEST_F(EffectLabelTest, ATextShownAtOnceIsToldAtOnce) {
+    Configure(0xFFFFFF, 0);
+    headless::ClearAnnouncedTexts();
+    label.SetText("Yes");
+    label.SetText("Yes");
+    EXPECT_EQ(headless::AnnouncedTexts(), (std::vector<std::string>{"Yes", "Yes"}));
+}
+
+TEST_F(EffectLabelTest, AFadeCutShortByANewTextIsNotTold) {
+    Configure(0xFFFFFF, 410);
+    headless::ClearAnnouncedTexts();
+    label.SetText("Yes");
+    Tick();
+    label.SetText("No");
+    for (int i = 0; i < 10; ++i) {
+        Tick();
+    }
+    EXPECT_EQ(headless::AnnouncedTexts(), std::vector<std::string>{"No"});
 }
 
 TEST_F(EffectLabelTest, NewTextBeforeTheFirstTickLeavesOneTimer) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "device/backends/headless/control.h"
 #include "skin_fixture.h"
 #include "widgets/label.h"
 
@@ -111,6 +113,23 @@ TEST_F(LabelTest, HiddenLabelTakesItsTextWithoutBeingDrawn) {
     EXPECT_EQ(label.width, 28);  // resized, and SetWidth repainted, but nothing showed it
     EXPECT_FALSE(headless::DisplayLog().empty());
     EXPECT_EQ(TextBounds(label.GetScreenRect()), (Rect{5, 5, 25, 14}));
+}
+
+TEST_F(LabelTest, AShownTextIsToldToAScreenReaderAHiddenOneIsNot) {
+    FormStage stage;
+    HLabel label{&stage.form};
+    Load(label, "font=f7x10\ntext=abc\ncolor=0xFFFFFF\n");
+    EXPECT_EQ(headless::AnnouncedTexts(), std::vector<std::string>{"abc"});
+    label.SetText(
+        "v.0.4 Fran\xE7"
+        "ais");  // the code page's byte, told as UTF-8
+    EXPECT_EQ(headless::AnnouncedTexts().back(),
+              "v.0.4 Fran\xC3\xA7"
+              "ais");
+    headless::ClearAnnouncedTexts();
+    label.SetHidden(true);
+    label.SetText("hidden");
+    EXPECT_TRUE(headless::AnnouncedTexts().empty());
 }
 
 TEST_F(LabelTest, BackgroundIndexZeroIsABackgroundAndMinusOneIsNone) {
