@@ -266,6 +266,33 @@ describe('the page', () => {
     }
   });
 
+  test('the live region says the version at start, then each answer once its reveal ends', async () => {
+    const english = fs.readFileSync(path.join(defaultSkin, 'languages', 'en.mui'), 'latin1');
+    const name = english.match(/^Name=(.*)$/m)[1].trim();
+    const answers = [...english.matchAll(/^a\d+=(.*)$/gm)].map(m => m[1].trim().replaceAll('&', '\n'));
+    const said = page => page.evaluate(() => {
+      const region = document.getElementById('said');
+      return {live: region.getAttribute('aria-live'), nodes: region.childNodes.length, text: region.textContent,
+              width: region.getBoundingClientRect().width};
+    });
+    const page = await openPage(browser);
+    await start(page, site.url);
+    const atStart = await said(page);
+    assert.deepEqual(atStart, {live: 'polite', nodes: 1, text: `v.0.4 ${name}`, width: 1});
+    await setClock(page, tapAt);
+    await tap(page, answerArea.x, answerArea.y);
+    for (const t of tickTimes([...Array(19).keys()].map(k => k + 1))) {
+      await clockTo(page, t);
+    }
+    assert.equal((await said(page)).text, atStart.text, 'the answer is not said while it fades in');
+    await clockTo(page, tickTimes([20])[0]);
+    const atEnd = await said(page);
+    assert.equal(atEnd.nodes, 1);
+    assert.ok(answers.includes(atEnd.text), `an answer of the language: ${JSON.stringify(atEnd.text)}`);
+    assert.deepEqual(page.errors, []);
+    await page.closeContext();
+  });
+
   test('a file of the user\'s own folder is kept in the browser and laid over the skin', async () => {
     const germanFile = fs.readFileSync(path.join(defaultSkin, 'languages', 'de.mui'));
     const page = await openPage(browser);
