@@ -53,6 +53,46 @@ function measure() {
       seen.image = performance.now();
     }
   }, true);
+  // The stages of the program's start: compiled (the instance made), its static objects
+  // built (the main form and its skin, before main), then main up to the first frame.
+  for (const name of ['instantiate', 'instantiateStreaming']) {
+    const make = WebAssembly[name];
+    WebAssembly[name] = function(...args) {
+      return make.apply(this, args).then(result => {
+        seen.compiled = performance.now();
+        return result;
+      });
+    };
+  }
+  let module;
+  Object.defineProperty(window, 'Module', {configurable: true, get: () => module, set: value => {
+    module = value;
+    if (value && !value.oraculixTimed) {
+      value.oraculixTimed = true;
+      const ready = value.onRuntimeInitialized;
+      value.onRuntimeInitialized = function() {
+        seen.built = performance.now();
+        return ready?.apply(this, arguments);
+      };
+    }
+  }});
+}
+
+// When each stage of a start ended, in ms after navigation start: the files arrived (the
+// last byte of each of the program, its script, the skin's data and script), compiled,
+// static objects built, first frame.
+function stagesOf() {
+  const seen = window.oraculixSeen;
+  const arrived = {};
+  for (const entry of performance.getEntriesByType('resource')) {
+    const name = new URL(entry.name).pathname.split('/').pop();
+    const kind = /\.wasm/.test(name) ? 'wasm' : /^oraculix\.js/.test(name) ? 'script'
+               : /\.data/.test(name) ? 'data' : /^skin-.*\.js/.test(name) ? 'skinScript' : null;
+    if (kind) {
+      arrived[kind] = Math.max(arrived[kind] ?? 0, entry.responseEnd);
+    }
+  }
+  return {...arrived, compiled: seen.compiled, built: seen.built, frame: seen.presents[0]};
 }
 
 async function newPage(browser) {
@@ -78,12 +118,21 @@ function unpackedSize(name) {
   return fs.existsSync(file) ? fs.statSync(file).size : 0;
 }
 
-async function firstFrame(page, url, what) {
+async function firstFrame(page, url, what, stages) {
   await page.goto(url);
   await page.waitForFunction(what === 'canvas' ? () => window.oraculixSeen.presents.length > 0
                                                : () => window.oraculixSeen.image > 0);
+  if (stages) {
+    stages.push(await page.evaluate(stagesOf));
+  }
   return page.evaluate(what => (what === 'canvas' ? window.oraculixSeen.presents[0]
                                                   : window.oraculixSeen.image), what);
+}
+
+// The median of each stage over the starts.
+function medianStages(starts) {
+  const names = [...new Set(starts.flatMap(Object.keys))];
+  return Object.fromEntries(names.map(name => [name, median(starts.map(s => s[name] ?? NaN))]));
 }
 
 // A 150 ms round trip at 1.6 Mbit/s each way.
@@ -94,13 +143,15 @@ const slowNetwork = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8
 // with the server gone; on a slow network, a first visit.
 async function firstFrames(browser, imagePage) {
   const times = {first: [], kept: [], offline: [], slow: [], imageFirst: [], imageKept: [], imageSlow: []};
+  const stages = {first: [], kept: []};
   const visits = async (url, what, first, kept, slow) => {
     const page = await newPage(browser);
-    first.push(await firstFrame(page, url, what));
-    if (what === 'canvas') {
+    const canvas = what === 'canvas';
+    first.push(await firstFrame(page, url, what, canvas ? stages.first : null));
+    if (canvas) {
       await page.evaluate(() => navigator.serviceWorker.ready);
     }
-    kept.push(await firstFrame(page, url, what));
+    kept.push(await firstFrame(page, url, what, canvas ? stages.kept : null));
     await page.closeContext();
     const slowPage = await newPage(browser);
     const session = await slowPage.createCDPSession();
@@ -121,7 +172,15 @@ async function firstFrames(browser, imagePage) {
     times.offline.push(await firstFrame(page, site.url, 'canvas'));
     await page.closeContext();
   }
-  return Object.fromEntries(Object.entries(times).map(([name, values]) => [name, median(values)]));
+  const medians = Object.fromEntries(Object.entries(times).map(([name, values]) => [name, median(values)]));
+  return {...medians, stages: {first: medianStages(stages.first), kept: medianStages(stages.kept)}};
+}
+
+function printStages(what, stages) {
+  const at = name => (Number.isFinite(stages[name]) ? stages[name].toFixed(1).padStart(6) : '     -');
+  console.log(`  ${what.padEnd(11)} wasm ${at('wasm')}  oraculix.js ${at('script')}  skin data ${at('data')}` +
+              `  skin script ${at('skinScript')}  compiled ${at('compiled')}  static objects ${at('built')}` +
+              `  first frame ${at('frame')} ms`);
 }
 
 async function taskSeconds(page) {
@@ -248,6 +307,9 @@ try {
        image('kept', frames.imageKept));
   line('first frame, first visit at 150 ms and 1.6 Mbit/s', frames.slow, 'ms', 2 * frames.imageSlow,
        image('first visit there', frames.imageSlow));
+  console.log('where a start spends its time: each stage\'s end after navigation start (medians)');
+  printStages('first visit', frames.stages.first);
+  printStages('site kept', frames.stages.kept);
   const idle = await idleTimes(browser, site);
   const idleProgram = idle.program.page + idle.program.audio;
   const idleBlank = idle.blank.page + idle.blank.audio;
