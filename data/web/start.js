@@ -125,27 +125,25 @@
     }
     document.body.appendChild(script);
   };
-  // The page preloads the .gz of the program for a first visit; a page that reads the file as
-  // it is starts fetching that here.
-  if (!packed) {
-    var program = document.createElement('link');
-    program.rel = 'preload';
-    program.as = 'fetch';
-    program.crossOrigin = 'anonymous';
-    program.href = 'oraculix.wasm';
-    document.head.appendChild(program);
-  }
-  if (packed) {
+  // The program is compiled from here on, as it streams in, while its script and the skin
+  // still load: the instance is made from it once the script asks. (The page preloads the
+  // .gz for a first visit; a page of the kept site reads the file as it is.)
+  if (typeof WebAssembly.compileStreaming === 'function') {
+    var compiled = WebAssembly.compileStreaming(
+        packed ? unpacked('oraculix.wasm.gz', 'application/wasm') : fetch('oraculix.wasm'));
+    compiled.catch(function() {});  // said when the script asks for the instance
     Module.instantiateWasm = function(imports, receive) {
-      unpacked('oraculix.wasm.gz', 'application/wasm').then(function(response) {
-        return WebAssembly.instantiateStreaming(response, imports);
-      }).then(function(result) {
-        receive(result.instance, result.module);
-      }, function(error) {
+      compiled.then(function(module) {
+        return WebAssembly.instantiate(module, imports).then(function(instance) {
+          receive(instance, module);
+        });
+      }).catch(function(error) {
         cannotRun('WebAssembly is blocked here, or the program failed to load (' + error + ').');
       });
       return {};
     };
+  }
+  if (packed) {
     // The program's start waits for the skin: the package's script, run once its data is
     // here, takes the data from getPreloadedPackage.
     var skinData = null;
