@@ -70,10 +70,10 @@ bool ReadFirstImage(GifFileType* gif, int transparent, long long mostPixels, Rgb
     const long long width = std::max<long long>(gif->SWidth, desc.Left + desc.Width);
     const long long height = std::max<long long>(gif->SHeight, desc.Top + desc.Height);
     if (desc.Width <= 0 || desc.Height <= 0 || width * height > mostPixels) {
-        why = std::to_string(width) + "x" + std::to_string(height) +
-              (desc.Width <= 0 || desc.Height <= 0 ? " with an empty image"
-                                                   : " is larger than the program loads (16 Mi "
-                                                     "pixels)");
+        why = desc.Width <= 0 || desc.Height <= 0
+                  ? std::to_string(width) + "x" + std::to_string(height) + " with an empty image"
+                  : LargerThanLoaded(static_cast<unsigned long long>(width),
+                                     static_cast<unsigned long long>(height));
         return false;
     }
     const ColorMapObject* colours = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;

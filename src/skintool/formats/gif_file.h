@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "skintool/formats/png_file.h"
+#include "skintool/formats/rgba_image.h"
 
 namespace skintool {
 

@@ -91,8 +91,7 @@ bool DecodePng(const std::vector<std::uint8_t>& bytes, long long mostPixels, Rgb
     }
     if (static_cast<long long>(png.width) * png.height > mostPixels) {
         png_image_free(&png);
-        why = std::to_string(png.width) + "x" + std::to_string(png.height) +
-              " is larger than the program loads (16 Mi pixels)";
+        why = LargerThanLoaded(png.width, png.height);
         return false;
     }
     png.format = PNG_FORMAT_RGBA;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/host/output.h"
+#include "skintool/formats/rgba_image.h"
 
 namespace skintool {
 
@@ -30,13 +31,6 @@ using RowSource = std::function<void(int y, std::uint8_t* rgb)>;
 // never printed), when it cannot.
 bool WritePngRows(const std::string& path, int width, int height, const RowSource& rows, bool force,
                   device::OutputFailure& failure);
-
-// 8-bit RGBA pixels, top row first.
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;  // width * height * 4
-};
 
 // Decodes the PNG file held in bytes, of at most mostPixels pixels. False, with why set to
 // libpng's reason (never printed by libpng itself), when it cannot.
