@@ -123,8 +123,12 @@ void ReportPicture(CheckContext& context, const std::string& hostPath, const std
     }
     const std::string relative = context.session.Relative(hostPath);
     const PictureFormat format = DescribePicture(hostPath);
-    std::string mend =
-        neededBits == 8 ? "make the font with `oraculix-skin font`" : PictureMend(relative);
+    // A picture no conversion can mend (cut short, too large) is made again from its source.
+    std::string mend = neededBits == 8         ? "make the font with `oraculix-skin font`"
+                       : !format.fault.empty() ? format.fault +
+                                                     ": save it again, at most 16 Mi "
+                                                     "pixels, from where it was made"
+                                               : PictureMend(relative);
     const std::string problem =
         format.description + ", which the program does not load here; " + consequence + ": " + mend;
     // The line that names the picture, where there is one, is where the author looks.

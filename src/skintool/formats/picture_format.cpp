@@ -7,6 +7,7 @@
 #include "device/host/file.h"
 #include "device/little_endian.h"
 #include "skintool/formats/bmp_writer.h"
+#include "skintool/formats/rgba_image.h"
 
 namespace skintool {
 namespace {
@@ -56,6 +57,11 @@ void JpegSize(const device::HostFile& file, PictureFormat& format) {
          ++segment) {
         if (marker[0] != 0xFF) {
             return;
+        }
+        // A marker may be led by any number of fill bytes 0xFF, as libjpeg reads it.
+        if (marker[1] == 0xFF) {
+            at += 1;
+            continue;
         }
         const unsigned kind = marker[1];
         const std::uint32_t length = BigEndian(marker + 2, 2);
@@ -112,27 +118,94 @@ void GifSize(const device::HostFile& file, const std::uint8_t* head, PictureForm
     }
 }
 
-// The headers of a .bmp: the Windows one, or the OS/2 1.x one of 12 bytes with 16-bit sizes.
-void BmpFormat(const std::uint8_t* head, PictureFormat& format) {
+// The headers of a .bmp: the Windows one (40 bytes or more), whose width must be positive and
+// whose height is negative for rows stored top-down, or the OS/2 1.x one of 12 bytes with
+// unsigned 16-bit sizes. A header not all there gives no size.
+void BmpFormat(const std::uint8_t* head, std::int64_t got, PictureFormat& format) {
     format.isBmp = true;
-    std::int32_t height = 0;
+    format.kind = PictureKind::Bmp;
+    constexpr std::int64_t kSizeEnd = bmp::kInfoSize + 4;
+    const std::uint32_t infoSize = got >= kSizeEnd ? device::ReadU32(head + bmp::kInfoSize) : 0;
+    const std::int64_t needed =
+        got < kSizeEnd ? kSizeEnd : bmp::kInfoSize + (infoSize == kOs2InfoSize ? 12 : 40);
+    if (got < needed) {
+        format.description = "a .bmp whose header is cut short (" + std::to_string(got) + " of " +
+                             std::to_string(needed) + " bytes)";
+        format.fault = "its header is cut short";
+        return;
+    }
+    if (infoSize != kOs2InfoSize && infoSize < 40) {
+        format.description =
+            "a .bmp with a header of " + std::to_string(infoSize) + " bytes, which no .bmp has";
+        format.fault = "its header is not one of a .bmp";
+        return;
+    }
+    bool topDown = false;
     std::string kind;
-    if (device::ReadU32(head + bmp::kInfoSize) == kOs2InfoSize) {
+    if (infoSize == kOs2InfoSize) {
         format.width = device::ReadU16(head + 18);
-        height = device::ReadU16(head + 20);
+        format.height = device::ReadU16(head + 20);
         format.bitsPerPixel = device::ReadU16(head + 24);
         format.compression = 0;
         kind = "OS/2 ";
     } else {
-        format.width = static_cast<std::int32_t>(device::ReadU32(head + bmp::kWidth));
-        height = static_cast<std::int32_t>(device::ReadU32(head + bmp::kHeight));
+        // Read unsigned, a width the format does not allow (above 2^31) is one too large.
+        format.width = device::ReadU32(head + bmp::kWidth);
+        const std::uint32_t height = device::ReadU32(head + bmp::kHeight);
+        topDown = (height & 0x80000000u) != 0;
+        format.height = topDown ? 0x100000000LL - height : height;
         format.bitsPerPixel = device::ReadU16(head + bmp::kBitCount);
         format.compression = static_cast<int>(device::ReadU32(head + bmp::kCompression));
     }
-    format.height = height < 0 ? -static_cast<long long>(height) : height;
     format.description = "a " + std::to_string(format.bitsPerPixel) + "-bit " + kind + ".bmp " +
                          CompressionName(static_cast<std::uint32_t>(format.compression)) +
-                         (height < 0 ? ", stored top-down" : "");
+                         (topDown ? ", stored top-down" : "");
+    if (format.width > 65535 || format.height > 65535 ||
+        format.width * format.height > kMostPicturePixels) {
+        format.fault = LargerThanLoaded(static_cast<unsigned long long>(format.width),
+                                        static_cast<unsigned long long>(format.height));
+    } else if (format.width == 0 || format.height == 0) {
+        format.fault = "it holds no pixels";
+        format.description +=
+            " of " + std::to_string(format.width) + "x" + std::to_string(format.height) + " pixels";
+    }
+}
+
+// Formats a skin author may have that the kit does not read, by their first bytes.
+struct OtherFormat {
+    std::size_t at;
+    const char* bytes;
+    std::size_t length;
+    const char* description;
+};
+
+constexpr OtherFormat kOtherFormats[] = {
+    {0, "<svg", 4, "an SVG drawing"},
+    {0, "<?xml", 5, "an XML file (an SVG drawing?)"},
+    {0, "\0\0\1\0", 4, "a Windows icon (.ico)"},
+    {0, "8BPS", 4, "a Photoshop document (.psd)"},
+    {0, "gimp xcf", 8, "a GIMP document (.xcf)"},
+    {0, "qoif", 4, "a QOI picture"},
+    {0, "\xFF\x0A", 2, "a JPEG XL picture"},
+    {4, "ftypheic", 8, "a HEIF picture (.heic)"},
+    {4, "ftypheix", 8, "a HEIF picture (.heic)"},
+    {4, "ftypmif1", 8, "a HEIF picture (.heif)"},
+    {4, "ftypavif", 8, "an AVIF picture"},
+    {4, "jP  ", 4, "a JPEG 2000 picture"},
+    {4, "JXL ", 4, "a JPEG XL picture"},
+    {0, "%PDF", 4, "a PDF document"},
+};
+
+bool Holds(const std::uint8_t* head, std::int64_t got, std::size_t at, const char* bytes,
+           std::size_t length) {
+    return static_cast<std::size_t>(got) >= at + length &&
+           std::memcmp(head + at, bytes, length) == 0;
+}
+
+// A Netpbm file: P1 to P7 then white space.
+bool IsNetpbm(const std::uint8_t* head, std::int64_t got) {
+    return got >= 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '7' &&
+           (head[2] == ' ' || head[2] == '\n' || head[2] == '\r' || head[2] == '\t');
 }
 
 }  // namespace
@@ -155,18 +228,40 @@ PictureFormat DescribePicture(const std::string& hostPath) {
     if (got >= 8 && std::memcmp(head, "\x89PNG\r\n\x1A\n", 8) == 0) {
         format.description = "a PNG picture";
         format.isPng = true;
+        format.kind = PictureKind::Png;
         format.width = got >= 24 ? BigEndian(head + 16, 4) : 0;
         format.height = got >= 24 ? BigEndian(head + 20, 4) : 0;
     } else if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
         format.description = "a JPEG picture";
+        format.kind = PictureKind::Jpeg;
         JpegSize(file, format);
     } else if (got >= 10 && std::memcmp(head, "GIF8", 4) == 0) {
         format.description = "a GIF picture";
+        format.kind = PictureKind::Gif;
         GifSize(file, head, format);
-    } else if (got >= 30 && head[0] == 'B' && head[1] == 'M') {
-        BmpFormat(head, format);
+    } else if (got >= 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+               std::memcmp(head + 8, "WEBP", 4) == 0) {
+        format.description = "a WebP picture";
+        format.kind = PictureKind::Webp;
+    } else if (got >= 4 &&
+               (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0)) {
+        format.description = "a TIFF picture";
+        format.kind = PictureKind::Tiff;
+    } else if (got >= 2 && head[0] == 'B' && head[1] == 'M') {
+        BmpFormat(head, got, format);
     } else {
         format.description = "not a picture the program knows";
+        for (const OtherFormat& other : kOtherFormats) {
+            if (Holds(head, got, other.at, other.bytes, other.length)) {
+                format.description = other.description;
+                format.kind = PictureKind::Other;
+                break;
+            }
+        }
+        if (IsNetpbm(head, got)) {
+            format.description = "a Netpbm picture (.pbm, .pgm, .ppm)";
+            format.kind = PictureKind::Other;
+        }
     }
     return format;
 }
