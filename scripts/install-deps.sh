@@ -9,7 +9,8 @@
 set -euo pipefail
 
 run_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev)
-kit_packages=(libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libsdl2-image-dev libsndfile1-dev)
+kit_packages=(libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libjpeg-dev libtiff-dev libwebp-dev
+  libsdl2-image-dev libsndfile1-dev)
 test_packages=(
   clang clang-format
   libclang-rt-14-dev valgrind  # libFuzzer for make fuzz (Debian 12's clang is 14); make valgrind

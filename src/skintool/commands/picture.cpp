@@ -1,7 +1,10 @@
-// oraculix-skin picture IN OUT.bmp: any picture (PNG, JPEG, every kind of .bmp, GIF, TGA ...)
-// as an uncompressed bottom-up 24-bit .bmp, the format the program loads. A .bmp is read by
-// the device's own loader where it can, so it reads as the program reads it, a PNG by
-// libpng, a GIF by giflib, a JPEG or TGA by SDL_image.
+// oraculix-skin picture IN OUT.bmp: any picture (PNG, JPEG, every kind of .bmp, GIF, TGA, WebP,
+// TIFF) as an uncompressed bottom-up 24-bit .bmp, the format the program loads. A .bmp is read
+// by the device's own loader where it can, so it reads as the program reads it, a PNG by
+// libpng, a GIF by giflib, a JPEG by libjpeg, a WebP by libwebp, a TIFF by libtiff, a TGA and
+// the .bmp forms the device does not read by SDL_image. Every one is refused before decoding
+// when its size is above what the program loads, so that no header makes the kit allocate
+// more than such a picture takes.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -15,8 +18,11 @@
 #include "skintool/files/output_file.h"
 #include "skintool/formats/bmp_writer.h"
 #include "skintool/formats/gif_file.h"
+#include "skintool/formats/jpeg_file.h"
 #include "skintool/formats/picture_format.h"
 #include "skintool/formats/png_file.h"
+#include "skintool/formats/tiff_file.h"
+#include "skintool/formats/webp_file.h"
 
 namespace skintool {
 namespace {
@@ -24,8 +30,9 @@ namespace {
 constexpr char kHelp[] =
     "Usage: oraculix-skin picture IN OUT.bmp [--key COLOR] [--force]\n"
     "\n"
-    "Converts a picture (PNG, JPEG, GIF, TGA, any .bmp: OS/2, 32-bit with bit-field masks,\n"
-    "palette, RLE) to an uncompressed bottom-up 24-bit .bmp, which the program loads.\n"
+    "Converts a picture (PNG, JPEG, GIF, TGA, WebP, TIFF, any .bmp: OS/2, 32-bit with\n"
+    "bit-field masks, palette, RLE) to an uncompressed bottom-up 24-bit .bmp, which the\n"
+    "program loads. Other formats (SVG, icons, HEIF ...) are converted to PNG first.\n"
     "The program draws every pixel of a bitmap but those of the colour key of the widget\n"
     "that draws it (transparentColor): a picture's transparent pixels keep their colour\n"
     "and show, unless --key turns them into the key.\n"
@@ -35,8 +42,7 @@ constexpr char kHelp[] =
     "  --force      replace OUT.bmp even when it is read-only\n"
     "  --help       show this help\n";
 
-// The program does not load larger pictures.
-constexpr long long kMostPixels = device::kMostBmpPixels;
+constexpr char kReadFormats[] = "PNG, JPEG, GIF, TGA, WebP, TIFF and .bmp";
 // No picture file the program could use is larger: 16 Mi pixels of 4 bytes, with room for
 // headers and a PNG or TGA that did not compress.
 constexpr std::int64_t kLargestPictureFile = 128LL * 1024 * 1024;
@@ -118,83 +124,78 @@ void FromRgba(const std::uint8_t* pixels, int width, int height, std::ptrdiff_t 
     }
 }
 
-using Decoder = bool (*)(const std::vector<std::uint8_t>&, long long, RgbaImage&, std::string&);
+// The readers for the formats the kit reads through a library of its own: the picture's size
+// is read and checked by the reader before anything is allocated for its pixels.
+PictureReader ReaderFor(PictureKind kind) {
+    switch (kind) {
+        case PictureKind::Png:
+            return DecodePng;
+        case PictureKind::Gif:
+            return DecodeGif;
+        case PictureKind::Jpeg:
+            return DecodeJpeg;
+        case PictureKind::Webp:
+            return DecodeWebp;
+        case PictureKind::Tiff:
+            return DecodeTiff;
+        default:
+            return nullptr;
+    }
+}
 
-// A PNG through libpng, a GIF through giflib: their complaints come back as the reason
-// instead of being printed.
-int DecodeWith(Decoder decoder, const std::string& in, const Io& io, Decoded& decoded) {
+int CannotRead(const std::string& in, const std::string& why, const Io& io) {
+    io.err << "oraculix-skin picture: " << in << ": not a picture that can be read (" << why
+           << ")\n";
+    return kFailed;
+}
+
+// Through one of the kit's readers; their complaints come back as the reason instead of
+// being printed.
+int DecodeWith(PictureReader reader, const std::string& in, const Io& io, Decoded& decoded) {
     std::vector<std::uint8_t> bytes;
     std::string why;
     RgbaImage image;
     if (!ReadInputFile(in, kLargestPictureFile, "a picture the program loads takes", bytes, why) ||
-        !decoder(bytes, kMostPixels, image, why)) {
-        io.err << "oraculix-skin picture: " << in << ": not a picture that can be read (" << why
-               << ")\n";
-        return kFailed;
+        !reader(bytes, kMostPicturePixels, image, why)) {
+        return CannotRead(in, why, io);
     }
     FromRgba(image.rgba.data(), image.width, image.height,
              static_cast<std::ptrdiff_t>(image.width) * 4, decoded);
     return kGoOn;
 }
 
-// The loader of SDL_image for the file: one whose size the kit reads from the header before
-// anything is decoded (a JPEG's, a .bmp's; a TGA's, told by its name). Null for a PNG or a
-// GIF, which go to the kit's own readers (told by decoder), and for every other format.
-const char* SdlType(const std::string& in, SDL_RWops* file, Decoder& decoder) {
-    decoder = IMG_isPNG(file) != 0 ? DecodePng : IMG_isGIF(file) != 0 ? DecodeGif : nullptr;
-    if (IMG_isJPG(file) != 0) {
-        return "JPG";
-    }
-    if (IMG_isBMP(file) != 0) {
-        return "BMP";
-    }
-    return HasExtension(in, ".tga") ? "TGA" : nullptr;
-}
-
-// A TGA's size, bytes 12 to 15 of its header.
-bool TgaFits(const std::string& in) {
+// A TGA's size, bytes 12 to 15 of its header, as SDL_image reads it; 0 x 0 when the header is
+// cut short.
+void TgaSize(const std::string& in, long long& width, long long& height) {
     std::uint8_t header[18] = {};
-    const device::HostFile file(in);
-    return file.ReadExactly(0, header, sizeof header) &&
-           static_cast<long long>(device::ReadU16(header + 12)) * device::ReadU16(header + 14) <=
-               kMostPixels;
+    if (device::HostFile(in).ReadExactly(0, header, sizeof header)) {
+        width = device::ReadU16(header + 12);
+        height = device::ReadU16(header + 14);
+    }
 }
 
-// Through SDL_image as 8-bit RGBA; kGoOn when it could, else kFailed after saying why.
-int DecodeWithSdl(const std::string& in, const PictureFormat& format, const Io& io,
-                  Decoded& decoded) {
+// Through SDL_image (a .bmp the device does not read, a TGA) as 8-bit RGBA, once the size its
+// header gives, the one SDL_image allocates for, is known to be one the program loads.
+int DecodeWithSdl(const std::string& in, const char* type, long long width, long long height,
+                  const Io& io, Decoded& decoded) {
+    if (width == 0 || height == 0) {
+        return CannotRead(in, "its size cannot be read from its header", io);
+    }
+    if (width * height > kMostPicturePixels) {
+        io.err << "oraculix-skin picture: " << in << ": "
+               << LargerThanLoaded(static_cast<unsigned long long>(width),
+                                   static_cast<unsigned long long>(height))
+               << "\n";
+        return kFailed;
+    }
     SDL_RWops* file = SDL_RWFromFile(in.c_str(), "rb");
     if (file == nullptr) {
         io.err << "oraculix-skin picture: " << in << ": " << WhyUnreadable(in, false) << "\n";
         return kFailed;
     }
-    Decoder decoder = nullptr;
-    const char* type = SdlType(in, file, decoder);
-    const std::string kind = type == nullptr ? "" : type;
-    const bool unsized = kind == "JPG" && (format.width == 0 || format.height == 0);
-    if (decoder != nullptr || kind.empty() || unsized || (kind == "TGA" && !TgaFits(in))) {
-        SDL_RWclose(file);
-        if (decoder != nullptr) {
-            return DecodeWith(decoder, in, io, decoded);
-        }
-        io.err << "oraculix-skin picture: " << in
-               << (kind.empty() ? ": not a picture that can be read (the kit reads PNG, JPEG, GIF, "
-                                  "TGA and .bmp)\n"
-                   : unsized    ? ": its size cannot be read from its header\n"
-                                : ": larger than the program loads (16 Mi pixels)\n");
-        return kFailed;
-    }
     Surface loaded{IMG_LoadTyped_RW(file, 1, type)};
     if (loaded.surface == nullptr) {
-        io.err << "oraculix-skin picture: " << in << ": not a picture that can be read ("
-               << SDL_GetError() << ")\n";
-        return kFailed;
-    }
-    const long long pixels = static_cast<long long>(loaded.surface->w) * loaded.surface->h;
-    if (pixels > kMostPixels) {
-        io.err << "oraculix-skin picture: " << in << ": " << loaded.surface->w << "x"
-               << loaded.surface->h << " is larger than the program loads (16 Mi pixels)\n";
-        return kFailed;
+        return CannotRead(in, SDL_GetError(), io);
     }
     Surface rgba{SDL_ConvertSurfaceFormat(loaded.surface, SDL_PIXELFORMAT_RGBA32, 0)};
     if (rgba.surface == nullptr) {
@@ -207,6 +208,37 @@ int DecodeWithSdl(const std::string& in, const PictureFormat& format, const Io& 
     return kGoOn;
 }
 
+// The name with its extension, if it has one, replaced by extension.
+std::string WithExtension(const std::string& name, const std::string& extension) {
+    const std::size_t dot = name.rfind('.');
+    const std::size_t slash = name.rfind('/');
+    const bool hasExtension =
+        dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash + 1);
+    return (hasExtension ? name.substr(0, dot) : name) + extension;
+}
+
+// A file of a format the kit does not read: what it is, and how to make one it reads.
+int Refuse(const std::string& in, const PictureFormat& format, const Io& io) {
+    io.err << "oraculix-skin picture: " << in << ": ";
+    if (format.empty) {
+        io.err << "not a picture that can be read (an empty file)\n";
+        return kFailed;
+    }
+    if (format.kind == PictureKind::Other) {
+        io.err << format.description << ", which the kit does not read (it reads " << kReadFormats
+               << ")";
+    } else {
+        io.err << "not a picture that can be read (none the kit knows: it reads " << kReadFormats
+               << ")";
+    }
+    // The PNG made never takes the input's own name.
+    const std::string png = WithExtension(in, ".png") != in ? WithExtension(in, ".png")
+                                                            : WithExtension(in, "-converted.png");
+    io.err << "; convert it to PNG first, for example with ImageMagick: `convert " << in << " "
+           << png << "`\n";
+    return kFailed;
+}
+
 int Decode(const std::string& in, const Io& io, Decoded& decoded) {
     std::string why;
     if (!CheckInputFile(in, kLargestPictureFile, "a picture the program loads takes", why)) {
@@ -214,22 +246,33 @@ int Decode(const std::string& in, const Io& io, Decoded& decoded) {
         return kUsage;
     }
     const PictureFormat format = DescribePicture(in);
-    if (format.width > 65535 || format.height > 65535 ||
-        format.width * format.height > kMostPixels) {
-        io.err << "oraculix-skin picture: " << in << ": " << format.width << "x" << format.height
-               << " is larger than the program loads (16 Mi pixels)\n";
-        return kFailed;
-    }
-    if (format.isBmp) {
+    if (format.kind == PictureKind::Bmp) {
+        // The size when it is the fault, else what is wrong with the header.
+        if (!format.fault.empty()) {
+            io.err << "oraculix-skin picture: " << in << ": "
+                   << (format.width > 0 && format.height > 0 ? format.fault : format.description)
+                   << "\n";
+            return kFailed;
+        }
         if (const auto bmp = device::ReadBmp(device::HostFile(in))) {
             decoded.picture = FromDevice(*bmp);
             return kGoOn;
         }
+        return DecodeWithSdl(in, "BMP", format.width, format.height, io, decoded);
     }
-    if (format.isPng) {
-        return DecodeWith(DecodePng, in, io, decoded);
+    if (const PictureReader reader = ReaderFor(format.kind)) {
+        return DecodeWith(reader, in, io, decoded);
     }
-    return DecodeWithSdl(in, format, io, decoded);
+    // A TGA has no mark of its own: its first bytes may look like another format's (a Windows
+    // icon's), so its name decides.
+    if ((format.kind == PictureKind::Unknown || format.kind == PictureKind::Other) &&
+        HasExtension(in, ".tga")) {
+        long long width = 0;
+        long long height = 0;
+        TgaSize(in, width, height);
+        return DecodeWithSdl(in, "TGA", width, height, io, decoded);
+    }
+    return Refuse(in, format, io);
 }
 
 // "0xRRGGBB" in either case; false for anything else. text becomes the colour as check
