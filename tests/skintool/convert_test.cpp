@@ -262,21 +262,6 @@ std::string StandardError(const std::string& arguments, const std::string& envir
     return said;
 }
 
-std::string PngChunk(const std::string& type, const std::string& data) {
-    std::string chunk(4, '\0');
-    for (int i = 0; i < 4; ++i) {
-        chunk[static_cast<std::size_t>(i)] = static_cast<char>(data.size() >> (24 - 8 * i));
-    }
-    const std::string body = type + data;
-    const auto crc =
-        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-    chunk += body;
-    for (int i = 0; i < 4; ++i) {
-        chunk += static_cast<char>(crc >> (24 - 8 * i));
-    }
-    return chunk;
-}
-
 // libpng's own complaints never reach the user: a PNG it warns about converts silently, one
 // it cannot read is the kit's one line with libpng's reason in it.
 TEST(Picture, LibpngsOwnLinesStayOffStandardError) {

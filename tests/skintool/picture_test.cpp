@@ -215,21 +215,6 @@ TEST(PictureBounds, CheckTellsABmpThatNoConversionMends) {
     }
 }
 
-std::string PngChunk(const std::string& type, const std::string& data) {
-    std::string chunk = testing_support::U32(0);
-    for (int i = 0; i < 4; ++i) {
-        chunk[static_cast<std::size_t>(i)] = static_cast<char>(data.size() >> (24 - 8 * i));
-    }
-    const std::string body = type + data;
-    const auto crc =
-        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
-    chunk += body;
-    for (int i = 0; i < 4; ++i) {
-        chunk += static_cast<char>(crc >> (24 - 8 * i));
-    }
-    return chunk;
-}
-
 std::string BigEndian32(std::uint32_t value) {
     return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
             static_cast<char>(value >> 8), static_cast<char>(value)};

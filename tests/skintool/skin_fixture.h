@@ -2,6 +2,8 @@
 // of 2x2 cells and two answers, clean for check. Cases change one file of it.
 #pragma once
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -78,6 +80,22 @@ struct Result {
     std::string out;
     std::string err;
 };
+
+// One PNG chunk: its length, type, data and CRC.
+inline std::string PngChunk(const std::string& type, const std::string& data) {
+    std::string chunk(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+        chunk[static_cast<std::size_t>(i)] = static_cast<char>(data.size() >> (24 - 8 * i));
+    }
+    const std::string body = type + data;
+    const auto crc =
+        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    chunk += body;
+    for (int i = 0; i < 4; ++i) {
+        chunk += static_cast<char>(crc >> (24 - 8 * i));
+    }
+    return chunk;
+}
 
 inline Result Kit(const std::vector<std::string>& args) {
     std::ostringstream out;
