@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "device/bmp_file.h"
 #include "device/host/file.h"
 #include "device/little_endian.h"
 #include "skintool/formats/bmp_writer.h"
 #include "skintool/formats/rgba_image.h"
+
+// The kit converts no picture that the program would refuse to load: the limits are one.
+static_assert(skintool::kMostPicturePixels == device::kMostBmpPixels);
 
 namespace skintool {
 namespace {

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "device/bmp_file.h"
-
 namespace skintool {
 
 // The formats told apart by their first bytes: those the kit reads, and the others that a
@@ -22,7 +20,7 @@ enum class PictureKind {
 };
 
 // The program loads no picture of more pixels (and the kit converts none).
-constexpr long long kMostPicturePixels = device::kMostBmpPixels;
+constexpr long long kMostPicturePixels = 16LL * 1024 * 1024;
 
 struct PictureFormat {
     bool readable = false;  // the file could be opened
