@@ -5,6 +5,12 @@
 
 enable_language(RC)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
+# Windows x64 aligns the stack to 16 bytes and GCC cannot realign it for a 32- or 64-byte
+# spill (GCC bug 54412): the aligned move it writes for an AVX register kept on the stack
+# faults when that slot lands on an odd 16. The assembler writes every aligned vector move
+# as its unaligned twin, which is as fast on aligned data and never faults on the stack.
+set(ORACULIX_UNALIGNED_VECTOR_MOVES -Wa,-muse-unaligned-vector-move)
+add_compile_options(${ORACULIX_UNALIGNED_VECTOR_MOVES})
 # No libstdc++, libgcc or winpthread DLL to ship beside the program.
 add_link_options(-static)
 # BCryptGenRandom for the clock's start, in every program of the device core.

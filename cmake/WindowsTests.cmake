@@ -12,7 +12,7 @@ function(oraculix_windows_test target)
 endfunction()
 
 # No aligned AVX move on the stack in the pixel loops or in the program (see
-# cmake/mingw-w64.cmake); and the check itself, on three such moves and one off the stack,
+# cmake/Windows.cmake); and the check itself, on three such moves and one off the stack,
 # assembled as they are and with this build's flags, which must rewrite them.
 set(stack_moves ${PROJECT_SOURCE_DIR}/scripts/check-stack-moves.sh)
 set(checked $<TARGET_FILE:oraculix_skin>)
@@ -28,7 +28,7 @@ add_test(NAME stack_move_check_finds_aligned_moves
     found=$(bash "$3" "$4" stack_moves_as_written.o 2>/dev/null; true) &&
     printf '%s\n' "$found" && [ "$(grep -c vmov <<<"$found")" = 3 ] &&
     bash "$3" "$4" stack_moves_as_built.o]=]
-    stack_moves ${CMAKE_CXX_COMPILER} "${CMAKE_CXX_FLAGS}" ${stack_moves} ${CMAKE_OBJDUMP}
+    stack_moves ${CMAKE_CXX_COMPILER} "${ORACULIX_UNALIGNED_VECTOR_MOVES}" ${stack_moves} ${CMAKE_OBJDUMP}
   WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 set_tests_properties(no_aligned_stack_moves stack_move_check_finds_aligned_moves PROPERTIES
   LABELS lint)
