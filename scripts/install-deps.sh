@@ -8,7 +8,7 @@
 #   test  and everything the tests, the checks and the packages use (make test; the default)
 set -euo pipefail
 
-run_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev)
+run_packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libwayland-dev)
 kit_packages=(libfreetype-dev fonts-dejavu-core libpng-dev libgif-dev libjpeg-dev libtiff-dev libwebp-dev
   libsdl2-image-dev libsndfile1-dev)
 test_packages=(
@@ -19,6 +19,7 @@ test_packages=(
   libx11-dev libxtst-dev
   strace  # the kit's writers killed and refused at every file call (tests/e2e/killed_writers.sh)
   xvfb xauth
+  weston  # the program on a Wayland compositor, nested in Xvfb (the e2e tests, make bench)
   desktop-file-utils appstream
   dpkg-dev file lintian
   emscripten chromium  # the web page (make web) and its tests in headless Chromium

@@ -343,7 +343,8 @@ BOOL SetForegroundWindow(HWND window) {
         if (!backend::RaiseRunningCopy()) {
             return FALSE;
         }
-        std::fprintf(stderr, "%s\n", device::RunningCopyLine().c_str());
+        std::fprintf(stderr, "%s\n",
+                     device::RunningCopyLine(backend::RunningCopyCameForward()).c_str());
         return TRUE;
     }
     if (!device::IsLocalWindow(window)) {

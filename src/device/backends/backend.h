@@ -116,6 +116,9 @@ bool FindRunningCopy(const std::string& classUtf8, const std::string& titleUtf8)
 // Asks the copy found by FindRunningCopy to raise its window; false when none was found or it
 // could not be asked. The device says so on standard error (device::RunningCopyLine).
 bool RaiseRunningCopy();
+// After RaiseRunningCopy: false when the running copy said its window cannot be brought to
+// the front (a Wayland compositor without activation).
+bool RunningCopyCameForward();
 
 // --- sound -------------------------------------------------------------------------------------
 // Starts playing the bytes of a WAV file read from hostPath, whose chunks the device has

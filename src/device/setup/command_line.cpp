@@ -132,7 +132,7 @@ std::string Usage() {
            device::host::UserFolderWords() + " laid over it.\n";
 }
 
-std::string RunningCopyLine(const CommandLine& line) {
+std::string RunningCopyLine(const CommandLine& line, bool cameForward) {
     std::vector<std::string> left;
     if (line.skin) {
         left.emplace_back("--skin");
@@ -143,7 +143,10 @@ std::string RunningCopyLine(const CommandLine& line) {
     if (line.zoom) {
         left.emplace_back("--zoom");
     }
-    std::string said = "oraculix is already running; its window was brought to the front";
+    std::string said = cameForward
+                           ? "oraculix is already running; its window was brought to the front"
+                           : "oraculix is already running; its window could not be brought to "
+                             "the front (the display server does not let programs do that)";
     for (std::size_t i = 0; i < left.size(); ++i) {
         said += i == 0 ? "; " : i + 1 == left.size() ? " and " : ", ";
         said += left[i];
@@ -154,8 +157,8 @@ std::string RunningCopyLine(const CommandLine& line) {
     return said;
 }
 
-std::string RunningCopyLine() {
-    return RunningCopyLine(StartCommandLine());
+std::string RunningCopyLine(bool cameForward) {
+    return RunningCopyLine(StartCommandLine(), cameForward);
 }
 
 std::optional<int> RunCommandLine() {

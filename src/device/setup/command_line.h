@@ -29,10 +29,11 @@ const CommandLine& StartCommandLine();
 
 std::string Usage();
 
-// What a start that raised the running copy says: that the copy runs, and which of this
-// start's options (--skin, --screen, --zoom) it leaves to a new start.
-std::string RunningCopyLine(const CommandLine& line);
-std::string RunningCopyLine();
+// What a start that raised the running copy says: that the copy runs, whether its window
+// came to the front, and which of this start's options (--skin, --screen, --zoom) it leaves
+// to a new start.
+std::string RunningCopyLine(const CommandLine& line, bool cameForward = true);
+std::string RunningCopyLine(bool cameForward);
 
 // Does what the command line asks before the program would start, printing what it has to
 // say: the exit code when the program must not start (help, version, languages, a refused

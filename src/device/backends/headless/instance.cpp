@@ -16,4 +16,8 @@ bool RaiseRunningCopy() {
     return true;
 }
 
+bool RunningCopyCameForward() {
+    return true;
+}
+
 }  // namespace backend

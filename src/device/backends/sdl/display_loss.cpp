@@ -1,8 +1,9 @@
 // The display server going away or hanging must not hold the program.
 //  - Gone (killed, crashed, the session ended): the program ends at once. Xlib's own handler
 //    calls exit, whose clean-up would shut SDL down over the dead connection and wait there
-//    for ever; this one leaves without any clean-up instead.
-//  - Hung (stopped, overloaded): SIGTERM and SIGINT close the program as its close button
+//    for ever; this one leaves without any clean-up instead. SDL's Wayland driver turns a
+//    lost compositor into a request to quit, which ends the program the same way.
+//  - Hung (stopped, overloaded): SIGTERM, SIGINT and SIGHUP close the program as its close button
 //    does, and the clean-up that follows talks to the server. So each signal also starts a
 //    deadline: a program whose clean-up has not ended by then leaves at once, saying so.
 #include <dlfcn.h>
@@ -10,6 +11,7 @@
 #include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
+#include <wayland-client-core.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -30,6 +32,7 @@ constexpr char kDisplayHung[] =
 constexpr suseconds_t kCleanUpLimitUs = 700 * 1000;
 
 int EndAtOnce(_XDisplay*) {
+    sdl::RemoveOwnSocketNow();
     (void)!write(sdl::ownStandardError, kDisplayLost, sizeof kDisplayLost - 1);
     _exit(1);
 }
@@ -41,6 +44,7 @@ volatile sig_atomic_t cleanUpOver = 0;
 int wakeUp[2] = {-1, -1};  // the handler writes a byte, which ends the idle wait
 
 void EndNow(int) {
+    sdl::RemoveOwnSocketNow();
     (void)!write(sdl::ownStandardError, kDisplayHung, sizeof kDisplayHung - 1);
     _exit(1);
 }
@@ -98,6 +102,8 @@ void CloseOnEndSignals() {
     Handle(SIGALRM, EndNow);
     Handle(SIGTERM, AskToClose);
     Handle(SIGINT, AskToClose);
+    // A closed terminal or the end of the session.
+    Handle(SIGHUP, AskToClose);
 }
 
 int EndSignalSocket() {
@@ -112,6 +118,13 @@ bool TakeCloseRequest() {
     char bytes[8];
     (void)!read(wakeUp[0], bytes, sizeof bytes);
     return true;
+}
+
+void EndIfDisplayLost() {
+    wl_display* wayland = Window().wayland;
+    if (wayland != nullptr && wl_display_get_error(wayland) != 0) {
+        EndAtOnce(nullptr);
+    }
 }
 
 void CleanUpEnded() {

@@ -154,6 +154,7 @@ bool TranslateEvent(const SDL_Event& e, backend::InputEvent& event) {
             return TranslateWindowEvent(e.window, event);
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
+            RendererReset(e.type == SDL_RENDER_DEVICE_RESET);
             event = backend::InputEvent{Kind::Exposed};
             return true;
         case SDL_QUIT:

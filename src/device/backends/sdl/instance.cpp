@@ -12,6 +12,7 @@
 // which the next start replaces.
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -36,18 +37,19 @@ namespace {
 
 constexpr char kProbe = 'P';
 constexpr char kProbeAnswer = 'A';
+// The running copy answers, but cannot bring its window to the front (a Wayland compositor
+// without activation).
+constexpr char kProbeAnswerCannotRaise = 'N';
 constexpr char kRaiseRequest = 'R';
 constexpr int kPendingPeers = 8;
 constexpr std::int64_t kAnswerLimitMs = 1000;
 constexpr long kLockRetryNs = 10L * 1000 * 1000;
 
 struct Instance {
-    int listener = -1;     // this process is the running copy
-    int runningCopy = -1;  // connection to the running copy found
-    std::string key;       // display, class and title of the copy this process is
-    std::string socketPath;
-    dev_t socketDevice = 0;  // the socket file bound, to tell it from a later copy's
-    ino_t socketInode = 0;
+    int listener = -1;              // this process is the running copy
+    int runningCopy = -1;           // connection to the running copy found
+    bool runningCopyRaises = true;  // what it answered
+    std::string key;                // display, class and title of the copy this process is
     std::array<int, kPendingPeers> peers{-1, -1, -1, -1, -1, -1, -1, -1};
 };
 
@@ -88,21 +90,44 @@ socklen_t AddressOf(const std::string& path, sockaddr_un& address) {
 
 // --- the lock while a start decides ----------------------------------------------------------
 
+// The lock file is removed by the start that holds it, once it has decided, so that none is
+// left behind. A start that got the lock on a file already removed (it had opened it before)
+// holds nothing and tries again on the file now at the path.
+
+// True when the locked file is still the one at path.
+bool LockedFileIsCurrent(int file, const std::string& path) {
+    struct stat locked {};
+    struct stat current {};
+    return fstat(file, &locked) == 0 && lstat(path.c_str(), &current) == 0 &&
+           locked.st_dev == current.st_dev && locked.st_ino == current.st_ino;
+}
+
 // The lock file's descriptor, locked, or -1 when it could not be had before the deadline.
 int TakeLock(const std::string& path, std::int64_t deadlineMs) {
-    const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (file < 0) {
-        return -1;
-    }
-    while (flock(file, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || device::HostMonotonicMs() >= deadlineMs) {
-            close(file);
+    for (;;) {
+        const int file = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (file < 0) {
             return -1;
         }
-        timespec pause{0, kLockRetryNs};
-        nanosleep(&pause, nullptr);
+        const bool locked = flock(file, LOCK_EX | LOCK_NB) == 0;
+        if (locked && LockedFileIsCurrent(file, path)) {
+            return file;
+        }
+        const bool failed = !locked && errno != EWOULDBLOCK && errno != EINTR;
+        close(file);
+        if (failed || device::HostMonotonicMs() >= deadlineMs) {
+            return -1;
+        }
+        if (!locked) {
+            timespec pause{0, kLockRetryNs};
+            nanosleep(&pause, nullptr);
+        }
     }
-    return file;
+}
+
+void ReleaseLock(int file, const std::string& path) {
+    unlink(path.c_str());
+    close(file);
 }
 
 // --- the running copy and its callers --------------------------------------------------------
@@ -114,13 +139,18 @@ bool PeerIsSameUser(int socket) {
            peer.uid == geteuid() && peer.pid != getpid();
 }
 
+// The socket bound, kept where a signal handler can read it.
+struct BoundSocket {
+    char path[sizeof(sockaddr_un::sun_path)] = {};
+    dev_t device = 0;  // to tell it from a later copy's
+    ino_t inode = 0;
+    volatile sig_atomic_t bound = 0;
+};
+
+BoundSocket boundSocket;
+
 void RemoveOwnSocket() {
-    const Instance& instance = TheInstance();
-    struct stat s {};
-    if (instance.listener >= 0 && lstat(instance.socketPath.c_str(), &s) == 0 &&
-        s.st_dev == instance.socketDevice && s.st_ino == instance.socketInode) {
-        unlink(instance.socketPath.c_str());
-    }
+    sdl::RemoveOwnSocketNow();
 }
 
 // Binds path, in place of a socket nobody answers on, and listens there.
@@ -139,16 +169,18 @@ bool Listen(const std::string& path, Instance& instance) {
         return false;
     }
     instance.listener = socket;
-    instance.socketPath = path;
-    instance.socketDevice = s.st_dev;
-    instance.socketInode = s.st_ino;
+    std::memcpy(boundSocket.path, path.c_str(), path.size() + 1);  // it fitted the address
+    boundSocket.device = s.st_dev;
+    boundSocket.inode = s.st_ino;
+    boundSocket.bound = 1;
     static const bool registered = std::atexit(RemoveOwnSocket) == 0;
     (void)registered;
     return true;
 }
 
-// True when the copy at the other end answered the probe before the deadline.
-bool ProbeAnswered(int socket, std::int64_t deadlineMs) {
+// True when the copy at the other end answered the probe before the deadline; raises then
+// tells whether it can bring its window to the front.
+bool ProbeAnswered(int socket, std::int64_t deadlineMs, bool& raises) {
     if (send(socket, &kProbe, 1, MSG_NOSIGNAL) != 1) {
         return false;
     }
@@ -163,7 +195,11 @@ bool ProbeAnswered(int socket, std::int64_t deadlineMs) {
             continue;
         }
         char answer = 0;
-        return ready == 1 && read(socket, &answer, 1) == 1 && answer == kProbeAnswer;
+        if (ready != 1 || read(socket, &answer, 1) != 1) {
+            return false;
+        }
+        raises = answer == kProbeAnswer;
+        return answer == kProbeAnswer || answer == kProbeAnswerCannotRaise;
     }
 }
 
@@ -187,7 +223,7 @@ Contact ConnectToRunningCopy(const std::string& path, std::int64_t deadlineMs, I
         CloseSocket(socket);
         return Contact::Absent;
     }
-    if (!ProbeAnswered(socket, deadlineMs)) {
+    if (!ProbeAnswered(socket, deadlineMs, instance.runningCopyRaises)) {
         CloseSocket(socket);
         return Contact::Hung;
     }
@@ -227,7 +263,8 @@ bool ReadPeer(int& peer) {
     }
     const auto length = static_cast<std::size_t>(count > 0 ? count : 0);
     if (std::memchr(request, kProbe, length) != nullptr) {
-        (void)!send(peer, &kProbeAnswer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const char answer = sdl::CanRaiseWindow() ? kProbeAnswer : kProbeAnswerCannotRaise;
+        (void)!send(peer, &answer, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     }
     const bool raise = std::memchr(request, kRaiseRequest, length) != nullptr;
     if (count <= 0 || raise) {
@@ -245,6 +282,14 @@ void SayNotAnswering() {
 }  // namespace
 
 namespace sdl {
+
+void RemoveOwnSocketNow() {
+    struct stat s {};
+    if (boundSocket.bound != 0 && lstat(boundSocket.path, &s) == 0 &&
+        s.st_dev == boundSocket.device && s.st_ino == boundSocket.inode) {
+        unlink(boundSocket.path);
+    }
+}
 
 void ServeRaiseRequests() {
     Instance& instance = TheInstance();
@@ -296,7 +341,11 @@ bool FindRunningCopy(const std::string& classUtf8, const std::string& titleUtf8)
     }
     const std::string path = folder + "/" + NameOf(key);
     const std::int64_t deadlineMs = device::HostMonotonicMs() + kAnswerLimitMs;
-    const int lock = TakeLock(path + ".lock", deadlineMs);
+    // SIGTERM, SIGINT and SIGHUP close the program from here on, without leaving the lock
+    // or the socket behind.
+    sdl::CloseOnEndSignals();
+    const std::string lockPath = path + ".lock";
+    const int lock = TakeLock(lockPath, deadlineMs);
     if (lock < 0) {
         SayNotAnswering();  // a start that holds the lock is as stuck as a copy can be
         return false;
@@ -309,7 +358,7 @@ bool FindRunningCopy(const std::string& classUtf8, const std::string& titleUtf8)
     if (contact != Contact::Found && instance.listener < 0 && Listen(path, instance)) {
         instance.key = key;
     }
-    close(lock);
+    ReleaseLock(lock, lockPath);
     return contact == Contact::Found;
 }
 
@@ -322,6 +371,10 @@ bool RaiseRunningCopy() {
     const bool sent = send(instance.runningCopy, &request, 1, MSG_NOSIGNAL) == 1;
     CloseSocket(instance.runningCopy);
     return sent;
+}
+
+bool RunningCopyCameForward() {
+    return TheInstance().runningCopyRaises;
 }
 
 }  // namespace backend

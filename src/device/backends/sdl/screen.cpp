@@ -42,7 +42,8 @@ void FitScreenToWindow() {
     if (w.surface != nullptr) {
         drawableWidth = w.surface->w;
         drawableHeight = w.surface->h;
-    } else {
+    } else if (w.renderer == nullptr ||
+               SDL_GetRendererOutputSize(w.renderer, &drawableWidth, &drawableHeight) != 0) {
         SDL_GetWindowSizeInPixels(w.window, &drawableWidth, &drawableHeight);
     }
     w.drawablePerWindowPixel =
@@ -102,8 +103,14 @@ bool StartVideo() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Frames go through the window's own surface, which we fill and scale ourselves: no
-    // renderer, no GL library and none of its threads.
+    // renderer, no GL library and none of its threads, where the video driver offers one
+    // (X11); elsewhere through a renderer of our own (OpenScreen).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Where frames go through a renderer, it draws one unscaled texture copy a frame. Mesa's
+    // processor-drawn GL (no graphics card) would start two threads per core for that, each
+    // woken at every frame; drawn in this thread it costs no more. Read by Mesa when SDL
+    // first loads it. A user's own choice stands.
+    setenv("LP_NUM_THREADS", "0", 0);
     // A tap is a tap, also the one that brings the window to the front.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     const bool driverChosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
@@ -162,6 +169,7 @@ bool OpenWindow(const std::string& titleUtf8, int width, int height) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    w.wayland = sdl::WaylandDisplayOf(w.window);
     sdl::ServeRaiseRequests();
     w.screenWidth = width;
     w.screenHeight = height;
@@ -176,6 +184,7 @@ bool OpenWindow(const std::string& titleUtf8, int width, int height) {
 void CloseWindow() {
     sdl::WindowState& w = sdl::Window();
     CloseScreen();
+    sdl::CloseRenderer();
     if (w.window != nullptr) {
         SDL_DestroyWindow(w.window);
     }
@@ -210,6 +219,9 @@ bool PollEvent(InputEvent& event) {
     }
     SDL_Event sdlEvent;
     while (SDL_PollEvent(&sdlEvent) != 0) {
+        if (sdlEvent.type == SDL_QUIT) {
+            sdl::EndIfDisplayLost();
+        }
         if (sdl::TranslateEvent(sdlEvent, event)) {
             return true;
         }
@@ -223,7 +235,10 @@ bool OpenScreen(int width, int height) {
     if (!w.screen.Open(w.window != nullptr, w.screenWidth, w.screenHeight, width, height)) {
         return false;
     }
-    if (SDL_GetWindowSurface(w.window) == nullptr) {
+    // The window's own surface where the video driver offers one; a renderer where it does
+    // not (Wayland).
+    if (w.renderer == nullptr && SDL_GetWindowSurface(w.window) == nullptr &&
+        !sdl::OpenRenderer()) {
         std::fprintf(stderr, "oraculix: cannot open the screen: %s.\n", SDL_GetError());
         w.screen.Close();
         return false;

@@ -9,13 +9,22 @@
 #include "device/backends/shown_screen.h"
 #include "device/rect.h"
 
+struct wl_display;
+
 namespace sdl {
 
 struct WindowState {
     SDL_Window* window = nullptr;
+    wl_display* wayland = nullptr;   // SDL's connection to the compositor, on Wayland
     SDL_Surface* surface = nullptr;  // the window's own, owned by SDL
-    int surfaceWidth = 0;            // its size when the screen was last fitted to it
-    int surfaceHeight = 0;
+    int surfaceWidth = 0;            // its size (or the renderer's output size) when the
+    int surfaceHeight = 0;           // screen was last fitted to it
+    // Where the video driver offers no window surface (Wayland): a renderer and one streaming
+    // texture of the zoomed screen, made again when the zoom changes.
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_PixelFormat* textureFormat = nullptr;
+    int textureZoom = 0;
     device::ShownScreen screen;
     int screenWidth = 0;  // device pixels
     int screenHeight = 0;
@@ -41,13 +50,28 @@ void ShowFrame();
 // Shows area (device pixels, inclusive, inside the screen) of the frame presented, whose rows
 // are the screen's width apart.
 void ShowArea(const std::uint16_t* pixels, const Rect& area);
+// Where the window has no surface of its own: makes the renderer the frames go through.
+// False, with SDL's reason, when there is none.
+bool OpenRenderer();
+// The renderer and its texture, before the window goes.
+void CloseRenderer();
+// The renderer lost its texture's contents (or the texture itself): drawn anew next time.
+void RendererReset(bool deviceLost);
+
+// --- Wayland (wayland.cpp) ----------------------------------------------------------------
+// The compositor connection the window is shown through; null when it is not on Wayland.
+wl_display* WaylandDisplayOf(SDL_Window* window);
+// False where the window cannot be brought to the front: a Wayland compositor that offers no
+// activation. Asked of the compositor once.
+bool CanRaiseWindow();
 
 // Before SDL talks to an X server: losing the server ends the program at once with one line
 // on standard error and exit status 1.
 void EndOnDisplayLoss();
-// Once the window may open: SIGTERM and SIGINT close the program as its close button does,
-// and end it with one line and exit status 1 if the clean-up has not ended soon after (a
-// display server that does not answer).
+// Before this process makes anything another start would find (the lock, the socket):
+// SIGTERM, SIGINT and SIGHUP close the program as its close button does, and end it with one
+// line and exit status 1 (its socket removed) if the clean-up has not ended soon after (a
+// display server that does not answer). Once is enough; later calls do nothing.
 void CloseOnEndSignals();
 // What the idle wait watches for those signals; -1 before CloseOnEndSignals.
 int EndSignalSocket();
@@ -55,12 +79,18 @@ int EndSignalSocket();
 bool TakeCloseRequest();
 // The clean-up that talks to the display server is over: no deadline holds any more.
 void CleanUpEnded();
+// SDL says the program should quit: when that is because the compositor's connection is
+// lost, the program ends at once, as for a lost X server.
+void EndIfDisplayLost();
 
 // The folder the copies of this user meet in (meeting_folder.cpp), made when missing, with
 // room left in a socket address for a name of 40 bytes; empty, said once on standard error,
 // when there is none that only this user controls.
 std::string MeetingFolder();
 
+// Removes the socket this process listens on, if it is still its own; safe in a signal
+// handler.
+void RemoveOwnSocketNow();
 // Answers the raise requests of other copies of this program; never blocks.
 void ServeRaiseRequests();
 // Fills sockets with those on which other copies may call (at most room); returns how many.

@@ -11,4 +11,8 @@ bool RaiseRunningCopy() {
     return false;
 }
 
+bool RunningCopyCameForward() {
+    return true;
+}
+
 }  // namespace backend

@@ -115,4 +115,8 @@ bool RaiseRunningCopy() {
     return PostMessageW(window, win32::RaiseMessage(), 0, 0) != 0;
 }
 
+bool RunningCopyCameForward() {
+    return true;
+}
+
 }  // namespace backend
