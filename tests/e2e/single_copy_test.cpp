@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "e2e/fixture_skin.h"
@@ -41,6 +42,39 @@ class SingleCopy : public Session {
 
     std::string folder;
 };
+
+// What the copies meet by, left in their folder.
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST_F(SingleCopy, AnEndSignalAtAnyMomentOfTheStartLeavesNoSocketOrLock) {
+    const std::string meeting = temporary.Host() + "/oraculix-" + std::to_string(geteuid());
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const int delayMs : {0, 1, 2, 3, 5, 8, 12, 18, 27, 40, 60, 90, 140, 220, 400}) {
+            ChildProcess program;
+            ASSERT_TRUE(Start(program, folder));
+            std::this_thread::sleep_for(Milliseconds(delayMs));
+            kill(program.Pid(), signal);
+            int exitCode = -1;
+            ASSERT_TRUE(program.WaitForExit(kExitLimit, exitCode))
+                << "signal " << signal << " after " << delayMs << " ms: the program did not end";
+            // Before the C library has run the program's own start, the signal's default ends
+            // it; from then on it closes as from its close button.
+            EXPECT_TRUE(exitCode == 0 || exitCode == 128 + signal)
+                << "signal " << signal << " after " << delayMs << " ms: exit " << exitCode;
+            const std::vector<std::string> left = Entries(meeting);
+            EXPECT_TRUE(left.empty())
+                << "signal " << signal << " after " << delayMs << " ms left " << left.size()
+                << " files, the first " << (left.empty() ? "" : left[0]);
+        }
+    }
+}
 
 TEST_F(SingleCopy, SecondStartEndsWithZeroAndTheFirstStillAnswers) {
     ChildProcess first;

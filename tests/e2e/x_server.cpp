@@ -159,6 +159,25 @@ Window XServer::WaitForWindow(pid_t pid, const std::string& title, Milliseconds 
     return found;
 }
 
+Window XServer::WaitForWindowOfSize(int width, int height, Milliseconds limit) {
+    Window found = 0;
+    WaitUntil(
+        [&] {
+            for (Window window : TopLevelWindows()) {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(display_, window, &attributes) &&
+                    attributes.map_state == IsViewable && attributes.width == width &&
+                    attributes.height == height) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        limit);
+    return found;
+}
+
 int XServer::CountWindows(const std::string& title) {
     int count = 0;
     for (Window window : TopLevelWindows()) {

@@ -60,6 +60,10 @@ class XServer {
     // The viewable top-level window titled title of process pid (any process for pid 0),
     // waited for at most limit; 0 when there is none by then.
     Window WaitForWindow(pid_t pid, const std::string& title, Milliseconds limit);
+    // The viewable top-level window of width x height, waited for at most limit; 0 when
+    // there is none by then (for a window without a title in Latin-1, as a nested
+    // compositor's output).
+    Window WaitForWindowOfSize(int width, int height, Milliseconds limit);
     // How many viewable top-level windows are titled title.
     int CountWindows(const std::string& title);
     WindowPlace Place(Window window);
