@@ -8,7 +8,8 @@
 #    and zoom, and how close each tick comes to its 41 ms period, the present's own time too;
 #    CPU and context switches of the whole process per 41 ms period over the reveal, and its
 #    CPU over the whole reveal until it is quiet again
-#  - idle: CPU and wakeups (context switches of all threads) over 20 s with nothing changing
+#  - idle: CPU and wakeups (context switches of all threads) over 20 s with nothing changing,
+#    on X11 and on Wayland (weston nested in the same Xvfb, when it is installed) side by side
 # Usage: whole_program.sh BENCH_BUILD_DIR [PROGRAM]   (PROGRAM: another build of oraculix)
 set -euo pipefail
 
@@ -234,17 +235,49 @@ for level in plain sse2 avx2 avx512; do
 done
 echo
 
+# --- the program on Wayland: weston nested in the same Xvfb (its X11 backend) -----------------
+# start_on_wayland: prints the program's pid once it has run a while; nothing without weston.
+start_on_wayland() {
+  command -v weston >/dev/null || return 0
+  local runtime="$work/runtime" socket=oraculix-bench
+  mkdir -m 0700 "$runtime"
+  XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY= weston --backend=x11-backend.so \
+    --shell=kiosk-shell.so --socket="$socket" --no-config --idle-time=0 \
+    >"$work/weston.log" 2>&1 &
+  pids+=($!)
+  for _ in $(seq 200); do [ -S "$runtime/$socket" ] && break; sleep 0.05; done
+  [ -S "$runtime/$socket" ] || return 0
+  env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$socket" SDL_VIDEODRIVER=wayland \
+    HANDHELD_SCREEN=240x320 HANDHELD_ZOOM=3 "$work/default/oraculix" >"$work/wayland.log" 2>&1 &
+  pids+=($!)
+  echo $!
+}
+
 read -r pid _ < <(start_program default 240x320 3); pids+=("$pid")
 read -r bpid _ < <(start_bare 240 320 3); pids+=("$bpid")
+wpid=$(start_on_wayland)
 sleep 2
 idle "$pid" >"$work/idle.program" &
 first=$!
 idle "$bpid" >"$work/idle.bare" &
-wait "$first" $!
+second=$!
+if [ -n "$wpid" ] && [ -e /proc/"$wpid" ]; then
+  wthreads=$(threads "$wpid")
+  idle "$wpid" >"$work/idle.wayland" &
+  wait $!
+else
+  echo "- - -" >"$work/idle.wayland"
+  wthreads=-
+fi
+wait "$first" "$second"
 read -r pc pw ps <"$work/idle.program"
 read -r bc bw bs <"$work/idle.bare"
-printf '%-34s %12s %12s\n' "idle over ${idle_seconds}s (240x320, zoom 3)" "program" "bare SDL"
-printf '%-34s %11.3f%% %11.3f%%\n' "CPU of one core (schedstat)" "$pc" "$bc"
-printf '%-34s %11.2f%% %11.2f%%\n' "CPU of one core (/proc/PID/stat)" "$ps" "$bs"
-printf '%-34s %10.1f/s %10.1f/s\n' "wakeups (context switches)" "$pw" "$bw"
+read -r wc ww ws <"$work/idle.wayland"
+# A figure, or "-" where the program did not run on Wayland (no weston).
+figure() { if [ "$2" = - ]; then printf '%12s' -; else printf "$1" "$2"; fi; }
+printf '%-34s %12s %12s %12s\n' "idle over ${idle_seconds}s (240x320, zoom 3)" "program X11" "Wayland" "bare SDL"
+printf '%-34s %11.3f%% %s %11.3f%%\n' "CPU of one core (schedstat)" "$pc" "$(figure '%11.3f%%' "$wc")" "$bc"
+printf '%-34s %11.2f%% %s %11.2f%%\n' "CPU of one core (/proc/PID/stat)" "$ps" "$(figure '%11.2f%%' "$ws")" "$bs"
+printf '%-34s %10.1f/s %s %10.1f/s\n' "wakeups (context switches)" "$pw" "$(figure '%10.1f/s' "$ww")" "$bw"
+printf '%-34s %12s %12s\n' "threads" "$(threads "$pid")" "$wthreads"
 echo "Load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
