@@ -25,14 +25,18 @@ refuse() {
 plain() {
     realpath -ms -- "$1"
 }
+# The root a record names; nothing when the record is gone: an uninstall into another root,
+# run from the same build at the same time, may remove its record between the listing of the
+# records and the reading of this one.
 root_of() {
-    sed -n '1s/^root //p' "$1"
+    sed -n '1s/^root //p' "$1" 2>/dev/null || true
 }
 
 # The record of the root asked for, or the only one there is.
 roots=""
 for candidate in "$records"/*.files; do
-    [ -f "$candidate" ] && roots="$roots${roots:+, }$(root_of "$candidate")"
+    given=$(root_of "$candidate")
+    [ -z "$given" ] || roots="$roots${roots:+, }$given"
 done
 record=""
 if [ $# -eq 2 ]; then

@@ -4,6 +4,7 @@
 // root put in place, wherever that was, leaving nothing behind and touching nothing else.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -55,14 +56,17 @@ class Installed : public Session {
             << ReadWholeFile(said);
     }
 
-    // Runs the uninstaller as `make uninstall DESTDIR=destination PREFIX=prefix` does; its exit
-    // code, and what it said in said.
-    int Uninstall(std::string& said, const std::string& destination = "") {
+    // Runs the uninstaller as `make uninstall DESTDIR=destination PREFIX=prefix` does, under
+    // the command wrapper when one is given; its exit code, and what it said in said.
+    int Uninstall(std::string& said, const std::string& destination = "",
+                  std::vector<std::string> wrapper = {}) {
         const std::string output = temporary.HostPath("uninstall.txt");
         std::filesystem::remove(output);
-        const int exitCode = RunToEnd(
-            "sh", {ORACULIX_SOURCE_DIR "/scripts/uninstall.sh", ORACULIX_BUILD_DIR, prefix},
-            {{"DESTDIR", destination}}, output);
+        wrapper.insert(wrapper.end(), {"sh", ORACULIX_SOURCE_DIR "/scripts/uninstall.sh",
+                                       ORACULIX_BUILD_DIR, prefix});
+        const std::string program = wrapper.front();
+        wrapper.erase(wrapper.begin());
+        const int exitCode = RunToEnd(program, wrapper, {{"DESTDIR", destination}}, output);
         said = ReadWholeFile(output);
         return exitCode;
     }
@@ -222,6 +226,47 @@ TEST_F(Installed, LayoutProgramLanguagesUserFolderAndUninstall) {
     }
     EXPECT_EQ(left, (std::vector<std::string>{"/share", "/share/keep.txt"}));
     EXPECT_EQ(RecordOf(prefix), "") << "the record outlives its install";
+}
+
+// Installs from one build into several roots are uninstalled side by side (a packager's
+// staged builds, tests): the record of another root, removed by its own uninstall between
+// this one's listing of the records and its reading of that one, is no longer there to
+// name, and no fault of this uninstall. Its reading is made to fail as the removal would.
+TEST_F(Installed, AnotherRootsRecordGoneMidwayIsLeftOut) {
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "strace is not installed (scripts/install-deps.sh test)";
+    }
+    Install();
+    const std::string stage = temporary.HostPath("stage");
+    InstallUnder(stage);
+    const std::string staged = RecordOf(stage + prefix);
+    ASSERT_NE(staged, "");
+    const std::vector<std::string> goneOnRead = {"strace",
+                                                 "-f",
+                                                 "-qq",
+                                                 "-o",
+                                                 "/dev/null",
+                                                 "-P",
+                                                 staged + ".files",
+                                                 "-e",
+                                                 "inject=openat:error=ENOENT"};
+    std::string removal;
+    const std::string nowhere = temporary.HostPath("nowhere");
+    EXPECT_EQ(Uninstall(removal, nowhere, goneOnRead), 1);
+    EXPECT_EQ(removal.rfind("uninstall: nothing to remove: " ORACULIX_BUILD_DIR
+                            " holds no install into " +
+                                nowhere + prefix + " (it holds ",
+                            0),
+              0u)
+        << removal;
+    EXPECT_NE(removal.find(prefix), std::string::npos) << removal;
+    EXPECT_EQ(removal.find(stage), std::string::npos) << removal;
+
+    EXPECT_EQ(Uninstall(removal, "", goneOnRead), 0) << removal;
+    EXPECT_FALSE(fs::exists(prefix + "/bin/oraculix")) << removal;
+    EXPECT_TRUE(fs::is_regular_file(stage + prefix + "/bin/oraculix"));
+    EXPECT_EQ(Uninstall(removal, stage), 0) << removal;
+    EXPECT_FALSE(fs::exists(stage)) << removal;
 }
 
 // The record lies in the build folder, which whoever built may change, also when root runs
