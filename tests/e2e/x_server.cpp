@@ -3,8 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +19,39 @@ namespace e2e {
 namespace {
 
 constexpr Milliseconds kServerStartLimit{10000};
+// The display numbers the servers of these tests take when none is asked for: far above those
+// Xvfb (from 0) and xvfb-run (from 99) pick for themselves, and below those tests ask for.
+constexpr int kFirstDisplay = 20000;
+constexpr int kDisplays = 10000;
+// How many numbers a server is started on, while servers that are not these tests' (another
+// user's, one started by hand) hold them.
+constexpr int kServerStarts = 8;
+
+// Holds display number for this object's server alone among the tests of every build on the
+// machine: a lock on that byte of one shared file, which the kernel lets go when the holder
+// closes it or ends, so a killed test leaves no claim behind. Servers that pick their own
+// number race each other over the lock files a killed one left, and two may then both take
+// that number: a program and its test would reach another test's server. -1 when the number
+// is held already.
+int ClaimDisplay(int number) {
+    // Beside the X servers' own locks, which lie in /tmp whatever TMPDIR says, and open to
+    // every user, as the display numbers are.
+    const int fd = open("/tmp/oraculix-e2e-displays.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return -1;
+    }
+    static_cast<void>(fchmod(fd, 0666));
+    struct flock byte {};
+    byte.l_type = F_WRLCK;
+    byte.l_whence = SEEK_SET;
+    byte.l_start = number;
+    byte.l_len = 1;
+    if (fcntl(fd, F_OFD_SETLK, &byte) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 // Xvfb writes its display number to the pipe once it accepts connections.
 std::string ReadDisplayNumber(int fd, Milliseconds limit) {
@@ -81,21 +116,60 @@ XServer::~XServer() {
         XCloseDisplay(display_);
     }
     xvfb_.Stop(Milliseconds(3000));
+    if (claim_ >= 0) {
+        close(claim_);
+    }
 }
 
 bool XServer::Start(int width, int height, const std::string& logFile, int displayNumber) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    if (displayNumber >= 0) {
+        claim_ = ClaimDisplay(displayNumber);
+        if (claim_ < 0) {
+            failure_ = "display :" + std::to_string(displayNumber) + " is held by another test";
+            return false;
+        }
+        return StartOn(displayNumber, screen, logFile);
+    }
+    const int offset = static_cast<int>(getpid() % kDisplays);
+    int starts = 0;
+    for (int tried = 0; tried < kDisplays && starts < kServerStarts; ++tried) {
+        const int number = kFirstDisplay + (offset + tried) % kDisplays;
+        claim_ = ClaimDisplay(number);
+        if (claim_ < 0) {
+            continue;
+        }
+        ++starts;
+        if (StartOn(number, screen, logFile)) {
+            return true;
+        }
+        if (xvfb_.Running()) {
+            return false;  // a server that started and failed otherwise
+        }
+        close(claim_);
+        claim_ = -1;
+    }
+    if (starts == 0) {
+        failure_ = "no display number of its own for Xvfb";
+    }
+    return false;
+}
+
+bool XServer::StartOn(int displayNumber, const std::string& screen, const std::string& logFile) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
         failure_ = "no pipe";
         return false;
     }
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    std::vector<std::string> arguments = {
-        "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", screen, "-nolisten", "tcp",
-        "-noreset"};
-    if (displayNumber >= 0) {
-        arguments.insert(arguments.begin(), ":" + std::to_string(displayNumber));
-    }
+    const std::vector<std::string> arguments = {":" + std::to_string(displayNumber),
+                                                "-displayfd",
+                                                std::to_string(pipeFds[1]),
+                                                "-screen",
+                                                "0",
+                                                screen,
+                                                "-nolisten",
+                                                "tcp",
+                                                "-noreset"};
     const bool started = xvfb_.Start("Xvfb", arguments, {}, logFile, pipeFds[1]);
     close(pipeFds[1]);
     const std::string number = started ? ReadDisplayNumber(pipeFds[0], kServerStartLimit) : "";

@@ -1,5 +1,5 @@
-// A private X server for one end-to-end test: Xvfb on a display number it picks itself,
-// real input through the XTest extension, and pixels read back from the server.
+// A private X server for one end-to-end test: Xvfb on a display number of its own, real input
+// through the XTest extension, and pixels read back from the server.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -44,8 +44,9 @@ class XServer {
 
     // Starts Xvfb with one screen of width x height at 24 bits and connects to it. False,
     // with the reason in Failure(), when either does not happen within a few seconds.
-    // Its messages go to logFile. The server picks its display number, the first free one,
-    // unless displayNumber gives one (a number no other server takes once this one is gone).
+    // Its messages go to logFile. The display number is displayNumber when one is given,
+    // else one of a range no server picks for itself; either is held for this server alone
+    // among the tests running on the machine until this object is gone.
     bool Start(int width, int height, const std::string& logFile, int displayNumber = -1);
     bool Running() { return xvfb_.Running(); }
     // Ends the server at once, as a crash would. Nothing of this object talks to it after.
@@ -94,11 +95,13 @@ class XServer {
     bool IsAbove(Window window, Window other);
 
   private:
+    bool StartOn(int number, const std::string& screen, const std::string& logFile);
     void Sync();
     bool WindowMatches(Window window, pid_t pid, const std::string& title);
     std::vector<Window> TopLevelWindows();
 
     ChildProcess xvfb_;
+    int claim_ = -1;  // the lock that holds the display number for this server
     Display* display_ = nullptr;
     std::string name_;
     std::string failure_;
