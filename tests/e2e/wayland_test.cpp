@@ -86,10 +86,6 @@ class Wayland : public Session {
             WaitUntil([&] { return std::filesystem::exists(runtime + "/" + std::string(kSocket)); },
                       kStartLimit));
         outputPlace = x.Place(output);
-        // Weston moves its pointer by how far X's moved, held inside its output, and its own
-        // starts elsewhere than X's: taken to one corner of the output and then to the other,
-        // both lie in the same place from there on.
-        x.MovePointer(outputPlace.x, outputPlace.y);
         PointerAway();
     }
 
@@ -119,10 +115,33 @@ class Wayland : public Session {
         return shown;
     }
 
+    // Puts weston's pointer at (outputX, outputY) of its output. Weston takes only motion by
+    // how far X's pointer moved, held inside the output, but the place itself when X's
+    // pointer enters the output window: so the pointer leaves the window and comes back in
+    // there. X hands weston the crossing and every later input event in the order they were
+    // made, so nothing needs to be waited for.
+    void EnterOutputAt(int outputX, int outputY) {
+        // Beside the output on the side where the desktop has room.
+        const int outside =
+            outputPlace.x > 0 ? outputPlace.x - 1 : outputPlace.x + outputPlace.width;
+        x.MovePointer(outside, outputPlace.y + outputY);
+        x.MovePointer(outputPlace.x + outputX, outputPlace.y + outputY);
+    }
+
     // The pointer in the corner of weston's output, its picture drawn off the output.
-    void PointerAway() {
-        x.MovePointer(outputPlace.x + outputPlace.width - 1,
-                      outputPlace.y + outputPlace.height - 1);
+    void PointerAway() { EnterOutputAt(outputPlace.width - 1, outputPlace.height - 1); }
+
+    // Entered one pixel short and moved over the last one, so that the place reaches the
+    // program as a motion of its own as well as with the entry.
+    void PointAt(int deviceX, int deviceY) {
+        EnterOutputAt(left + deviceX - 1, top + deviceY);
+        x.MovePointer(outputPlace.x + left + deviceX, outputPlace.y + top + deviceY);
+    }
+
+    void Tap(int deviceX, int deviceY) {
+        PointAt(deviceX, deviceY);
+        x.Button(true);
+        x.Button(false);
     }
 
     bool Shows(int width, int height, const std::function<std::uint16_t(int, int)>& expected) {
@@ -170,6 +189,49 @@ TEST_F(Wayland, KeyShowsTheAnswerAndSigtermEndsWithZero) {
     EXPECT_TRUE(WaitUntil([&] { return AudioHasSound(folder); }, kShowLimit));
     kill(program.Pid(), SIGTERM);
     ExpectExitZero(program);
+}
+
+// Weston draws its pointer's picture over the output at the pointer: the whole frame is
+// compared only with the pointer away, the pressed button at a pixel above and left of it.
+bool PressedAt(const Capture& capture, int left, int top) {
+    return capture.Rgb565At(left + Skin::kButtonX + 5, top + Skin::kButtonY + 5) ==
+           ToRgb565(Skin::kPressedFace);
+}
+
+constexpr int kCancelX = Skin::kButtonX + Skin::kButtonWidth / 2;
+constexpr int kCancelY = Skin::kButtonY + Skin::kButtonHeight / 2;
+
+TEST_F(Wayland, TapShowsTheAnswerPixelForPixelAndCancelEndsWithZero) {
+    const std::string folder = MakeFixtureFolder();
+    ChildProcess program;
+    ASSERT_TRUE(StartShowing(program, folder, Skin::kScreenWidth, Skin::kScreenHeight,
+                             Skin::FirstFramePixel));
+    EXPECT_FALSE(AudioHasSound(folder));
+    Tap(Skin::kAreaLeft + 5, Skin::kAreaTop + 5);
+    EXPECT_TRUE(WaitUntil([&] { return AudioHasSound(folder); }, kShowLimit))
+        << "the tap on the answer area played nothing";
+    PointerAway();
+    EXPECT_TRUE(Shows(Skin::kScreenWidth, Skin::kScreenHeight, FrameWithAnswer))
+        << CountMismatches(x.Grab(output), Skin::kScreenWidth, Skin::kScreenHeight, FrameWithAnswer,
+                           left, top)
+        << " pixels differ from the frame with the answer after the tap";
+    // From the corner back onto the program: a second entry, over the first one's place.
+    PointAt(kCancelX, kCancelY);
+    x.Button(true);
+    EXPECT_TRUE(WaitForPixels(output, [&](const Capture& c) { return PressedAt(c, left, top); }))
+        << "Cancel did not show pressed under the pointer";
+    x.Button(false);
+    ExpectExitZero(program);
+}
+
+TEST_F(Wayland, TapOnCancelEndsWithZeroAndPlaysNothing) {
+    const std::string folder = MakeFixtureFolder();
+    ChildProcess program;
+    ASSERT_TRUE(StartShowing(program, folder, Skin::kScreenWidth, Skin::kScreenHeight,
+                             Skin::FirstFramePixel));
+    Tap(kCancelX, kCancelY);
+    ExpectExitZero(program);
+    EXPECT_FALSE(AudioHasSound(folder));
 }
 
 TEST_F(Wayland, SecondStartEndsWithZeroAndSaysWhetherTheWindowCameForward) {
