@@ -1,37 +1,54 @@
-// CP_ACP is Windows-1252: bytes 0x00-0x7F and 0xA0-0xFF are the Unicode characters of the
-// same value; 0x80-0x9F follow the table below, the five undefined bytes mapping to the C1
-// controls of their own value, so that every byte converts both ways.
-#include <array>
+// Every code page is a table of its upper half (codepage_tables.h); the lower half is ASCII.
+#include "device/codepage.h"
+
 #include <cstring>
 #include <string>
 
+#include "device/codepage_tables.h"
 #include "device/system.h"
 
 namespace {
 
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 0x88
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 0x98
-};
-
-char16_t ByteToChar(unsigned char byte) {
-    if (byte >= 0x80 && byte <= 0x9F) {
-        return kHighControls[byte - 0x80];
+const std::array<char16_t, 128>* HighHalf(UINT codePage) {
+    switch (device::SupportedCodePage(codePage)) {
+        case 1250:
+            return &device::codepages::kHigh1250;
+        case 1251:
+            return &device::codepages::kHigh1251;
+        case 1252:
+            return &device::codepages::kHigh1252;
+        case 1253:
+            return &device::codepages::kHigh1253;
+        case 1254:
+            return &device::codepages::kHigh1254;
+        case 1257:
+            return &device::codepages::kHigh1257;
+        default:
+            return nullptr;
     }
-    return byte;
+}
+
+char16_t ByteToChar(const std::array<char16_t, 128>& high, unsigned char byte) {
+    if (byte < 0x80) {
+        return byte;
+    }
+    const char16_t c = high[byte - 0x80];
+    return c != 0 ? c : byte;
 }
 
 // -1 when the character has no byte in the code page.
-int CharToByte(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+int CharToByte(const std::array<char16_t, 128>& high, char16_t c) {
+    if (c < 0x80) {
         return c;
     }
-    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] == c) {
+    for (std::size_t i = 0; i < high.size(); ++i) {
+        if (high[i] == c) {
             return static_cast<int>(0x80 + i);
         }
+    }
+    // An undefined byte stands for the character of its own value.
+    if (c <= 0xFF && high[c - 0x80] == 0) {
+        return c;
     }
     return -1;
 }
@@ -47,7 +64,8 @@ bool IsLowSurrogate(char16_t c) {
 
 int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int length, LPSTR buffer, int size,
                         LPCSTR defaultChar, BOOL* usedDefaultChar) {
-    if (codePage != CP_ACP || text == nullptr || size < 0) {
+    const std::array<char16_t, 128>* high = HighHalf(codePage);
+    if (high == nullptr || text == nullptr || size < 0) {
         return 0;
     }
     if (length < 0) {
@@ -59,7 +77,7 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int length, LPSTR bu
     }
     int written = 0;
     for (int i = 0; i < length; ++i) {
-        int byte = CharToByte(text[i]);
+        int byte = CharToByte(*high, text[i]);
         if (byte < 0) {
             // A surrogate pair is one character and gets one replacement.
             if (IsHighSurrogate(text[i]) && i + 1 < length && IsLowSurrogate(text[i + 1])) {
@@ -82,7 +100,8 @@ int WideCharToMultiByte(UINT codePage, DWORD, LPCWSTR text, int length, LPSTR bu
 }
 
 int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, LPWSTR buffer, int size) {
-    if (codePage != CP_ACP || text == nullptr || size < 0) {
+    const std::array<char16_t, 128>* high = HighHalf(codePage);
+    if (high == nullptr || text == nullptr || size < 0) {
         return 0;
     }
     if (length < 0) {
@@ -95,7 +114,33 @@ int MultiByteToWideChar(UINT codePage, DWORD, LPCSTR text, int length, LPWSTR bu
         return 0;
     }
     for (int i = 0; i < length; ++i) {
-        buffer[i] = ByteToChar(static_cast<unsigned char>(text[i]));
+        buffer[i] = ByteToChar(*high, static_cast<unsigned char>(text[i]));
     }
     return length;
 }
+
+namespace device {
+
+UINT SupportedCodePage(UINT codePage) {
+    if (codePage == CP_ACP) {
+        return kWesternCodePage;
+    }
+    for (UINT known : kCodePages) {
+        if (known == codePage) {
+            return known;
+        }
+    }
+    return 0;
+}
+
+char16_t CodePageCharacter(UINT codePage, std::uint8_t byte) {
+    const std::array<char16_t, 128>* high = HighHalf(codePage);
+    return high == nullptr ? 0 : ByteToChar(*high, byte);
+}
+
+bool IsDefinedInCodePage(UINT codePage, std::uint8_t byte) {
+    const std::array<char16_t, 128>* high = HighHalf(codePage);
+    return high != nullptr && (byte < 0x80 || (*high)[byte - 0x80] != 0);
+}
+
+}  // namespace device

@@ -21,12 +21,12 @@ DWORD GetTickCount();
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 HMODULE GetModuleHandleW(LPCWSTR moduleName);
 
-// Code page conversions. Only CP_ACP exists: Windows-1252, the code page of a Western
-// handheld. A length of -1 converts up to and including the terminating zero. A size of 0
-// asks for the length needed. Returns the count written (or needed), 0 on failure
-// (buffer too small, unknown code page). A character outside the code page (a surrogate
-// pair is one) becomes the first byte of defaultChar, '?' when it is null; *usedDefaultChar,
-// when not null, says whether any did.
+// Code page conversions: CP_ACP (Windows-1252, the code page of a Western handheld) and the
+// code pages of device/codepage.h, by number. A length of -1 converts up to and including the
+// terminating zero. A size of 0 asks for the length needed. Returns the count written (or needed),
+// 0 on failure (buffer too small, unknown code page). A character outside the code page (a
+// surrogate pair is one) becomes the first byte of defaultChar, '?' when it is null;
+// *usedDefaultChar, when not null, says whether any did.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int length, LPSTR buffer,
                         int size, LPCSTR defaultChar, BOOL* usedDefaultChar);
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int length, LPWSTR buffer,
