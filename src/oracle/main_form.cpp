@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "device/codepage.h"
 #include "device/crt.h"
 #include "device/sound.h"
 #include "device/system.h"
@@ -53,14 +54,15 @@ OraculixMainForm::OraculixMainForm() : HForm(nullptr, 0, nullptr) {
 
     bitmapList.SetFolder(folder);
     bitmapList.Load(SkinPath(folder, "resources.ini").c_str());
+    // The language comes before the fonts: its texts are drawn with the fonts of its code page.
+    const UINT codePage = ReadLanguage(folder);
     fontList.SetFolder(folder);
-    fontList.Load(SkinPath(folder, "fonts.ini").c_str());
+    fontList.Load(SkinPath(folder, "fonts.ini").c_str(), codePage);
 
     HIniFile formFile;
     formFile.Load(SkinPath(folder, "OraculixMainForm.ini").c_str());
     Load(formFile, "Form", bitmapList, fontList);
     ReadLayout(formFile);
-    ReadLanguage(folder);
 
     const std::string sound = SkinPath(folder, "answer.wav");
     MultiByteToWideChar(CP_ACP, 0, sound.c_str(), -1, soundPath, MAX_PATH);
@@ -82,12 +84,12 @@ void OraculixMainForm::ReadLayout(const HIniFile& formFile) {
     answerEffectTime = formFile.GetInt("MAIN", "answerEffectTime", 0);
 }
 
-void OraculixMainForm::ReadLanguage(const std::string& folder) {
+UINT OraculixMainForm::ReadLanguage(const std::string& folder) {
     HIniFile language;
     if (!language.Load(SkinPath(folder, "current.mui").c_str())) {
         std::snprintf(versionText, sizeof versionText, "v.%s Damaged", kVersion);
         answers = {"Yes", "No"};
-        return;
+        return device::kWesternCodePage;
     }
     // A name too long for the text is cut.
     const std::string languageName = language.GetString("MAIN", "Name", "Unknown");
@@ -101,6 +103,9 @@ void OraculixMainForm::ReadLanguage(const std::string& folder) {
         }
         answers.push_back(WithLineBreaks(language.GetString("ANSWERS", key, "")));
     }
+    const UINT codePage =
+        device::SupportedCodePage(static_cast<UINT>(language.GetInt("MAIN", "CodePage", 0)));
+    return codePage != 0 ? codePage : device::kWesternCodePage;
 }
 
 void OraculixMainForm::CreateChildren(const HIniFile& formFile) {

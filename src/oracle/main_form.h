@@ -49,7 +49,9 @@ class OraculixMainForm : public HForm {
 
   private:
     void ReadLayout(const HIniFile& formFile);
-    void ReadLanguage(const std::string& folder);
+    // Reads current.mui; returns the code page its texts are written in (1252 without one,
+    // or for a code page the device does not have).
+    UINT ReadLanguage(const std::string& folder);
     void CreateChildren(const HIniFile& formFile);
 
     static void OnAnswerClicked(void* receiver, std::int32_t argument);

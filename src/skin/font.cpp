@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <utility>
 
 #include "device/files.h"
@@ -170,17 +171,35 @@ TextSize TextExtentOf(const HFont* font, const char* text) {
 
 // --- HFontList -------------------------------------------------------------------------------
 
-bool HFontList::Load(const char* path) {
+bool HFontList::Load(const char* path, UINT codePage) {
     HIniFile ini;
     if (!ini.Load(path)) {
         return false;
     }
+    const std::string own = codePage == device::kWesternCodePage || codePage == CP_ACP
+                                ? std::string()
+                                : "fonts." + std::to_string(codePage);
+    const auto loadFont = [&](const std::string& name, const std::string& description) {
+        auto font = std::make_unique<HFont>();
+        if (font->Load((folder + description).c_str()) == 0) {
+            fonts.emplace(name, std::move(font));
+        }
+    };
+    std::set<std::string> named;
     const std::int32_t keyCount = ini.KeyCount("fonts");
     for (std::int32_t index = 0; index < keyCount; ++index) {
         const std::string name = ini.KeyName("fonts", index);
-        auto font = std::make_unique<HFont>();
-        if (font->Load((folder + ini.GetString("fonts", name, "")).c_str()) == 0) {
-            fonts.emplace(name, std::move(font));
+        named.insert(name);
+        const std::string western = ini.GetString("fonts", name, "");
+        loadFont(name, own.empty() ? western : ini.GetString(own, name, western));
+    }
+    if (!own.empty()) {
+        const std::int32_t ownCount = ini.KeyCount(own);
+        for (std::int32_t index = 0; index < ownCount; ++index) {
+            const std::string name = ini.KeyName(own, index);
+            if (named.count(name) == 0) {
+                loadFont(name, ini.GetString(own, name, ""));
+            }
         }
     }
     return true;

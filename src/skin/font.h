@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "device/codepage.h"
 #include "device/gdi.h"
 #include "device/rect.h"
 #include "device/types.h"
@@ -113,9 +114,10 @@ class HFontList {
 
     // Reads "fonts.ini" (ANSI path) and loads the font of every key of section "fonts",
     // keeping it under the key's name; fonts that fail to load (memory included) are left
-    // out. False, with
-    // no font loaded, when the file cannot be opened; otherwise true.
-    bool Load(const char* path);
+    // out. For a code page other than 1252, a key of section "fonts.<code page>" gives that
+    // font's description instead, and adds its font where "fonts" has none of the name. False,
+    // with no font loaded, when the file cannot be opened; otherwise true.
+    bool Load(const char* path, UINT codePage = device::kWesternCodePage);
 
     // Null when no font of that name was kept.
     const HFont* FindFont(const std::string& name) const;

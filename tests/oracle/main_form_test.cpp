@@ -87,6 +87,44 @@ TEST(MainFormSetUp, FormFileSettings) {
     EXPECT_EQ(std::u16string(form.soundPath), u"\\Program Files\\Oraculix\\answer.wav");
 }
 
+// A language states its code page; its texts are drawn with the skin's fonts for it, and
+// without a section for it (or with an unknown code page) with the Western ones.
+TEST(MainFormSetUp, ALanguageIsDrawnWithTheFontsOfItsCodePage) {
+    struct Case {
+        const char* codePageLine;
+        int width;  // of font_main and of the version label's font_default
+    };
+    constexpr Case kCases[] = {
+        {"", 8},
+        {"CodePage=1252\n", 8},
+        {"CodePage=1251\n", 6},
+        {"CodePage=1250\n", 8},
+        {"CodePage=932\n", 8},
+        {"CodePage=nonsense\n", 8},
+    };
+    for (const Case& c : kCases) {
+        OracleSkin skin;
+        skin.WriteBitmapsAndFonts();
+        skin.Write("narrow.ini", "[GENERAL]\nfontType=fixed\nwidth=6\nheight=12\n");
+        skin.Write("narrow.bmp", widget_tests::BmpBytes(96, 192, 8, [](int, int) { return 1u; }));
+        skin.Write("fonts.ini",
+                   "[fonts]\nfont_default=cells.ini\nfont_main=cells.ini\n"
+                   "[fonts.1251]\nfont_default=narrow.ini\nfont_main=narrow.ini\n");
+        skin.Write("OraculixMainForm.ini", oracle_tests::kFormFile);
+        skin.Write("current.mui", std::string("[MAIN]\nName=\xd0\xf3\xf1\n") + c.codePageLine +
+                                      "[ANSWERS]\na=\xc4\xe0\n");
+        skin.Install();
+        OraculixMainForm form;
+        ASSERT_NE(form.answerLabel->GetFont(), nullptr) << c.codePageLine;
+        ASSERT_NE(form.versionLabel->GetFont(), nullptr) << c.codePageLine;
+        EXPECT_EQ(form.answerLabel->GetFont()->Width(), c.width) << c.codePageLine;
+        EXPECT_EQ(form.versionLabel->GetFont()->Width(), c.width) << c.codePageLine;
+        // The bytes are kept as written: the font draws them.
+        EXPECT_EQ(LabelText(form), "v." ORACULIX_VERSION " \xd0\xf3\xf1");
+        EXPECT_EQ(form.answers, (std::vector<std::string>{"\xc4\xe0"}));
+    }
+}
+
 TEST(MainFormSetUp, ProgramAtTheRootFindsItsSkin) {
     OracleSkin skin;
     skin.Write("current.mui", "[MAIN]\nName=Root\n");

@@ -175,6 +175,39 @@ TEST_F(Fonts, ListKeepsTheFontsThatLoad) {
     EXPECT_EQ(empty.FindFont("font_default"), nullptr);
 }
 
+// A code page's section gives its fonts in place of the Western ones of the same name; the
+// Western font stays where the section has none, and 1252 (or CP_ACP) reads only "fonts".
+TEST_F(Fonts, ACodePagesSectionGivesItsOwnFonts) {
+    WriteFont("western", "[GENERAL]\nwidth=6\n");
+    WriteFont("cyrillic", "[GENERAL]\nwidth=7\n");
+    WriteFont("greek", "[GENERAL]\nwidth=8\n");
+    const std::string ini =
+        folder.Write("fonts.ini",
+                     "[fonts]\nfont_main=western.ini\nfont_default=western.ini\n"
+                     "[fonts.1251]\nfont_main=cyrillic.ini\nfont_extra=cyrillic.ini\n"
+                     "[fonts.1253]\nfont_main=missing.ini\n");
+    struct Case {
+        UINT codePage;
+        int mainWidth;  // 0: no font
+        int defaultWidth;
+        int extraWidth;
+    };
+    constexpr Case kCases[] = {
+        {1252, 6, 6, 0}, {CP_ACP, 6, 6, 0},
+        {1251, 7, 6, 7}, {1250, 6, 6, 0},  // no section of its own: the Western fonts, as before
+        {1253, 0, 6, 0},  // its own font does not load: left out, not the Western one
+    };
+    const auto width = [](const HFont* font) { return font == nullptr ? 0 : font->Width(); };
+    for (const Case& c : kCases) {
+        HFontList list;
+        list.SetFolder(folder.Folder());
+        ASSERT_TRUE(list.Load(ini.c_str(), c.codePage));
+        EXPECT_EQ(width(list.FindFont("font_main")), c.mainWidth) << c.codePage;
+        EXPECT_EQ(width(list.FindFont("font_default")), c.defaultWidth) << c.codePage;
+        EXPECT_EQ(width(list.FindFont("font_extra")), c.extraWidth) << c.codePage;
+    }
+}
+
 TEST_F(Fonts, ManyKeysForOneFontShareItsPicture) {
     WriteFont("f", "[GENERAL]\nwidth=6\n");
     constexpr int kKeys = 10000;
