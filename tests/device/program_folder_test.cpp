@@ -168,8 +168,18 @@ TEST_F(Layers, TheLocaleChoosesTheLanguageUnlessTheUserHasOne) {
         {"es", "Espa\xf1ol"},
         {"pt", "English"},
         {"", "English"},
+        {"de-AT", "Deutsch"},          // no file of the region: its language
+        {"pt-BR", "Portugu\xeas"},     // the region's own file
+        {"pt-PT", "Portugu\xeas PT"},  // found without regard to case
+        {"pt", "Portugu\xeas PT"},     // pt.mui
+        {"zh-TW", "English"},          // neither: English
     };
+    root.Write("skin/languages/pt-BR.mui", Language("Portugu\xeas"));
     for (const Case& c : cases) {
+        if (std::string(c.locale) == "pt-PT") {
+            root.Write("skin/languages/PT-pt.mui", Language("Portugu\xeas PT"));
+            root.Write("skin/languages/pt.mui", Language("Portugu\xeas PT"));
+        }
         Use(Installed(c.locale));
         EXPECT_EQ(ReadProgramFile("current.mui"), Language(c.expected)) << c.locale;
     }
@@ -229,6 +239,37 @@ TEST_F(Layers, LanguagesAreListedByCodeWithTheOneInUse) {
     EXPECT_EQ(languages[2].name, "Espa\xc3\xb1ol");
     EXPECT_EQ(device::LanguageInUse(folder, languages), 0);
     EXPECT_EQ(device::LanguageInUse(Installed(), languages), 1);  // current.mui is English
+}
+
+// Regional codes are listed as ll-CC, and each name is read in its file's code page.
+TEST_F(Layers, ALanguageIsShownInItsOwnCodePage) {
+    root.Write("skin/languages/pt-br.mui", Language("Portugu\xeas"));
+    root.Write("skin/languages/ru.mui",
+               "[MAIN]\nName=\xd0\xf3\xf1\xf1\xea\xe8\xe9\nCodePage=1251\n");
+    root.Write("skin/languages/el.mui",
+               "[MAIN]\nCodePage = 1253\nName=\xc5\xeb\xeb\xe7\xed\xe9\xea\xdc\n");
+    root.Write("skin/languages/xx.mui", "[MAIN]\nName=\xd0\nCodePage=1255\n");  // unknown: 1252
+    const ProgramFolder folder = Installed();
+    const std::vector<device::LanguageEntry> languages = device::FindLanguages(folder);
+    std::vector<std::string> shown;
+    for (const device::LanguageEntry& language : languages) {
+        shown.push_back(language.code + " " + language.name);
+    }
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{
+                  "de Deutsch", "el \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac", "en English",
+                  "es Espa\u00f1ol", "fr Fran\u00e7ais", "pt-BR Portugu\u00eas",
+                  "ru \u0420\u0443\u0441\u0441\u043a\u0438\u0439", "xx \u00d0"}));
+    Use(folder);
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(device::ChooseLanguage(folder, "PT-br", out, err), 0);
+    EXPECT_EQ(ReadProgramFile("current.mui"), Language("Portugu\xeas"));
+    EXPECT_EQ(
+        device::ChooseLanguage(folder, "\u0420\u0443\u0441\u0441\u043a\u0438\u0439", out, err), 0);
+    EXPECT_EQ(device::LanguageCodePage(ReadProgramFile("current.mui")), 1251u);
+    std::fclose(out);
+    std::fclose(err);
 }
 
 TEST(ProgramFolderChoice, FirstMatchWins) {
@@ -327,11 +368,22 @@ TEST(ProgramFolderChoice, LocaleLanguageAsGettextTakesIt) {
         const char* code;
     };
     const Case cases[] = {
-        {nullptr, nullptr, "de_DE.UTF-8", "de"}, {"fr_CA", "de_DE", "es_ES", "fr"},
-        {"", "es_MX.UTF-8@euro", "de", "es"},    {nullptr, nullptr, "C", ""},
-        {nullptr, nullptr, "POSIX", ""},         {nullptr, nullptr, "C.UTF-8", ""},
-        {nullptr, nullptr, "../../etc", ""},     {nullptr, nullptr, nullptr, ""},
-        {nullptr, nullptr, "DE_de", "de"},
+        {nullptr, nullptr, "de_DE.UTF-8", "de-DE"},
+        {"fr_CA", "de_DE", "es_ES", "fr-CA"},
+        {"", "es_MX.UTF-8@euro", "de", "es-MX"},
+        {nullptr, nullptr, "pt_BR.UTF-8", "pt-BR"},
+        {nullptr, nullptr, "pl", "pl"},
+        {nullptr, nullptr, "sr_RS@latin", "sr-RS"},
+        {nullptr, nullptr, "zh_Hant_TW", "zh-TW"},  // a Windows name, its script before the region
+        {nullptr, nullptr, "es_419.UTF-8", "es"},   // a region of digits names no file of ours
+        {nullptr, nullptr, "C", ""},
+        {nullptr, nullptr, "POSIX", ""},
+        {nullptr, nullptr, "C.UTF-8", ""},
+        {nullptr, nullptr, "../../etc", ""},
+        {nullptr, nullptr, "pt_B/R", ""},
+        {nullptr, nullptr, nullptr, ""},
+        {nullptr, nullptr, "DE_de", "de-DE"},
+        {nullptr, nullptr, "deutsch_DE", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(device::host::LocaleLanguage(c.lcAll, c.lcMessages, c.lang), c.code)

@@ -87,8 +87,8 @@ std::string NoUserFolderReason();
 // error, and on Windows, where a program started from the Start menu has no console to show
 // it, in a message box as well when no console is attached.
 void ShowFailure(const std::string& line);
-// The code of the user's language ("de"), as LocaleLanguage gives it; empty when none is
-// chosen.
+// The code of the user's language ("de", "pt-BR"), as LocaleLanguage gives it; empty when
+// none is chosen.
 std::string UserLanguage();
 
 // --- the rules the hosts share (user.cpp) --------------------------------------------------------
@@ -96,8 +96,8 @@ std::string UserLanguage();
 // or relative (as the XDG rules say); empty when neither gives an absolute folder.
 std::string XdgUserFolder(const char* xdgDataHome, const char* home);
 // The language code of the first set one of LC_ALL, LC_MESSAGES and LANG, as gettext takes
-// them ("de_AT.UTF-8" gives "de"); empty for C, POSIX, nothing set or a code that is not
-// two or three letters.
+// them, with its region when it names one: "pt_BR.UTF-8" gives "pt-BR", "de" gives "de";
+// empty for C, POSIX, nothing set or a language that is not two or three letters.
 std::string LocaleLanguage(const char* lcAll, const char* lcMessages, const char* lang);
 
 }  // namespace device::host

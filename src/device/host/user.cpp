@@ -44,14 +44,35 @@ std::string LocaleLanguage(const char* lcAll, const char* lcMessages, const char
     if (locale == nullptr) {
         return {};
     }
-    std::string code;
-    for (const char* c = locale; *c != '\0' && *c != '_' && *c != '.' && *c != '@'; ++c) {
-        if (!IsLetter(*c) || code.size() == 3) {
+    // language[_part]...[.charset][@modifier]; the region is the first part of two letters
+    // (Windows names a script before it: zh_Hant_TW).
+    std::vector<std::string> parts(1);
+    for (const char* c = locale; *c != '\0' && *c != '.' && *c != '@'; ++c) {
+        if (*c == '_') {
+            parts.emplace_back();
+        } else if (!IsLetter(*c) && !(parts.size() > 1 && *c >= '0' && *c <= '9')) {
             return {};
+        } else if (parts.back().size() < 8) {
+            parts.back() += *c;
         }
-        code += static_cast<char>(*c | 0x20);
     }
-    return code.size() >= 2 ? code : std::string();
+    std::string code = parts[0];
+    if (code.size() < 2 || code.size() > 3) {
+        return {};
+    }
+    for (char& c : code) {
+        c = static_cast<char>(c | 0x20);
+    }
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        if (parts[i].size() == 2 && IsLetter(parts[i][0]) && IsLetter(parts[i][1])) {
+            code += '-';
+            for (char c : parts[i]) {
+                code += static_cast<char>(c & ~0x20);
+            }
+            break;
+        }
+    }
+    return code;
 }
 
 }  // namespace device::host

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "device/codepage.h"
 #include "device/host/file.h"
 #include "device/host/host.h"
 #include "device/host/names.h"
@@ -26,10 +27,10 @@ std::optional<std::string> ReadSmallFile(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string AnsiToUtf8(const std::string& text) {
+std::string TextToUtf8(const std::string& text, UINT codePage) {
     std::u16string wide(text.size(), u'\0');
     if (!text.empty()) {
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                             static_cast<int>(wide.size()));
     }
     return device::Utf16ToUtf8(wide);
@@ -43,8 +44,8 @@ std::string Trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
 }
 
-// The Name key of the MAIN section, for showing the language to the user.
-std::string NameOfLanguage(const std::string& bytes) {
+// The value of key in the MAIN section; empty without one.
+std::string MainValue(const std::string& bytes, std::string_view key) {
     bool inMain = false;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -54,24 +55,36 @@ std::string NameOfLanguage(const std::string& bytes) {
         start = end + 1;
         if (!line.empty() && line.front() == '[') {
             inMain = device::SameNameIgnoringCase(line, "[MAIN]");
-        } else if (inMain && line.rfind("Name", 0) == 0) {
+        } else if (inMain && line.rfind(key, 0) == 0) {
             const std::size_t equals = line.find('=');
-            if (equals != std::string::npos && Trimmed(line.substr(4, equals - 4)).empty()) {
-                return AnsiToUtf8(Trimmed(line.substr(equals + 1)).substr(0, kLongestName));
+            if (equals != std::string::npos &&
+                Trimmed(line.substr(key.size(), equals - key.size())).empty()) {
+                return Trimmed(line.substr(equals + 1));
             }
         }
     }
     return {};
 }
 
+// The Name key of the MAIN section, for showing the language to the user.
+std::string NameOfLanguage(const std::string& bytes) {
+    return TextToUtf8(MainValue(bytes, "Name").substr(0, kLongestName),
+                      device::LanguageCodePage(bytes));
+}
+
 bool EndsWithMui(const std::string& name) {
     return name.size() > 4 && device::SameNameIgnoringCase(name.substr(name.size() - 4), ".mui");
 }
 
-std::string LowerAscii(std::string text) {
+// "pt-br" names the language of pt-BR.mui: the language in lower case, the rest upper.
+std::string LanguageCode(std::string text) {
+    bool region = false;
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
+        region = region || c == '-' || c == '_';
+        if (!region && c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
+        } else if (region && c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
         }
     }
     return text;
@@ -87,7 +100,7 @@ void AddLanguagesOf(const std::string& layer, std::vector<device::LanguageEntry>
             continue;
         }
         const std::string path = device::host::JoinPath(folder, name);
-        const std::string code = LowerAscii(name.substr(0, name.size() - 4));
+        const std::string code = LanguageCode(name.substr(0, name.size() - 4));
         if (!device::IsReadableFile(path) ||
             std::any_of(languages.begin(), languages.end(),
                         [&](const device::LanguageEntry& known) { return known.code == code; })) {
@@ -144,6 +157,19 @@ int RemoveChoice(const device::ProgramFolder& folder, std::FILE* out, std::FILE*
 }  // namespace
 
 namespace device {
+
+UINT LanguageCodePage(const std::string& bytes) {
+    const std::string value = MainValue(bytes, "CodePage");
+    UINT number = 0;
+    for (char c : value.substr(0, 6)) {
+        if (c < '0' || c > '9') {
+            return kWesternCodePage;
+        }
+        number = number * 10 + static_cast<UINT>(c - '0');
+    }
+    const UINT supported = SupportedCodePage(number);
+    return supported != 0 ? supported : kWesternCodePage;
+}
 
 std::vector<LanguageEntry> FindLanguages(const ProgramFolder& folder) {
     std::vector<LanguageEntry> languages;

@@ -1,6 +1,7 @@
 // The languages of the program folder: languages/<code>.mui files, the code being what a
-// locale names ("de" for de_DE.UTF-8). The user's choice is a copy of one of them as
-// current.mui in the user's own folder; nothing is ever written anywhere else.
+// locale names ("de" for de.UTF-8, "pt-BR" for pt_BR.UTF-8, which falls back to "pt"). The user's
+// choice is a copy of one of them as current.mui in the user's own folder; nothing is ever written
+// anywhere else.
 #pragma once
 
 #include <cstdio>
@@ -9,14 +10,19 @@
 
 #include "device/host/output.h"
 #include "device/setup/program_folder.h"
+#include "device/types.h"
 
 namespace device {
 
 struct LanguageEntry {
-    std::string code;      // lower case, from the file name
+    std::string code;      // from the file name: "de", "pt-BR" (the language lower case)
     std::string name;      // the file's MAIN Name, in UTF-8; the code when it has none
     std::string hostPath;  // the user's file when there is one, else the skin's
 };
+
+// The code page a language file's texts are written in: its MAIN CodePage when the device
+// has that code page, else 1252.
+UINT LanguageCodePage(const std::string& bytes);
 
 // Every language of the folder's layers, sorted by code.
 std::vector<LanguageEntry> FindLanguages(const ProgramFolder& folder);

@@ -100,9 +100,13 @@ std::string ResolveInProgramFolder(const ProgramFolder& folder, std::string_view
     if (!folder.localeLanguage.empty() && IsCurrentLanguage(relative) &&
         !(!folder.userFolder.empty() &&
           IsReadableFile(FindIgnoringCase(folder.userFolder, relative)))) {
-        std::string language = Layered(folder, LanguageFile(folder.localeLanguage));
-        if (IsReadableFile(language)) {
-            return language;
+        // pt-BR, then pt.
+        const std::string& code = folder.localeLanguage;
+        for (const std::string& tried : {code, code.substr(0, code.find('-'))}) {
+            std::string language = Layered(folder, LanguageFile(tried));
+            if (IsReadableFile(language)) {
+                return language;
+            }
         }
     }
     return Layered(folder, relative);
