@@ -66,12 +66,6 @@ std::string MainValue(const std::string& bytes, std::string_view key) {
     return {};
 }
 
-// The Name key of the MAIN section, for showing the language to the user.
-std::string NameOfLanguage(const std::string& bytes) {
-    return TextToUtf8(MainValue(bytes, "Name").substr(0, kLongestName),
-                      device::LanguageCodePage(bytes));
-}
-
 bool EndsWithMui(const std::string& name) {
     return name.size() > 4 && device::SameNameIgnoringCase(name.substr(name.size() - 4), ".mui");
 }
@@ -106,7 +100,7 @@ void AddLanguagesOf(const std::string& layer, std::vector<device::LanguageEntry>
                         [&](const device::LanguageEntry& known) { return known.code == code; })) {
             continue;
         }
-        std::string shown = NameOfLanguage(ReadSmallFile(path).value_or(""));
+        std::string shown = device::LanguageName(ReadSmallFile(path).value_or(""));
         languages.push_back({code, shown.empty() ? code : shown, path});
     }
 }
@@ -171,6 +165,10 @@ UINT LanguageCodePage(const std::string& bytes) {
     return supported != 0 ? supported : kWesternCodePage;
 }
 
+std::string LanguageName(const std::string& bytes) {
+    return TextToUtf8(MainValue(bytes, "Name").substr(0, kLongestName), LanguageCodePage(bytes));
+}
+
 std::vector<LanguageEntry> FindLanguages(const ProgramFolder& folder) {
     std::vector<LanguageEntry> languages;
     if (!folder.userFolder.empty()) {
@@ -223,7 +221,7 @@ int ListLanguages(const ProgramFolder& folder, std::FILE* out) {
     if (inUse < 0) {
         const std::string current = ResolveInProgramFolder(folder, "current.mui");
         const std::optional<std::string> bytes = ReadSmallFile(current);
-        std::fprintf(out, "* %s (%s)\n", bytes ? NameOfLanguage(*bytes).c_str() : "none",
+        std::fprintf(out, "* %s (%s)\n", bytes ? device::LanguageName(*bytes).c_str() : "none",
                      current.c_str());
     }
     return 0;

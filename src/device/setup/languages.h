@@ -24,6 +24,10 @@ struct LanguageEntry {
 // has that code page, else 1252.
 UINT LanguageCodePage(const std::string& bytes);
 
+// The MAIN Name of a language file's bytes, read in its code page, in UTF-8 (at most 60
+// bytes of it); empty without one.
+std::string LanguageName(const std::string& bytes);
+
 // Every language of the folder's layers, sorted by code.
 std::vector<LanguageEntry> FindLanguages(const ProgramFolder& folder);
 

@@ -97,6 +97,9 @@ ProgramFolder ChooseProgramFolder(const FolderChoice& choice) {
 }
 
 std::string ResolveInProgramFolder(const ProgramFolder& folder, std::string_view relative) {
+    if (!folder.languageFile.empty() && IsCurrentLanguage(relative)) {
+        return folder.languageFile;
+    }
     if (!folder.localeLanguage.empty() && IsCurrentLanguage(relative) &&
         !(!folder.userFolder.empty() &&
           IsReadableFile(FindIgnoringCase(folder.userFolder, relative)))) {

@@ -26,6 +26,8 @@ struct ProgramFolder {
     std::string userFolder;      // Installed only: laid over skinFolder; empty for none
     std::string localeLanguage;  // Installed only: the locale's language code, or empty
     std::string problem;         // the one line telling why the folder cannot be used
+    std::string languageFile;    // when set, the host file read as current.mui (the kit's
+                                 // pictures of a skin in another language)
 };
 
 struct FolderChoice {
