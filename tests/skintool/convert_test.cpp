@@ -567,14 +567,15 @@ TEST(Answers, ACharacterTheProgramCannotShowNamesLineAndColumn) {
     };
     const Case cases[] = {
         {"Yes\nNo \xE2\x98\x83 way\n",
-         "2:4: error: `\xE2\x98\x83` is not a Windows-1252 character, which the program cannot "
-         "show"},
+         "2:4: error: no code page the program supports holds `\xE2\x98\x83`; it supports "
+         "Windows-1252 (Western), 1250 (Central European), 1251 (Cyrillic), 1253 (Greek), 1254 "
+         "(Turkish) and 1257 (Baltic)\n"},
         {"Yes\nNo\xE2\x80\x8Bway\n",
-         "2:3: error: U+200B, an invisible character, is not a Windows-1252 character"},
+         "2:3: error: U+200B, an invisible character, is in no code page the program draws"},
         {"Yes\tindeed\nNo\n",
          "1:4: error: the control character U+0009 is no character the program shows"},
         {"Yes\nNo\x1B[31m\n", "2:3: error: the control character U+001B"},
-        {"Yes\nNo\xC2\x85\n", "2:3: error: U+0085, a control character, is not a Windows-1252"},
+        {"Yes\nNo\xC2\x85\n", "2:3: error: the control character U+0085 is no character"},
     };
     for (const Case& c : cases) {
         TempFolder folder;

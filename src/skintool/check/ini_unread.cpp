@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "device/codepage.h"
 #include "skintool/check/ini_checks.h"
 
 namespace skintool {
@@ -79,6 +80,22 @@ std::string WhatThatShows(const std::string& section) {
     return "";
 }
 
+// fonts.1251 and the others: the program reads them in place of fonts for a language of that
+// code page.
+bool IsCodePageFontSection(const ReadState& state, const std::string& section) {
+    const std::string prefix = "fonts.";
+    if (state.enumerated.count("fonts") == 0 || section.rfind(prefix, 0) != 0) {
+        return false;
+    }
+    const std::string number = section.substr(prefix.size());
+    for (UINT codePage : device::kCodePages) {
+        if (codePage != device::kWesternCodePage && number == std::to_string(codePage)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CheckUnknownSections(CheckContext& context, const IniDocument& document,
                           const ReadState& state) {
     if (state.allSections) {
@@ -86,7 +103,8 @@ void CheckUnknownSections(CheckContext& context, const IniDocument& document,
     }
     const std::vector<std::string> missing = MissingSections(document, state);
     for (const std::string& section : CheckContext::Sections(document)) {
-        if (section.empty() || state.sections.count(section) != 0) {
+        if (section.empty() || state.sections.count(section) != 0 ||
+            IsCodePageFontSection(state, section)) {
             continue;
         }
         const std::string nearest = NearestName(section, missing);

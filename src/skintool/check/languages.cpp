@@ -22,6 +22,7 @@ void ReadAsTheFormDoes(const HIniFile& ini) {
             ini.GetString("ANSWERS", key, "");
         }
     }
+    ini.GetInt("MAIN", "CodePage", 0);
 }
 
 }  // namespace

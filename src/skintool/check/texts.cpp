@@ -1,15 +1,20 @@
 // Texts as the program shows them: encodings of the files, answers that do not fit the
 // answer area, and characters that a font draws as nothing.
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "device/files.h"
 #include "device/host/file.h"
+#include "device/host/names.h"
 #include "device/host/text.h"
 #include "device/little_endian.h"
 #include "device/setup/paths.h"
 #include "device/system.h"
 #include "skintool/check/context.h"
-#include "skintool/formats/cp1252.h"
+#include "skintool/formats/codepage.h"
+#include "skintool/formats/language_text.h"
+#include "skintool/session/codepage_fonts.h"
 #include "skintool/session/room_fit.h"
 #include "skintool/session/text_fit.h"
 
@@ -41,7 +46,7 @@ std::string FirstLine(const std::string& bytes) {
     return line;
 }
 
-void CheckEncoding(CheckContext& context, const IniDocument& document) {
+void CheckEncoding(CheckContext& context, const IniDocument& document, UINT codePage) {
     const std::string bytes = ReadBytes(document.hostPath);
     const std::string file = context.FileOf(document);
     const bool language = file.size() > 4 && file.compare(file.size() - 4, 4, ".mui") == 0;
@@ -84,8 +89,9 @@ void CheckEncoding(CheckContext& context, const IniDocument& document) {
     // Every answer and name of a language file is shown, so there the garbling is certain.
     auto say = language ? &Findings::Error : &Findings::Warning;
     (context.findings.*say)(file, static_cast<std::int32_t>(line),
-                            "the file is UTF-8, but the program reads Windows-1252, so `" +
-                                character + "` shows as `" + Cp1252ToUtf8(character) + "`; " +
+                            "the file is UTF-8, but the program reads Windows-" +
+                                std::to_string(codePage) + ", so `" + character + "` shows as `" +
+                                CodePageToUtf8(codePage, character) + "`; " +
                                 (language ? "convert it with `oraculix-skin answers`"
                                           : "save the file in Windows-1252"));
 }
@@ -112,9 +118,10 @@ bool DrawsNothing(const HFont& font, unsigned char code) {
     return true;
 }
 
-std::string Shown(unsigned char code) {
+std::string Shown(unsigned char code, UINT codePage = device::kWesternCodePage) {
     const char narrow = static_cast<char>(code);
-    return "`" + Cp1252ToUtf8(std::string(1, narrow)) + "` (code " + std::to_string(code) + ")";
+    return "`" + CodePageToUtf8(codePage, std::string(1, narrow)) + "` (code " +
+           std::to_string(code) + ")";
 }
 
 // The .rcs file the program read for the font, found in the device's record of the files
@@ -180,6 +187,8 @@ struct ShownText {
     std::int32_t line;
     std::string what;               // "the answer `a1`", "the version label", ...
     const HWidget* room = nullptr;  // the label or button it must fit; null for answers
+    UINT codePage = device::kWesternCodePage;
+    const SkinSession* session = nullptr;  // whose fonts draw it; null: the skin's own run
 };
 
 void CheckGlyphs(CheckContext& context, const ShownText& shown) {
@@ -198,38 +207,46 @@ void CheckGlyphs(CheckContext& context, const ShownText& shown) {
         if (code > records) {
             reported += c;
             context.findings.Error(shown.file, shown.line,
-                                   shown.what + " holds " + Shown(code) + ", but " +
+                                   shown.what + " holds " + Shown(code, shown.codePage) + ", but " +
                                        context.session.Relative(metrics) + " has only " +
                                        std::to_string(records) +
                                        " records, so it has no rectangle of its own; make the "
                                        "font with `oraculix-skin font`");
-        } else if (!IsPrintableCp1252(code) && DrawsNothing(*shown.font, code)) {
+        } else if (!IsPrintableInCodePage(shown.codePage, code) &&
+                   DrawsNothing(*shown.font, code)) {
+            const std::string page = "Windows-" + std::to_string(shown.codePage);
             reported += c;
             context.findings.Error(shown.file, shown.line,
-                                   shown.what + " holds the byte " + Shown(code) +
-                                       ", which is no character of Windows-1252, the code page "
-                                       "the program reads, so nothing is drawn for it; save the "
-                                       "file in Windows-1252 (`oraculix-skin answers` converts "
-                                       "UTF-8 text)");
+                                   shown.what + " holds the byte " + Shown(code, shown.codePage) +
+                                       ", which is no character of " + page +
+                                       ", the code page the program reads it in, so nothing is "
+                                       "drawn for it; save the file in " +
+                                       page + " (`oraculix-skin answers` converts UTF-8 text)");
         } else if (DrawsNothing(*shown.font, code)) {
             reported += c;
-            context.findings.Error(shown.file, shown.line,
-                                   shown.what + " holds " + Shown(code) +
-                                       ", which its font draws as nothing; leave it out or make "
-                                       "the font with `oraculix-skin font`, which draws every "
-                                       "Windows-1252 character");
+            context.findings.Error(
+                shown.file, shown.line,
+                shown.what + " holds " + Shown(code, shown.codePage) +
+                    ", which its font draws as nothing; leave it out or make the font with "
+                    "`oraculix-skin font" +
+                    (shown.codePage == device::kWesternCodePage
+                         ? std::string("`, which draws every Windows-1252 character")
+                         : " --codepage " + std::to_string(shown.codePage) +
+                               "`, which draws every character of that code page"));
         }
     }
 }
 
 void CheckFits(CheckContext& context, const ShownText& shown) {
-    for (const std::string& problem : FitProblems(context.session, shown.text)) {
+    const SkinSession& session = shown.session != nullptr ? *shown.session : context.session;
+    for (const std::string& problem : FitProblems(session, shown.text)) {
         context.findings.Error(shown.file, shown.line, shown.what + " " + problem);
     }
 }
 
 void CheckRoom(CheckContext& context, const ShownText& shown) {
-    for (const std::string& problem : RoomProblems(context.session, *shown.room, shown.text)) {
+    const SkinSession& session = shown.session != nullptr ? *shown.session : context.session;
+    for (const std::string& problem : RoomProblems(session, *shown.room, shown.text)) {
         context.findings.Warning(shown.file, shown.line, shown.what + " " + problem);
     }
 }
@@ -240,9 +257,10 @@ std::string WithLineBreaks(std::string text) {
 }
 
 // The version label and the answers of a language file the user may choose.
-void LanguageTexts(CheckContext& context, const IniDocument& document,
-                   std::vector<ShownText>& texts) {
-    OraculixMainForm& form = context.Form();
+void LanguageTexts(CheckContext& context, const IniDocument& document, UINT codePage,
+                   const SkinSession& session, std::vector<ShownText>& texts) {
+    const OraculixMainForm& form = session.Form();
+    const SkinSession* own = &session == &context.session ? nullptr : &session;
     for (const IniLookup& lookup : document.lookups) {
         if (lookup.kind != IniLookupKind::String) {
             continue;
@@ -251,16 +269,52 @@ void LanguageTexts(CheckContext& context, const IniDocument& document,
         if (lookup.section == "MAIN" && lookup.key == "Name") {
             texts.push_back({VersionText(lookup.value), form.versionLabel->GetFont(),
                              context.FileOf(document), line, "the version label",
-                             form.versionLabel.get()});
+                             form.versionLabel.get(), codePage, own});
         } else if (lookup.section == "ANSWERS" && lookup.found) {
             texts.push_back({WithLineBreaks(lookup.value), form.answerLabel->GetFont(),
-                             context.FileOf(document), line, "the answer `" + lookup.key + "`"});
+                             context.FileOf(document), line, "the answer `" + lookup.key + "`",
+                             nullptr, codePage, own});
         }
     }
 }
 
-std::vector<ShownText> TextsShown(CheckContext& context,
-                                  const std::vector<IniDocument>& languages) {
+// The run of the skin with a language of another code page than its current.mui's, whose
+// fonts draw that language; null, after an error, when the skin has no fonts for it.
+class CodePageRuns {
+  public:
+    explicit CodePageRuns(CheckContext& context) : context_(context) {}
+
+    const SkinSession* RunFor(const IniDocument& document, UINT codePage) {
+        const std::vector<std::string> missing =
+            FontsWithoutCodePage(context_.session.Folder(), codePage);
+        if (!missing.empty()) {
+            std::string names;
+            for (const std::string& name : missing) {
+                names += (names.empty() ? "" : ", ") + name;
+            }
+            context_.findings.Error(context_.FileOf(document),
+                                    CheckContext::KeyLine(document, "MAIN", "CodePage"),
+                                    "the language is written in " + CodePageName(codePage) +
+                                        ", but the skin has no fonts for it (" + names +
+                                        "), so the program draws its letters as Western ones; " +
+                                        CodePageFontsRemedy(context_.session.Folder(), codePage));
+            return nullptr;
+        }
+        std::unique_ptr<SkinSession>& run = runs_[codePage];
+        if (run == nullptr) {
+            run = std::make_unique<SkinSession>(context_.session.Folder(),
+                                                context_.session.Screen(), document.hostPath);
+        }
+        return run.get();
+    }
+
+  private:
+    CheckContext& context_;
+    std::map<UINT, std::unique_ptr<SkinSession>> runs_;
+};
+
+std::vector<ShownText> TextsShown(CheckContext& context, const std::vector<IniDocument>& languages,
+                                  UINT currentPage, CodePageRuns& runs) {
     OraculixMainForm& form = context.Form();
     std::vector<ShownText> texts;
     const SkinRecord& record = context.Record();
@@ -273,12 +327,12 @@ std::vector<ShownText> TextsShown(CheckContext& context,
             const std::int32_t line = CheckContext::KeyLine(document, lookup.section, lookup.key);
             if (lookup.section == "ANSWERS" && lookup.found && answer < form.answers.size()) {
                 texts.push_back({form.answers[answer++], form.answerLabel->GetFont(),
-                                 context.FileOf(document), line,
-                                 "the answer `" + lookup.key + "`"});
+                                 context.FileOf(document), line, "the answer `" + lookup.key + "`",
+                                 nullptr, currentPage});
             } else if (lookup.section == "MAIN" && lookup.key == "Name") {
                 texts.push_back({form.versionText, form.versionLabel->GetFont(),
                                  context.FileOf(document), line, "the version label",
-                                 form.versionLabel.get()});
+                                 form.versionLabel.get(), currentPage});
             } else if (lookup.key == "text" && lookup.found &&
                        lookup.value == form.cancelButton->text) {
                 texts.push_back({lookup.value, form.cancelButton->GetFont(),
@@ -288,7 +342,12 @@ std::vector<ShownText> TextsShown(CheckContext& context,
         }
     }
     for (const IniDocument& document : languages) {
-        LanguageTexts(context, document, texts);
+        const UINT codePage = CodePageOfLanguage(document.hostPath);
+        const SkinSession* run =
+            codePage == currentPage ? &context.session : runs.RunFor(document, codePage);
+        if (run != nullptr) {
+            LanguageTexts(context, document, codePage, *run, texts);
+        }
     }
     return texts;
 }
@@ -317,16 +376,29 @@ void CheckAnswerCounts(CheckContext& context, const std::vector<IniDocument>& la
 void CheckTexts(CheckContext& context) {
     const std::vector<IniDocument> languages = ReadLanguageFiles(context.session);
     CheckAnswerCounts(context, languages);
+    const std::string current = device::FindIgnoringCase(context.session.Folder(), "current.mui");
+    const UINT currentPage = CodePageOfLanguage(current);
     for (const IniDocument& document : context.Record().documents) {
         if (document.opened) {
-            CheckEncoding(context, document);
+            CheckEncoding(context, document,
+                          document.hostPath == current ? currentPage : device::kWesternCodePage);
         }
     }
     for (const IniDocument& document : languages) {
-        CheckEncoding(context, document);
+        CheckEncoding(context, document, CodePageOfLanguage(document.hostPath));
     }
+    if (const std::vector<std::string> missing =
+            FontsWithoutCodePage(context.session.Folder(), currentPage);
+        !missing.empty()) {
+        context.findings.Error("current.mui", 1,
+                               "the language is written in " + CodePageName(currentPage) +
+                                   ", but the skin has no fonts for it, so the program draws its "
+                                   "letters as Western ones; " +
+                                   CodePageFontsRemedy(context.session.Folder(), currentPage));
+    }
+    CodePageRuns runs(context);
     std::vector<const HFont*> done;
-    for (const ShownText& shown : TextsShown(context, languages)) {
+    for (const ShownText& shown : TextsShown(context, languages, currentPage, runs)) {
         CheckMetrics(context, shown.font, done);
         CheckGlyphs(context, shown);
         if (shown.room == nullptr) {

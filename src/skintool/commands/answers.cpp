@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "device/codepage.h"
 #include "device/files.h"
 #include "device/host/file.h"
 #include "device/host/names.h"
@@ -15,24 +16,30 @@
 #include "skintool/files/input_file.h"
 #include "skintool/files/output_file.h"
 #include "skintool/files/shipped_skins.h"
-#include "skintool/formats/cp1252.h"
+#include "skintool/files/temporary_file.h"
+#include "skintool/formats/codepage.h"
 #include "skintool/session/text_fit.h"
 
 namespace skintool {
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: oraculix-skin answers IN.txt OUT.mui --name NAME [--fit DIR] [--force]\n"
+    "Usage: oraculix-skin answers IN.txt OUT.mui --name NAME [--codepage N] [--fit DIR]\n"
+    "                             [--force]\n"
     "\n"
     "Writes a language file from UTF-8 text, one answer a line; \\n or & in an answer\n"
     "breaks its line on the screen. NAME follows the version number in the version label.\n"
-    "Every character must be one of Windows-1252, the code page the program reads; one that\n"
-    "is not, or a control character such as a tab, is an error naming its line and column.\n"
-    "Empty lines are left out.\n"
+    "The file is written in the first code page that holds every character of the answers\n"
+    "and the name: Windows-1252 (Western), 1250 (Central European), 1251 (Cyrillic), 1253\n"
+    "(Greek), 1254 (Turkish) or 1257 (Baltic). A character none of them holds, a script\n"
+    "written right to left, two scripts no one code page holds, or a control character such\n"
+    "as a tab is an error naming each line and column. Empty lines are left out.\n"
     "\n"
     "  --name NAME  the language's name (required)\n"
+    "  --codepage N write the file in code page N (one of those above)\n"
     "  --fit DIR    every answer must fit the answer area of the skin in DIR, in the font\n"
-    "               the program shows answers in (what it would cut is an error, as check\n"
+    "               the program shows answers of that code page in (what it would cut is an error, "
+    "as check\n"
     "               calls it); with the shipped skins' crystal ball, an answer that leaves\n"
     "               the ball (the middle of the area, 75/88 of its width and 2/3 of its\n"
     "               height) is a warning\n"
@@ -58,25 +65,6 @@ std::string ReadAll(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The column (counted in characters) of the first character of utf8 that the code page
-// lacks; 0 when there is none.
-std::size_t BadColumn(const std::string& utf8, std::string& character) {
-    const std::u16string wide = device::Utf8ToUtf16(utf8);
-    std::size_t column = 0;
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        ++column;
-        std::size_t units = wide[i] >= 0xD800 && wide[i] <= 0xDBFF && i + 1 < wide.size() ? 2 : 1;
-        const std::u16string one = wide.substr(i, units);
-        std::string narrow;
-        if (!Utf8ToCp1252(device::Utf16ToUtf8(one), narrow) || one == u"\uFFFD") {
-            character = device::Utf16ToUtf8(one);
-            return column;
-        }
-        i += units - 1;
-    }
-    return 0;
-}
-
 // The column (in characters) of the first control character of utf8, which the program
 // would draw as nothing or take as the end of the line; 0 when there is none.
 std::size_t ControlColumn(const std::string& utf8, std::string& named) {
@@ -93,9 +81,35 @@ std::size_t ControlColumn(const std::string& utf8, std::string& named) {
     return 0;
 }
 
+// The column (in characters) of the first invisible character of utf8 (a zero-width space,
+// a direction mark), which no code page holds; 0 when there is none.
+std::size_t InvisibleColumn(const std::string& utf8, std::string& named) {
+    const std::u16string wide = device::Utf8ToUtf16(utf8);
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        ++column;
+        char32_t code = wide[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < wide.size()) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (IsInvisible(code)) {
+            named = UnicodeName(code);
+            return column;
+        }
+    }
+    return 0;
+}
+
 struct Answer {
     std::size_t line;
-    std::string text;  // Windows-1252, & for each line break
+    std::string text;  // in the language's code page, & for each line break
+};
+
+struct Language {
+    UINT codePage = 0;
+    std::string name;  // in the code page
+    std::vector<Answer> answers;
 };
 
 std::string Trimmed(std::string text) {
@@ -113,46 +127,74 @@ std::string WithBreaks(std::string text) {
     return text;
 }
 
-// Reads the answers; false after reporting every line the program could not show.
-bool ReadAnswers(const std::string& in, const std::string& text, const Io& io,
-                 std::vector<Answer>& answers) {
-    bool clean = true;
-    std::istringstream lines(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
+// The answers' lines as the author wrote them, trimmed, empty ones left out.
+std::vector<TextLine> AnswerLines(const std::string& text) {
+    std::vector<TextLine> lines;
+    std::istringstream in(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
     std::size_t number = 0;
-    for (std::string line; std::getline(lines, line);) {
+    for (std::string line; std::getline(in, line);) {
         ++number;
         line = Trimmed(line);
-        if (line.empty()) {
-            continue;
+        if (!line.empty()) {
+            lines.push_back({number, line});
         }
-        std::string character;
-        std::string narrow;
-        if (const std::size_t column = BadColumn(line, character); column != 0) {
-            const std::u16string wide = device::Utf8ToUtf16(character);
-            const char32_t code = wide.size() == 2
-                                      ? 0x10000 + ((wide[0] - 0xD800) << 10) + (wide[1] - 0xDC00)
-                                      : wide[0];
-            io.err << in << ":" << number << ":" << column << ": error: "
-                   << (IsInvisible(code) ? UnicodeName(code) + ", an invisible character,"
-                       : code < 0x20 || (code >= 0x7F && code < 0xA0)
-                           ? UnicodeName(code) + ", a control character,"
-                           : "`" + character + "`")
-                   << " is not a Windows-1252 character, which the program cannot show\n";
-            clean = false;
-        } else if (const std::size_t at = ControlColumn(line, character); at != 0) {
-            io.err << in << ":" << number << ":" << at << ": error: the control character "
-                   << character
+    }
+    return lines;
+}
+
+void Report(const std::string& in, const ScriptFinding& finding, const Io& io) {
+    if (finding.line == 0) {
+        io.err << in << ": error: in --name, " << finding.message << "\n";
+    } else {
+        io.err << in << ":" << finding.line << ":" << finding.column
+               << ": error: " << finding.message << "\n";
+    }
+}
+
+// Reads the answers in the code page the answers and the name need (forced when not 0); false
+// after reporting every line the program could not show.
+bool ReadAnswers(const std::string& in, const std::string& text, const std::string& nameUtf8,
+                 UINT forced, const Io& io, Language& language) {
+    // Control and invisible characters first: no code page shows them.
+    bool clean = true;
+    std::vector<TextLine> lines{{0, nameUtf8}};
+    for (const TextLine& line : AnswerLines(text)) {
+        std::string named;
+        if (const std::size_t at = ControlColumn(line.utf8, named); at != 0) {
+            io.err << in << ":" << line.number << ":" << at << ": error: the control character "
+                   << named
                    << " is no character the program shows; leave it out (\\n or & breaks "
                       "the line)\n";
             clean = false;
-        } else if (line.find('#') != std::string::npos) {
-            io.err << in << ":" << number << ":" << line.find('#') + 1
+        } else if (const std::size_t column = InvisibleColumn(line.utf8, named); column != 0) {
+            io.err << in << ":" << line.number << ":" << column << ": error: " << named
+                   << ", an invisible character, is in no code page the program draws; leave "
+                      "it out\n";
+            clean = false;
+        } else {
+            lines.push_back(line);
+        }
+    }
+    std::vector<ScriptFinding> findings;
+    language.codePage = ChooseCodePage(lines, forced, findings);
+    for (const ScriptFinding& finding : findings) {
+        Report(in, finding, io);
+    }
+    clean = clean && language.codePage != 0;
+    for (std::size_t i = 1; i < lines.size() && clean; ++i) {
+        const TextLine& line = lines[i];
+        std::string narrow;
+        if (line.utf8.find('#') != std::string::npos) {
+            io.err << in << ":" << line.number << ":" << line.utf8.find('#') + 1
                    << ": error: `#` starts a comment in a language file, so the program would "
                       "cut the answer there\n";
             clean = false;
-        } else if (Utf8ToCp1252(WithBreaks(line), narrow)) {
-            answers.push_back({number, narrow});
+        } else if (Utf8ToCodePage(language.codePage, WithBreaks(line.utf8), narrow)) {
+            language.answers.push_back({line.number, narrow});
         }
+    }
+    if (clean && !Utf8ToCodePage(language.codePage, nameUtf8, language.name)) {
+        clean = false;
     }
     return clean;
 }
@@ -163,12 +205,19 @@ std::string KeyOf(std::size_t index, std::size_t count) {
     return "a" + std::string(width - digits.size(), '0') + digits;
 }
 
-std::string LanguageFile(const std::string& name, const std::vector<Answer>& answers) {
-    std::string file =
-        "# Oraculix language file, Windows-1252. \"Name\" follows the version number; the\n"
-        "# answers are taken in the sorted order of their keys, and \"&\" breaks a line.\n"
-        "[MAIN]\nName=" +
-        name + "\n\n[ANSWERS]\n";
+// Without a CodePage key the program reads Windows-1252, so a Western language's file stays
+// as it always was.
+std::string LanguageFile(const Language& language) {
+    const std::vector<Answer>& answers = language.answers;
+    const bool western = language.codePage == device::kWesternCodePage;
+    std::string file = "# Oraculix language file, Windows-" + std::to_string(language.codePage) +
+                       ". \"Name\" follows the version number; the\n"
+                       "# answers are taken in the sorted order of their keys, and \"&\" breaks "
+                       "a line.\n"
+                       "[MAIN]\nName=" +
+                       language.name + "\n" +
+                       (western ? "" : "CodePage=" + std::to_string(language.codePage) + "\n") +
+                       "\n[ANSWERS]\n";
     for (std::size_t i = 0; i < answers.size(); ++i) {
         file += KeyOf(i, answers.size()) + "=" + answers[i].text + "\n";
     }
@@ -211,12 +260,17 @@ bool HasBall(const std::string& skin) {
 
 // The one fit rule: what the program would cut off the answer area is an error, as check
 // calls it; where the skin has a ball, an answer that leaves it is a warning.
-bool CheckFit(const std::string& in, const std::string& skin, const std::vector<Answer>& answers,
+bool CheckFit(const std::string& in, const std::string& skin, const Language& language,
               const Io& io) {
-    SkinSession session(skin, ChooseScreen(skin, {}));
+    const TemporaryFile measured(LanguageFile(language));
+    if (measured.Path().empty()) {
+        io.err << in << ": error: no temporary file to measure the answers in " << skin << "\n";
+        return false;
+    }
+    SkinSession session(skin, ChooseScreen(skin, {}), measured.Path());
     const bool ball = HasBall(skin);
     bool clean = true;
-    for (const Answer& answer : answers) {
+    for (const Answer& answer : language.answers) {
         std::string shown = answer.text;
         for (char& c : shown) {
             c = c == '&' ? '\n' : c;
@@ -241,8 +295,8 @@ bool CheckFit(const std::string& in, const std::string& skin, const std::vector<
 
 int RunAnswers(const Args& args, const Io& io) {
     Arguments parsed;
-    if (const int status =
-            parsed.ParseCommand(args, {"--name", "--fit"}, {"--force"}, "answers", kHelp, io);
+    if (const int status = parsed.ParseCommand(args, {"--name", "--fit", "--codepage"}, {"--force"},
+                                               "answers", kHelp, io);
         status != kGoOn) {
         return status;
     }
@@ -253,15 +307,16 @@ int RunAnswers(const Args& args, const Io& io) {
         return UsageError(io, "answers", "--name NAME is required");
     }
     const std::string& in = parsed.positional[0];
-    std::string name;
-    if (!Utf8ToCp1252(parsed.Value("--name"), name) ||
-        std::any_of(name.begin(), name.end(), [](char c) {
+    const std::string& name = parsed.Value("--name");
+    if (std::any_of(name.begin(), name.end(), [](char c) {
             const auto code = static_cast<unsigned char>(c);
             return c == '#' || code < 0x20 || code == 0x7F;
         })) {
-        return UsageError(io, "answers",
-                          "--name must be Windows-1252 characters without # or a control "
-                          "character");
+        return UsageError(io, "answers", "--name must not hold # or a control character");
+    }
+    UINT forced = 0;
+    if (parsed.Has("--codepage") && !ParseCodePage(parsed.Value("--codepage"), forced)) {
+        return UsageError(io, "answers", kCodePageUsage);
     }
     std::string why;
     if (!CheckInputFile(in, kLargestText, "a language file holds", why)) {
@@ -273,17 +328,17 @@ int RunAnswers(const Args& args, const Io& io) {
                << WhyUnreadable(parsed.Value("--fit"), true) << "\n";
         return kUsage;
     }
-    std::vector<Answer> answers;
-    const bool readable = ReadAnswers(in, ReadAll(in), io, answers);
-    if (!readable || !CheckLengths(in, answers, io) ||
-        (parsed.Has("--fit") && !CheckFit(in, parsed.Value("--fit"), answers, io))) {
+    Language language;
+    const bool readable = ReadAnswers(in, ReadAll(in), name, forced, io, language);
+    if (!readable || !CheckLengths(in, language.answers, io) ||
+        (parsed.Has("--fit") && !CheckFit(in, parsed.Value("--fit"), language, io))) {
         return kFailed;
     }
-    if (answers.empty()) {
+    if (language.answers.empty()) {
         io.err << "oraculix-skin answers: " << in << ": no answers (one a line)\n";
         return kFailed;
     }
-    const std::string file = LanguageFile(name, answers);
+    const std::string file = LanguageFile(language);
     if (static_cast<std::int64_t>(file.size()) > kLargestLanguageFile) {
         io.err << "oraculix-skin answers: " << in << ": the language file would be "
                << SizeText(static_cast<std::int64_t>(file.size())) << "; the program reads "
@@ -297,22 +352,35 @@ int RunAnswers(const Args& args, const Io& io) {
     return kClean;
 }
 
-bool MakeLanguageFile(const std::string& in, const std::string& name,
-                      const std::vector<std::string>& fitSkins, const Io& io, std::string& file) {
+bool ParseCodePage(const std::string& text, UINT& codePage) {
+    for (UINT known : device::kCodePages) {
+        if (text == std::to_string(known)) {
+            codePage = known;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MakeLanguageFile(const std::string& in, const std::string& name, UINT forced,
+                      const std::vector<std::string>& fitSkins, const Io& io, std::string& file,
+                      UINT& codePage) {
     if (std::string why; !CheckInputFile(in, kLargestText, "a language file holds", why)) {
         io.err << in << ": error: " << why << "\n";
         return false;
     }
-    std::vector<Answer> answers;
-    bool clean = ReadAnswers(in, ReadAll(in), io, answers) && CheckLengths(in, answers, io);
+    Language language;
+    bool clean = ReadAnswers(in, ReadAll(in), name, forced, io, language) &&
+                 CheckLengths(in, language.answers, io);
     for (const std::string& skin : fitSkins) {
-        clean = clean && CheckFit(in, skin, answers, io);
+        clean = clean && CheckFit(in, skin, language, io);
     }
-    if (clean && answers.empty()) {
+    if (clean && language.answers.empty()) {
         io.err << in << ": error: no answers (one a line)\n";
         clean = false;
     }
-    file = clean ? LanguageFile(name, answers) : "";
+    file = clean ? LanguageFile(language) : "";
+    codePage = language.codePage;
     return clean;
 }
 

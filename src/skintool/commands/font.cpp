@@ -1,14 +1,15 @@
 // oraculix-skin font FONT.ttf DIR/NAME --size PX (--fixed | --floating): a bitmap font of
-// the skin from any face FreeType opens, covering every printable Windows-1252 character.
+// the skin from any face FreeType opens, covering every printable character of a code page.
 #include <algorithm>
 #include <cstdio>
 
 #include "device/host/host.h"
 #include "skintool/commands/commands.h"
+#include "skintool/commands/language_file.h"
 #include "skintool/files/input_file.h"
 #include "skintool/files/output_file.h"
 #include "skintool/formats/bitmap_fonts.h"
-#include "skintool/formats/cp1252.h"
+#include "skintool/formats/codepage.h"
 #include "skintool/formats/glyph_renderer.h"
 #include "skintool/formats/language_text.h"
 
@@ -16,17 +17,21 @@ namespace skintool {
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: oraculix-skin font FONT.ttf DIR/NAME --size PX (--fixed | --floating) [--force]\n"
+    "Usage: oraculix-skin font FONT.ttf DIR/NAME --size PX (--fixed | --floating)\n"
+    "                         [--codepage N] [--force]\n"
     "\n"
     "Renders a TrueType or OpenType face through FreeType as a bitmap font of the skin in\n"
     "DIR: NAME.ini, NAME.bmp and, for a floating font, NAME.rcs, covering every printable\n"
-    "Windows-1252 character. DIR/NAME.ini, .bmp and .rcs name the same font; a NAME that is\n"
-    "a folder or starts with a dot is refused. Characters the face lacks are\n"
-    "drawn as nothing: one warning names them, or, when the skin's texts (its language files,\n"
-    "the Latin letters and digits) use any of them, one error, and nothing is written.\n"
-    "The files are replaced together, or none of them. Name the font in the skin's fonts.ini\n"
-    "as NAME=NAME.ini.\n"
+    "character of Windows-1252, or of code page N. DIR/NAME.ini, .bmp and .rcs name the\n"
+    "same font; a NAME that is a folder or starts with a dot is refused. Characters the face\n"
+    "lacks are drawn as nothing: one warning names them, or, when the skin's texts of that\n"
+    "code page (its language files, the Latin letters and digits) use any of them, one\n"
+    "error, and nothing is written. The files are replaced together, or none of them. Name\n"
+    "the font in the skin's fonts.ini as NAME=NAME.ini: in [fonts] for Windows-1252, in\n"
+    "[fonts.N] for code page N, under the name the 1252 font has there.\n"
     "\n"
+    "  --codepage N for the languages of code page N: 1250 (Central European), 1251\n"
+    "               (Cyrillic), 1253 (Greek), 1254 (Turkish), 1257 (Baltic) or 1252\n"
     "  --size PX    the face's size in pixels (4 to 128)\n"
     "  --fixed      equal cells, 16 to a row (as font_default)\n"
     "  --floating   one rectangle per character (as font_main, for the answers)\n"
@@ -111,8 +116,8 @@ bool WriteFont(const std::string& base, const Written& written, bool force, cons
 }
 
 // U+0041 as "A", a character that does not print as U+00A0.
-std::string Shown(std::uint8_t code) {
-    const char32_t character = Cp1252ToUnicode(code);
+std::string Shown(std::uint8_t code, UINT codePage) {
+    const char32_t character = CodePageToUnicode(codePage, code);
     if (character > 0x20 && character < 0x7F) {
         return std::string(1, static_cast<char>(character));
     }
@@ -121,24 +126,27 @@ std::string Shown(std::uint8_t code) {
     return text;
 }
 
-std::string FirstFew(const std::vector<std::uint8_t>& codes) {
+std::string FirstFew(const std::vector<std::uint8_t>& codes, UINT codePage) {
     constexpr std::size_t kShown = 8;
     std::string list;
     for (std::size_t i = 0; i < codes.size() && i < kShown; ++i) {
-        list += (i == 0 ? "" : " ") + Shown(codes[i]);
+        list += (i == 0 ? "" : " ") + Shown(codes[i], codePage);
     }
     return list + (codes.size() > kShown ? " ..." : "");
 }
 
 // The characters the skin's texts need: the Latin letters and digits of the version label
-// and the buttons, and every character of the skin's language files.
-std::vector<bool> NeededCharacters(const std::string& skinFolder) {
+// and the buttons, and every character of the skin's language files of the code page.
+std::vector<bool> NeededCharacters(const std::string& skinFolder, UINT codePage) {
     std::vector<bool> needed(256, false);
     for (int c = 0; c < 256; ++c) {
         needed[static_cast<std::size_t>(c)] =
             (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     }
     for (const std::string& file : LanguageFilesOf(skinFolder)) {
+        if (CodePageOfLanguage(file) != codePage) {
+            continue;
+        }
         for (std::uint8_t code : TextCharactersOf(file)) {
             needed[code] = true;
         }
@@ -147,12 +155,12 @@ std::vector<bool> NeededCharacters(const std::string& skinFolder) {
 }
 
 // One line for what the face lacks: an error (false) when the skin's texts use any of it.
-bool SayLacking(const std::string& face, const std::string& skinFolder,
+bool SayLacking(const std::string& face, const std::string& skinFolder, UINT codePage,
                 const std::vector<std::uint8_t>& lacking, const Io& io) {
     if (lacking.empty()) {
         return true;
     }
-    const std::vector<bool> needed = NeededCharacters(skinFolder);
+    const std::vector<bool> needed = NeededCharacters(skinFolder, codePage);
     std::vector<std::uint8_t> missing;
     for (std::uint8_t code : lacking) {
         if (needed[code]) {
@@ -161,13 +169,13 @@ bool SayLacking(const std::string& face, const std::string& skinFolder,
     }
     if (!missing.empty()) {
         io.err << "oraculix-skin font: " << face << " has no glyph for " << missing.size()
-               << " characters the skin's texts use (" << FirstFew(missing)
+               << " characters the skin's texts use (" << FirstFew(missing, codePage)
                << "), so the font cannot show them; nothing was written: choose a face with "
                   "these letters\n";
         return false;
     }
     io.err << face << ": warning: the face has no glyph for " << lacking.size()
-           << " printable Windows-1252 characters (" << FirstFew(lacking)
+           << " printable Windows-" << codePage << " characters (" << FirstFew(lacking, codePage)
            << "), which the skin's texts do not use; they are drawn as nothing\n";
     return true;
 }
@@ -203,8 +211,9 @@ int FontBase(const Io& io, std::string& base, std::string& mended) {
 
 int RunFont(const Args& args, const Io& io) {
     Arguments parsed;
-    if (const int status = parsed.ParseCommand(
-            args, {"--size"}, {"--fixed", "--floating", "--force"}, "font", kHelp, io);
+    if (const int status =
+            parsed.ParseCommand(args, {"--size", "--codepage"},
+                                {"--fixed", "--floating", "--force"}, "font", kHelp, io);
         status != kGoOn) {
         return status;
     }
@@ -217,6 +226,10 @@ int RunFont(const Args& args, const Io& io) {
     }
     if (parsed.Has("--fixed") == parsed.Has("--floating")) {
         return UsageError(io, "font", "give one of --fixed and --floating");
+    }
+    UINT codePage = device::kWesternCodePage;
+    if (parsed.Has("--codepage") && !ParseCodePage(parsed.Value("--codepage"), codePage)) {
+        return UsageError(io, "font", kCodePageUsage);
     }
     const std::string& face = parsed.positional[0];
     std::string base = parsed.positional[1];
@@ -238,10 +251,10 @@ int RunFont(const Args& args, const Io& io) {
         return kFailed;
     }
     CodePageGlyphs glyphs;
-    const std::vector<std::uint8_t> lacking = RenderCodePage(renderer, glyphs);
+    const std::vector<std::uint8_t> lacking = RenderCodePage(renderer, glyphs, codePage);
     const std::string folder =
         slash == std::string::npos ? "." : (slash == 0 ? "/" : base.substr(0, slash));
-    if (!SayLacking(face, folder, lacking, io)) {
+    if (!SayLacking(face, folder, codePage, lacking, io)) {
         return kFailed;
     }
     const Written written = parsed.Has("--fixed")
@@ -250,8 +263,13 @@ int RunFont(const Args& args, const Io& io) {
     if (!WriteFont(base, written, parsed.Has("--force"), io)) {
         return kFailed;
     }
-    io.out << mended << "made " << name << " (" << written.summary << "); name it in fonts.ini as "
-           << name << "=" << name << ".ini\n";
+    io.out << mended << "made " << name << " (" << written.summary << "); name it in fonts.ini as ";
+    if (codePage == device::kWesternCodePage) {
+        io.out << name << "=" << name << ".ini\n";
+    } else {
+        io.out << "FONT=" << name << ".ini in section [fonts." << codePage
+               << "], FONT being the font of [fonts] it stands in for (font_main, ...)\n";
+    }
     return kClean;
 }
 

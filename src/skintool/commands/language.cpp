@@ -17,22 +17,28 @@
 #include "skintool/files/input_file.h"
 #include "skintool/files/output_file.h"
 #include "skintool/files/shipped_skins.h"
-#include "skintool/formats/cp1252.h"
+#include "skintool/files/temporary_file.h"
+#include "skintool/formats/codepage.h"
+#include "skintool/session/codepage_fonts.h"
 #include "skintool/session/room_fit.h"
 
 namespace skintool {
 namespace {
 
 constexpr char kHelp[] =
-    "Usage: oraculix-skin language add CODE ANSWERS.txt --name NAME [--skin DIR | --user]\n"
+    "Usage: oraculix-skin language add CODE ANSWERS.txt --name NAME [--codepage N]\n"
+    "                                  [--skin DIR | --user]\n"
     "\n"
     "Adds a language: makes its language file from UTF-8 text, one answer a line (as\n"
-    "`answers` reads it), checks that every answer fits the answer area and that NAME fits\n"
-    "the version label, in the fonts of the skin the file is for, and installs it as\n"
+    "`answers` reads it), in the first code page that holds all of it and the name,\n"
+    "checks that the skin has fonts for that code page, that every answer fits the answer\n"
+    "area and that NAME fits the version label, in those fonts, and installs it as\n"
     "languages/CODE.mui where the program finds it. CODE is the language's code as a locale\n"
-    "names it, two or three letters (it for it_IT.UTF-8); a file of that code is replaced.\n"
+    "names it: two or three letters (it for it_IT.UTF-8), or with its region (pt-BR for\n"
+    "pt_BR.UTF-8, which the program picks before pt); a file of that code is replaced.\n"
     "\n"
     "  --name NAME  the language's name, shown after the version number (required)\n"
+    "  --codepage N write it in code page N: 1252, 1250, 1251, 1253, 1254 or 1257\n"
     "  --skin DIR   install it in the skin in DIR\n"
     "  --user       install it in your own folder, $XDG_DATA_HOME/oraculix (by default\n"
     "               ~/.local/share/oraculix), over every installed skin; measured in each\n"
@@ -45,24 +51,67 @@ constexpr char kHelp[] =
     "The Cancel button's text is not a language's: it stays the skin's own, in its\n"
     "OraculixMainForm.ini.\n";
 
-// The code as the program takes it from a file name: lower case letters.
-bool ValidCode(const std::string& code) {
-    if (code.size() < 2 || code.size() > 3) {
+struct Target {
+    std::vector<std::string> skins;  // whose fonts the texts are measured in
+    std::string folder;              // where languages/ goes
+    bool user = false;
+};
+
+bool Letters(const std::string& text, std::size_t least, std::size_t most) {
+    if (text.size() < least || text.size() > most) {
         return false;
     }
-    for (char c : code) {
-        if (c < 'a' || c > 'z') {
+    for (char c : text) {
+        if ((c < 'a' || c > 'z') && (c < 'A' || c > 'Z')) {
             return false;
         }
     }
     return true;
 }
 
-struct Target {
-    std::vector<std::string> skins;  // whose fonts the texts are measured in
-    std::string folder;              // where languages/ goes
-    bool user = false;
-};
+// The code as the program takes it from a file name and a locale: "it", "pt-BR" (from any
+// case, or pt_BR); empty when it is neither.
+std::string ValidCode(const std::string& text) {
+    const std::size_t dash = text.find_first_of("-_");
+    const std::string language = text.substr(0, dash);
+    const std::string region = dash == std::string::npos ? "" : text.substr(dash + 1);
+    if (!Letters(language, 2, 3) || (dash != std::string::npos && !Letters(region, 2, 2))) {
+        return {};
+    }
+    std::string code;
+    for (char c : language) {
+        code += static_cast<char>(c | 0x20);
+    }
+    if (!region.empty()) {
+        code += '-';
+        for (char c : region) {
+            code += static_cast<char>(c & ~0x20);
+        }
+    }
+    return code;
+}
+
+// Every skin the language is for must draw its code page; false after naming each that does
+// not, with what makes its fonts.
+bool CheckCodePageFonts(const Target& target, UINT codePage, const Io& io) {
+    bool clean = true;
+    for (const std::string& skin : target.skins) {
+        const std::vector<std::string> missing = FontsWithoutCodePage(skin, codePage);
+        if (missing.empty()) {
+            continue;
+        }
+        std::string names;
+        for (const std::string& name : missing) {
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        io.err << "oraculix-skin language: " << skin << " has no fonts for "
+               << CodePageName(codePage) << " (" << names
+               << "), so the program would draw the language's letters as others; "
+               << CodePageFontsRemedy(skin, codePage) << "\n";
+        clean = false;
+    }
+    return clean;
+}
 
 bool ChooseTarget(const Arguments& parsed, const Io& io, Target& target) {
     if (parsed.Has("--skin")) {
@@ -94,12 +143,14 @@ bool ChooseTarget(const Arguments& parsed, const Io& io, Target& target) {
     return true;
 }
 
-// The name in the version label of each skin: a warning for each way it is cut.
-void CheckName(const Target& target, const std::string& name, const Io& io) {
+// The name in the version label of each skin, in the fonts of the language file: a warning
+// for each way it is cut.
+void CheckName(const Target& target, const std::string& file, const Io& io) {
+    const TemporaryFile language(file);
     for (const std::string& skin : target.skins) {
-        SkinSession session(skin, ChooseScreen(skin, {}));
-        for (const std::string& problem :
-             RoomProblems(session, *session.Form().versionLabel, VersionText(name))) {
+        SkinSession session(skin, ChooseScreen(skin, {}), language.Path());
+        for (const std::string& problem : RoomProblems(session, *session.Form().versionLabel,
+                                                       session.Form().versionLabel->text)) {
             io.err << "oraculix-skin language: warning: in " << skin << ", the version label "
                    << problem << "\n";
         }
@@ -205,28 +256,28 @@ int Add(const Arguments& parsed, const Io& io) {
     if (parsed.positional.size() != 3) {
         return UsageError(io, "language", "add expects CODE and a text file of answers");
     }
-    std::string code = parsed.positional[1];
-    for (char& c : code) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    if (!ValidCode(code)) {
-        return UsageError(io, "language", "CODE is two or three letters, such as it");
+    const std::string code = ValidCode(parsed.positional[1]);
+    if (code.empty()) {
+        return UsageError(io, "language",
+                          "CODE is two or three letters, such as it, or with a region, such as "
+                          "pt-BR");
     }
     if (parsed.Has("--skin") && parsed.Has("--user")) {
         return UsageError(io, "language", "--skin and --user name two places; give one");
     }
-    std::string name;
     if (!parsed.Has("--name") || parsed.Value("--name").empty()) {
         return UsageError(io, "language", "--name NAME is required");
     }
-    if (!Utf8ToCp1252(parsed.Value("--name"), name) ||
-        std::any_of(name.begin(), name.end(), [](char c) {
+    const std::string& name = parsed.Value("--name");
+    if (std::any_of(name.begin(), name.end(), [](char c) {
             const auto byte = static_cast<unsigned char>(c);
             return c == '#' || byte < 0x20 || byte == 0x7F;
         })) {
-        return UsageError(io, "language",
-                          "--name must be Windows-1252 characters without # or a control "
-                          "character");
+        return UsageError(io, "language", "--name must not hold # or a control character");
+    }
+    UINT forced = 0;
+    if (parsed.Has("--codepage") && !ParseCodePage(parsed.Value("--codepage"), forced)) {
+        return UsageError(io, "language", kCodePageUsage);
     }
     const std::string& in = parsed.positional[2];
     if (!IsReadableFile(in)) {
@@ -246,10 +297,14 @@ int Add(const Arguments& parsed, const Io& io) {
         return kUsage;
     }
     std::string file;
-    if (!MakeLanguageFile(in, name, target.skins, io, file)) {
+    UINT codePage = 0;
+    // Measured in the skins' fonts for the code page only once it is known they have them.
+    if (!MakeLanguageFile(in, name, forced, {}, io, file, codePage) ||
+        !CheckCodePageFonts(target, codePage, io) ||
+        !MakeLanguageFile(in, name, forced, target.skins, io, file, codePage)) {
         return kFailed;
     }
-    CheckName(target, name, io);
+    CheckName(target, file, io);
     std::string folder;
     if (!LanguagesFolder(target, folder, io)) {
         return kFailed;
@@ -270,8 +325,8 @@ int Add(const Arguments& parsed, const Io& io) {
 
 int RunLanguage(const Args& args, const Io& io) {
     Arguments parsed;
-    if (const int status = parsed.ParseCommand(args, {"--name", "--skin"}, {"--user", "--force"},
-                                               "language", kHelp, io);
+    if (const int status = parsed.ParseCommand(args, {"--name", "--skin", "--codepage"},
+                                               {"--user", "--force"}, "language", kHelp, io);
         status != kGoOn) {
         return status;
     }

@@ -1,12 +1,19 @@
 // oraculix-skin preview and reveal: what the program shows for a skin, made by the program's
 // own code on the headless device with the test clock.
 #include <algorithm>
+#include <memory>
 
+#include "device/host/host.h"
+#include "device/host/names.h"
+#include "device/setup/program_folder.h"
 #include "skintool/check/context.h"
 #include "skintool/commands/commands.h"
 #include "skintool/commands/label_font.h"
 #include "skintool/files/input_file.h"
 #include "skintool/files/output_file.h"
+#include "skintool/files/temporary_file.h"
+#include "skintool/formats/codepage.h"
+#include "skintool/formats/language_text.h"
 #include "skintool/formats/png_file.h"
 #include "skintool/session/reveal_run.h"
 
@@ -14,8 +21,8 @@ namespace skintool {
 namespace {
 
 constexpr char kPreviewHelp[] =
-    "Usage: oraculix-skin preview DIR OUT.png [--screen WxH] [--answer TEXT] [--at MS]\n"
-    "                             [--zoom N] [--force]\n"
+    "Usage: oraculix-skin preview DIR OUT.png [--screen WxH] [--language CODE]\n"
+    "                             [--answer TEXT] [--at MS] [--zoom N] [--force]\n"
     "\n"
     "Writes the frame the program shows for the skin in DIR, made by the program itself on\n"
     "the headless device: at start, or with --answer (or --at) after a tap on the answer\n"
@@ -24,14 +31,18 @@ constexpr char kPreviewHelp[] =
     "\n"
     "  --screen WxH   the screen (default: the size of the skin's background when it is\n"
     "                 240x320 or 480x640, else 240x320, as check takes it)\n"
-    "  --answer TEXT  the answer to show (UTF-8, & breaks a line); default: the program's draw\n"
+    "  --language CODE  the language to show, from the skin's languages/CODE.mui, else from\n"
+    "                 yours ($XDG_DATA_HOME/oraculix/languages); default: its current.mui\n"
+    "  --answer TEXT  the answer to show (UTF-8 in any script the program draws, & breaks a\n"
+    "                 line), in the fonts of its code page; default: the program's draw\n"
     "  --at MS        milliseconds after the tap\n"
     "  --zoom N       every pixel as N x N pixels (1 to 16)\n"
     "  --force        replace OUT.png even when it is read-only\n"
     "  --help         show this help\n";
 
 constexpr char kRevealHelp[] =
-    "Usage: oraculix-skin reveal DIR OUT.png [--screen WxH] [--answer TEXT] [--force]\n"
+    "Usage: oraculix-skin reveal DIR OUT.png [--screen WxH] [--language CODE]\n"
+    "                            [--answer TEXT] [--force]\n"
     "\n"
     "Writes one picture with every frame of an answer's reveal side by side, from the first\n"
     "tick to the end, each labelled with its time after the tap, as the program shades them.\n"
@@ -39,7 +50,9 @@ constexpr char kRevealHelp[] =
     "\n"
     "  --screen WxH   the screen (default: the size of the skin's background when it is\n"
     "                 240x320 or 480x640, else 240x320, as check takes it)\n"
-    "  --answer TEXT  the answer to show (UTF-8, & breaks a line); default: the program's draw\n"
+    "  --language CODE  the language to show (as for preview)\n"
+    "  --answer TEXT  the answer to show (UTF-8 in any script the program draws, & breaks a\n"
+    "                 line); default: the program's draw\n"
     "  --force        replace OUT.png even when it is read-only\n"
     "  --help         show this help\n";
 
@@ -55,7 +68,59 @@ struct FrameRequest {
     bool hasAnswer = false;
     std::string answer;
     bool force = false;
+    std::string language;                 // the file read as current.mui; empty: its own
+    std::unique_ptr<TemporaryFile> made;  // a language made for an answer of its own script
 };
+
+// The language file of --language CODE: the skin's, else the user's; empty when neither.
+std::string FindLanguage(const std::string& folder, const std::string& code) {
+    std::vector<std::string> places{folder};
+    if (const std::string own = device::host::UserFolder(); !own.empty()) {
+        places.push_back(own);
+    }
+    for (const std::string& place : places) {
+        const std::string path = device::FindIgnoringCase(place, device::LanguageFile(code));
+        if (IsReadableFile(path)) {
+            return path;
+        }
+    }
+    return "";
+}
+
+// The answer in the code page of the language shown. An answer no code page of that language
+// holds brings a language of its own: the shown one's name and the answer, in the code page
+// the answer needs. kClean when it may go on.
+int ChooseAnswer(const std::string& command, const std::string& utf8, const Io& io,
+                 FrameRequest& request) {
+    const std::string shown = request.language.empty()
+                                  ? device::FindIgnoringCase(request.folder, "current.mui")
+                                  : request.language;
+    const UINT codePage = CodePageOfLanguage(shown);
+    if (AnswerFromUtf8(utf8, request.answer, codePage)) {
+        return kClean;
+    }
+    std::vector<ScriptFinding> findings;
+    const UINT needed = ChooseCodePage({{1, utf8}}, 0, findings);
+    if (needed == 0 || !request.language.empty()) {
+        const std::string why = needed == 0 ? findings.front().message
+                                            : "it is not written in " + CodePageName(codePage) +
+                                                  ", the code page of that language";
+        return UsageError(io, command, "--answer cannot be shown: " + why);
+    }
+    AnswerFromUtf8(utf8, request.answer, needed);
+    std::string name;
+    if (!Utf8ToCodePage(needed, LanguageNameOf(shown), name)) {
+        name = "Unknown";
+    }
+    request.made = std::make_unique<TemporaryFile>("[MAIN]\nName=" + name +
+                                                   "\nCodePage=" + std::to_string(needed) + "\n");
+    if (request.made->Path().empty()) {
+        io.err << "oraculix-skin " << command << ": no temporary file for the language\n";
+        return kFailed;
+    }
+    request.language = request.made->Path();
+    return kClean;
+}
 
 // Parses what preview and reveal share; kClean when it may go on.
 int ParseRequest(const Arguments& parsed, const std::string& command, const Io& io,
@@ -70,14 +135,6 @@ int ParseRequest(const Arguments& parsed, const std::string& command, const Io& 
         !ParseSize(parsed.Value("--screen"), request.screen.width, request.screen.height)) {
         return UsageError(io, command, "--screen takes WIDTHxHEIGHT, such as 240x320");
     }
-    if (parsed.Has("--answer")) {
-        request.hasAnswer = true;
-        if (!AnswerFromUtf8(parsed.Value("--answer"), request.answer)) {
-            return UsageError(io, command,
-                              "--answer holds a character outside Windows-1252, which the "
-                              "program cannot show");
-        }
-    }
     if (!HasExtension(request.out, ".png")) {
         io.err << "oraculix-skin " << command << ": " << request.out << ": " << command
                << " writes a PNG picture; name the output NAME.png\n";
@@ -87,6 +144,19 @@ int ParseRequest(const Arguments& parsed, const std::string& command, const Io& 
         io.err << "oraculix-skin " << command << ": " << request.folder << ": "
                << WhyUnreadable(request.folder, true) << "\n";
         return kUsage;
+    }
+    if (parsed.Has("--language")) {
+        request.language = FindLanguage(request.folder, parsed.Value("--language"));
+        if (request.language.empty()) {
+            io.err << "oraculix-skin " << command << ": no language "
+                   << parsed.Value("--language").substr(0, 80) << " in " << request.folder
+                   << "/languages or in your own folder's\n";
+            return kUsage;
+        }
+    }
+    if (parsed.Has("--answer")) {
+        request.hasAnswer = true;
+        return ChooseAnswer(command, parsed.Value("--answer"), io, request);
     }
     return kClean;
 }
@@ -222,8 +292,9 @@ std::size_t MostSheetFrames(ScreenSize screen) {
 
 int RunPreview(const Args& args, const Io& io) {
     Arguments parsed;
-    if (const int status = parsed.ParseCommand(args, {"--screen", "--answer", "--at", "--zoom"},
-                                               {"--force"}, "preview", kPreviewHelp, io);
+    if (const int status =
+            parsed.ParseCommand(args, {"--screen", "--answer", "--at", "--zoom", "--language"},
+                                {"--force"}, "preview", kPreviewHelp, io);
         status != kGoOn) {
         return status;
     }
@@ -248,7 +319,7 @@ int RunPreview(const Args& args, const Io& io) {
                                std::to_string(zoom),
                            "use a smaller --zoom or --screen");
     }
-    SkinSession session(request.folder, chosen);
+    SkinSession session(request.folder, chosen, request.language);
     const std::string* answer = request.hasAnswer ? &request.answer : nullptr;
     std::vector<std::uint16_t> frame;
     if (request.hasAnswer || at >= 0) {
@@ -275,8 +346,8 @@ int RunPreview(const Args& args, const Io& io) {
 
 int RunReveal(const Args& args, const Io& io) {
     Arguments parsed;
-    if (const int status = parsed.ParseCommand(args, {"--screen", "--answer"}, {"--force"},
-                                               "reveal", kRevealHelp, io);
+    if (const int status = parsed.ParseCommand(args, {"--screen", "--answer", "--language"},
+                                               {"--force"}, "reveal", kRevealHelp, io);
         status != kGoOn) {
         return status;
     }
@@ -291,7 +362,7 @@ int RunReveal(const Args& args, const Io& io) {
         return SayTooLarge(io, "reveal", one.Width(), one.Height(), "one frame of the sheet",
                            "use a smaller --screen");
     }
-    SkinSession session(request.folder, screen);
+    SkinSession session(request.folder, screen, request.language);
     bool cut = false;
     const std::vector<RevealFrame> frames =
         RevealFrames(session, request.hasAnswer ? &request.answer : nullptr, most, cut);

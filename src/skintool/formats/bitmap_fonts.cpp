@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "skintool/formats/cp1252.h"
+#include "skintool/formats/codepage.h"
 
 namespace skintool {
 namespace {
@@ -65,13 +65,15 @@ int FixedInkLeft(const Glyph& glyph, int cellWidth) {
 
 }  // namespace
 
-std::vector<std::uint8_t> RenderCodePage(const GlyphRenderer& renderer, CodePageGlyphs& out) {
+std::vector<std::uint8_t> RenderCodePage(const GlyphRenderer& renderer, CodePageGlyphs& out,
+                                         UINT codePage) {
     std::vector<std::uint8_t> lacking;
     for (int code = 0; code < 256; ++code) {
         const auto byte = static_cast<std::uint8_t>(code);
-        out.printable[byte] = IsPrintableCp1252(byte);
+        out.printable[byte] = IsPrintableInCodePage(codePage, byte);
         out.glyphs[byte] = Glyph{};
-        if (out.printable[byte] && !renderer.Render(Cp1252ToUnicode(byte), out.glyphs[byte])) {
+        if (out.printable[byte] &&
+            !renderer.Render(CodePageToUnicode(codePage, byte), out.glyphs[byte])) {
             out.glyphs[byte] = Glyph{};
             lacking.push_back(byte);
         }

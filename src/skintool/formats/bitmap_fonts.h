@@ -1,5 +1,6 @@
 // The two kinds of bitmap font the program reads, built from one-bit glyphs of the
-// Windows-1252 characters. Palette index 0 is the background, index 1 the ink.
+// characters of one code page (Windows-1252 unless told). Palette index 0 is the background, index
+// 1 the ink.
 #pragma once
 
 #include <array>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "device/codepage.h"
 #include "skintool/formats/bmp_writer.h"
 #include "skintool/formats/glyph_renderer.h"
 #include "skintool/formats/rcs_file.h"
@@ -22,9 +24,10 @@ struct CodePageGlyphs {
     std::array<bool, 256> printable{};
 };
 
-// Renders every printable code; returns the codes whose character the face lacks (each
-// left with an empty glyph, so it draws as nothing).
-std::vector<std::uint8_t> RenderCodePage(const GlyphRenderer& renderer, CodePageGlyphs& out);
+// Renders every printable code of the code page; returns the codes whose character the face
+// lacks (each left with an empty glyph, so it draws as nothing).
+std::vector<std::uint8_t> RenderCodePage(const GlyphRenderer& renderer, CodePageGlyphs& out,
+                                         UINT codePage = device::kWesternCodePage);
 
 // Fixed font: 16 cells of cellWidth x cellHeight per row, code c in row c / 16 and column
 // c % 16. The baseline sits as low as the deepest descender allows. clippedPixels counts

@@ -6,6 +6,7 @@
 #include "device/host/file.h"
 #include "device/host/host.h"
 #include "device/host/names.h"
+#include "device/setup/languages.h"
 #include "skintool/files/output_file.h"
 
 namespace skintool {
@@ -29,13 +30,32 @@ std::vector<std::string> LanguageFilesOf(const std::string& folder) {
     return files;
 }
 
-std::vector<std::uint8_t> TextCharactersOf(const std::string& hostPath) {
-    // As the program reads it: its first crt::kLargestRead bytes at most.
+namespace {
+
+// As the program reads it: its first crt::kLargestRead bytes at most.
+std::vector<std::uint8_t> ReadLanguage(const std::string& hostPath) {
     const device::HostFile file(hostPath);
     std::vector<std::uint8_t> bytes(
         static_cast<std::size_t>(std::clamp<std::int64_t>(file.Size(), 0, crt::kLargestRead)));
     bytes.resize(static_cast<std::size_t>(
         std::max<std::int64_t>(0, file.ReadAt(0, bytes.data(), bytes.size()))));
+    return bytes;
+}
+
+}  // namespace
+
+UINT CodePageOfLanguage(const std::string& hostPath) {
+    const std::vector<std::uint8_t> bytes = ReadLanguage(hostPath);
+    return device::LanguageCodePage(std::string(bytes.begin(), bytes.end()));
+}
+
+std::string LanguageNameOf(const std::string& hostPath) {
+    const std::vector<std::uint8_t> bytes = ReadLanguage(hostPath);
+    return device::LanguageName(std::string(bytes.begin(), bytes.end()));
+}
+
+std::vector<std::uint8_t> TextCharactersOf(const std::string& hostPath) {
+    const std::vector<std::uint8_t> bytes = ReadLanguage(hostPath);
     std::vector<bool> seen(256, false);
     enum class State { kKey, kValue, kSkipped } state = State::kKey;
     bool lineStart = true;

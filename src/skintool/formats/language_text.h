@@ -7,12 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "device/types.h"
+
 namespace skintool {
 
 // The host paths of folder's current.mui and of every .mui file of its languages folder.
 std::vector<std::string> LanguageFilesOf(const std::string& folder);
 
-// The bytes (Windows-1252 characters) of the values of a language file: what follows the
+// The code page the language file's texts are in, as the program takes it (1252 unless its
+// MAIN section names another it has).
+UINT CodePageOfLanguage(const std::string& hostPath);
+
+// The language's name (its MAIN Name in its code page) in UTF-8; empty without one.
+std::string LanguageNameOf(const std::string& hostPath);
+
+// The bytes (characters of its code page) of the values of a language file: what follows the
 // '=' of each key line up to a comment; none when the file does not read.
 std::vector<std::uint8_t> TextCharactersOf(const std::string& hostPath);
 

@@ -19,13 +19,13 @@ std::uint32_t CloseTime(const SkinSession& session, std::uint32_t ms) {
 
 }  // namespace
 
-bool AnswerFromUtf8(const std::string& utf8, std::string& answer) {
+bool AnswerFromUtf8(const std::string& utf8, std::string& answer, UINT codePage) {
     const std::u16string wide = device::Utf8ToUtf16(utf8);
     answer.assign(wide.size() * 2 + 1, '\0');
     BOOL replaced = FALSE;
     const int length =
         wide.empty() ? 0
-                     : WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                     : WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()),
                                            answer.data(), static_cast<int>(answer.size()), nullptr,
                                            &replaced);
     answer.resize(length > 0 ? static_cast<std::size_t>(length) : 0);

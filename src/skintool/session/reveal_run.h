@@ -17,8 +17,8 @@ struct RevealFrame {
 };
 
 // The answer to show instead of the program's own draw: UTF-8 with & for a line break, as
-// in a language file. False when it holds a character outside Windows-1252.
-bool AnswerFromUtf8(const std::string& utf8, std::string& answer);
+// in a language file, converted to the code page. False when it holds a character outside it.
+bool AnswerFromUtf8(const std::string& utf8, std::string& answer, UINT codePage = CP_ACP);
 
 // The frame the program shows at ms after the tap; with answer null the program draws its
 // own. Empty when the program did not run.

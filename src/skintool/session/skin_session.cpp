@@ -15,8 +15,8 @@ backend::InputEvent Stylus(backend::InputEvent::Kind kind, const Rect& area) {
 
 }  // namespace
 
-SkinSession::SkinSession(const std::string& skinFolder, ScreenSize size)
-    : folder(skinFolder), screen(size) {
+SkinSession::SkinSession(const std::string& skinFolder, ScreenSize size, std::string languageFile)
+    : folder(skinFolder), screen(size), language(std::move(languageFile)) {
     while (folder.size() > 1 && folder.back() == '/') {
         folder.pop_back();
     }
@@ -34,7 +34,10 @@ void SkinSession::Load() {
     record = SkinRecord();
     headless::Reset();
     headless::SetScreenSize(screen.width, screen.height);
-    device::SetProgramLocation(u"\\Program Files\\Oraculix\\oraculix", folder);
+    device::ProgramFolder programFolder;
+    programFolder.skinFolder = folder;
+    programFolder.languageFile = language;
+    device::SetProgramFolder(u"\\Program Files\\Oraculix\\oraculix", programFolder);
     application = std::make_unique<HApplication>();
     SetSkinObserver(&record);
     device::StartFileTrace();

@@ -21,8 +21,9 @@ struct ScreenSize {
 
 class SkinSession {
   public:
-    // Loads the skin in folder (a host path) on a freshly booted device of that screen.
-    SkinSession(const std::string& folder, ScreenSize screen);
+    // Loads the skin in folder (a host path) on a freshly booted device of that screen; with
+    // language (a host path) that file in place of the skin's current.mui.
+    SkinSession(const std::string& folder, ScreenSize screen, std::string language = "");
     ~SkinSession();
     SkinSession(const SkinSession&) = delete;
     SkinSession& operator=(const SkinSession&) = delete;
@@ -48,6 +49,7 @@ class SkinSession {
 
     std::string folder;
     ScreenSize screen;
+    std::string language;
     SkinRecord record;
     std::unique_ptr<HApplication> application;
     std::unique_ptr<OraculixMainForm> form;
