@@ -53,6 +53,12 @@ set(oraculix_folders
   ${CMAKE_INSTALL_DATADIR}/metainfo
   ${CMAKE_INSTALL_MANDIR}/man1
   ${CMAKE_INSTALL_DOCDIR})
+# Each skin's fonts of the other code pages, a folder for each.
+foreach(skin default vga)
+  foreach(page 1250 1251 1253 1254 1257)
+    list(APPEND oraculix_folders ${CMAKE_INSTALL_DATADIR}/oraculix/skins/${skin}/fonts-${page})
+  endforeach()
+endforeach()
 foreach(size ${ORACULIX_ICON_SIZES})
   list(APPEND oraculix_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()

@@ -21,6 +21,12 @@ skin_files=(
 for text in "$root"/data/languages/*.txt; do
   skin_files+=("languages/$(basename "$text" .txt).mui")
 done
+# The fonts of the other code pages, each in its own folder.
+for page in 1250 1251 1253 1254 1257; do
+  for file in font_default.ini font_default.bmp font_main.ini font_main.bmp font_main.rcs; do
+    skin_files+=("fonts-$page/$file")
+  done
+done
 
 # Everything is made in a scratch folder first and put in place only when every generator
 # succeeded, so that a failure leaves every file of the tree as it was. Every skin is made

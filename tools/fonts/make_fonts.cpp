@@ -1,17 +1,21 @@
 // Builds the two bitmap fonts of a skin from DejaVu faces: "font_default", a fixed-cell
 // font for the version label and the button, and "font_main", a proportional font with an
-// .rcs metrics file for the answers; then "fonts.ini" naming them.
+// .rcs metrics file for the answers, for Windows-1252 in the skin's folder and for each other
+// code page in its folder fonts-<code page>/; then "fonts.ini" naming them, the code pages'
+// in sections fonts.<code page>.
 //
 //   make_fonts <skin folder> <default|vga> [folder of the DejaVu faces]
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/layout.h"
+#include "device/codepage.h"
 #include "skintool/formats/bitmap_fonts.h"
 #include "skintool/formats/bytes.h"
-#include "skintool/formats/cp1252.h"
+#include "skintool/formats/codepage.h"
 #include "skintool/formats/glyph_renderer.h"
 
 namespace {
@@ -21,20 +25,31 @@ const char* const kFixedFace = "DejaVuSansMono-Bold.ttf";
 const char* const kMainFace = "DejaVuSans-Bold.ttf";
 
 // The shipped fonts draw every printable character: a face that lacks one is not used.
-bool RenderFace(const std::string& path, int pixelSize, skintool::GlyphRenderer& renderer,
-                skintool::CodePageGlyphs& glyphs) {
+bool RenderFace(const std::string& path, int pixelSize, UINT codePage,
+                skintool::GlyphRenderer& renderer, skintool::CodePageGlyphs& glyphs) {
     std::string problem;
     if (!renderer.Open(path, pixelSize, problem)) {
         std::fprintf(stderr, "%s (package fonts-dejavu-core)\n", problem.c_str());
         return false;
     }
-    const std::vector<std::uint8_t> lacking = skintool::RenderCodePage(renderer, glyphs);
+    const std::vector<std::uint8_t> lacking = skintool::RenderCodePage(renderer, glyphs, codePage);
     for (std::uint8_t code : lacking) {
-        std::fprintf(stderr, "the face has no glyph for U+%04X (byte 0x%02X)\n",
-                     static_cast<unsigned>(skintool::Cp1252ToUnicode(code)),
-                     static_cast<unsigned>(code));
+        std::fprintf(stderr, "the face has no glyph for U+%04X (byte 0x%02X of %u)\n",
+                     static_cast<unsigned>(skintool::CodePageToUnicode(codePage, code)),
+                     static_cast<unsigned>(code), codePage);
     }
     return lacking.empty();
+}
+
+// Cyrillic names of languages run long (Українська, Беларуская), so the Cyrillic fixed font
+// has cells a pixel narrower, from a face a pixel smaller, to hold them in the version label.
+tools::FontSizes FixedSizesFor(const tools::SkinLayout& layout, UINT codePage) {
+    tools::FontSizes sizes = layout.fonts;
+    if (codePage == 1251) {
+        sizes.fixedCellWidth -= layout.scale;
+        sizes.fixedPixelSize -= layout.scale;
+    }
+    return sizes;
 }
 
 std::string FixedDescription(const tools::FontSizes& sizes) {
@@ -55,39 +70,58 @@ std::string FloatingDescription() {
            "backgroundColor=0\n";
 }
 
-std::string FontList() {
-    return "# The bitmap fonts of this skin: name = description file, relative to this folder.\n"
-           "[fonts]\n"
-           "font_default=font_default.ini\n"
-           "font_main=font_main.ini\n";
+// The folder of a code page's fonts, with its trailing separator as fonts.ini names it; the
+// skin's own folder for 1252.
+std::string FontFolder(UINT codePage, const char* separator) {
+    return codePage == device::kWesternCodePage ? std::string()
+                                                : "fonts-" + std::to_string(codePage) + separator;
 }
 
-bool MakeFixedFont(const std::string& out, const std::string& faces,
-                   const tools::FontSizes& sizes) {
+std::string FontList() {
+    std::string list =
+        "# The bitmap fonts of this skin: name = description file, relative to this folder.\n"
+        "# A language of another code page (its CodePage in MAIN) is drawn with the fonts of\n"
+        "# that code page's section.\n"
+        "[fonts]\n"
+        "font_default=font_default.ini\n"
+        "font_main=font_main.ini\n";
+    for (UINT codePage : device::kCodePages) {
+        if (codePage != device::kWesternCodePage) {
+            const std::string folder = FontFolder(codePage, "\\");
+            list += "\n[fonts." + std::to_string(codePage) + "]\nfont_default=" + folder +
+                    "font_default.ini\nfont_main=" + folder + "font_main.ini\n";
+        }
+    }
+    return list;
+}
+
+bool MakeFixedFont(const std::string& out, const std::string& faces, const tools::FontSizes& sizes,
+                   UINT codePage) {
     skintool::GlyphRenderer renderer;
     skintool::CodePageGlyphs glyphs;
-    if (!RenderFace(faces + "/" + kFixedFace, sizes.fixedPixelSize, renderer, glyphs)) {
+    if (!RenderFace(faces + "/" + kFixedFace, sizes.fixedPixelSize, codePage, renderer, glyphs)) {
         return false;
     }
     int clipped = 0;
     const skintool::Picture8 picture =
         skintool::BuildFixedFont(glyphs, sizes.fixedCellWidth, sizes.fixedCellHeight, clipped);
-    std::printf("font_default: cells %d x %d, %d ink pixels outside their cells\n",
+    std::printf("font_default (%u): cells %d x %d, %d ink pixels outside their cells\n", codePage,
                 sizes.fixedCellWidth, sizes.fixedCellHeight, clipped);
     return skintool::WriteFile(out + "/font_default.bmp", skintool::EncodeBmp8(picture)) &&
            skintool::WriteFile(out + "/font_default.ini", FixedDescription(sizes));
 }
 
-bool MakeMainFont(const std::string& out, const std::string& faces,
-                  const tools::SkinLayout& layout) {
+bool MakeMainFont(const std::string& out, const std::string& faces, const tools::SkinLayout& layout,
+                  UINT codePage) {
     skintool::GlyphRenderer renderer;
     skintool::CodePageGlyphs glyphs;
-    if (!RenderFace(faces + "/" + kMainFace, layout.fonts.mainPixelSize, renderer, glyphs)) {
+    if (!RenderFace(faces + "/" + kMainFace, layout.fonts.mainPixelSize, codePage, renderer,
+                    glyphs)) {
         return false;
     }
     const skintool::FloatingFont font = skintool::BuildFloatingFont(glyphs, 256 * layout.scale);
-    std::printf("font_main: line height %d, picture %d x %d\n", font.lineHeight, font.picture.width,
-                font.picture.height);
+    std::printf("font_main (%u): line height %d, picture %d x %d\n", codePage, font.lineHeight,
+                font.picture.width, font.picture.height);
     return skintool::WriteFile(out + "/font_main.bmp", skintool::EncodeBmp8(font.picture)) &&
            skintool::WriteFile(out + "/font_main.rcs", skintool::EncodeRcs(font.boxes)) &&
            skintool::WriteFile(out + "/font_main.ini", FloatingDescription());
@@ -103,7 +137,15 @@ int main(int argc, char** argv) {
     }
     const std::string out = argv[1];
     const std::string faces = argc == 4 ? argv[3] : kDefaultFaceFolder;
-    const bool made = MakeFixedFont(out, faces, layout.fonts) && MakeMainFont(out, faces, layout) &&
-                      skintool::WriteFile(out + "/fonts.ini", FontList());
-    return made ? 0 : 1;
+    for (UINT codePage : device::kCodePages) {
+        const std::string folder = out + "/" + FontFolder(codePage, "/");
+        if (codePage != device::kWesternCodePage) {
+            std::filesystem::create_directories(folder);
+        }
+        if (!MakeFixedFont(folder, faces, FixedSizesFor(layout, codePage), codePage) ||
+            !MakeMainFont(folder, faces, layout, codePage)) {
+            return 1;
+        }
+    }
+    return skintool::WriteFile(out + "/fonts.ini", FontList()) ? 0 : 1;
 }

@@ -1,7 +1,8 @@
-// Writes the language files of a skin, Windows-1252 encoded: languages/<code>.mui for
+// Writes the language files of a skin, each in the first code page that holds its texts
+// (Windows-1252 for the Western ones, which then name none): languages/<code>.mui for
 // every language of data/languages/ and current.mui, the English one. Every answer is
-// checked against the skin's answer font first, so no answer is ever too wide or too tall
-// for the ball, and no text breaks the INI grammar.
+// checked against the skin's answer font of its code page first, so no answer is ever too wide or
+// too tall for the ball, and no text breaks the INI grammar.
 //
 //   make_languages <skin folder> <default|vga> <data/languages>     (after make_fonts)
 
@@ -13,10 +14,11 @@
 #include <vector>
 
 #include "common/layout.h"
+#include "device/codepage.h"
 #include "languages/language_files.h"
 #include "skin/font.h"
 #include "skintool/formats/bytes.h"
-#include "skintool/formats/cp1252.h"
+#include "skintool/formats/codepage.h"
 #include "skintool/session/text_fit.h"
 
 namespace {
@@ -47,9 +49,9 @@ std::string GrammarProblem(const std::string& text) {
     return "";
 }
 
-// Why the UTF-8 text cannot be written in the program's code page, else what it is written as.
-std::string CodePageProblem(const std::string& utf8, std::string& narrow) {
-    if (skintool::Utf8ToCp1252(utf8, narrow)) {
+// Why the UTF-8 text cannot be written in the code page, else what it is written as.
+std::string CodePageProblem(const std::string& utf8, std::string& narrow, UINT codePage) {
+    if (skintool::Utf8ToCodePage(codePage, utf8, narrow)) {
         return "";
     }
     for (std::size_t at = 0; at < utf8.size();) {
@@ -58,9 +60,9 @@ std::string CodePageProblem(const std::string& utf8, std::string& narrow) {
             ++length;
         }
         std::string one;
-        if (!skintool::Utf8ToCp1252(utf8.substr(at, length), one)) {
-            return "`" + utf8.substr(at, length) +
-                   "` is not a Windows-1252 character, which the program cannot show";
+        if (!skintool::Utf8ToCodePage(codePage, utf8.substr(at, length), one)) {
+            return "`" + utf8.substr(at, length) + "` is not a Windows-" +
+                   std::to_string(codePage) + " character, which the program cannot show";
         }
         at += length;
     }
@@ -68,9 +70,9 @@ std::string CodePageProblem(const std::string& utf8, std::string& narrow) {
 }
 
 // What is wrong with an answer or name as it would be written, or "".
-std::string TextProblem(const std::string& utf8, std::string& narrow) {
-    const std::string codePage = CodePageProblem(utf8, narrow);
-    return codePage.empty() ? GrammarProblem(narrow) : codePage;
+std::string TextProblem(const std::string& utf8, std::string& narrow, UINT codePage) {
+    const std::string problem = CodePageProblem(utf8, narrow, codePage);
+    return problem.empty() ? GrammarProblem(narrow) : problem;
 }
 
 // The kit's own rule (`oraculix-skin answers --fit`): every way the answer does not fit the
@@ -88,10 +90,10 @@ bool AnswerFits(const HFont& font, const tools::SkinLayout& layout, const std::s
     return problems.empty();
 }
 
-bool NameFits(const tools::SkinLayout& layout, const std::string& name) {
+bool NameFits(const tools::SkinLayout& layout, const HFont& fixed, const std::string& name) {
     const int room = layout.versionLabel.Width() - 2 * kPlaqueOrnamentWidth * layout.scale;
     const auto characters = static_cast<int>(std::string(kVersionPrefix).size() + name.size());
-    return characters * layout.fonts.fixedCellWidth <= room;
+    return characters * fixed.Width() <= room;
 }
 
 // The keys of the answers as `oraculix-skin answers` gives them: a01, a02 ...
@@ -101,11 +103,28 @@ std::string KeyOf(std::size_t index, std::size_t count) {
     return "a" + std::string(width - digits.size(), '0') + digits;
 }
 
-bool MakeLanguageFile(const tools::Language& language, const HFont& font,
+// The code page of the language's name and answers; 0 after saying why there is none.
+UINT CodePageOf(const tools::Language& language) {
+    std::vector<skintool::TextLine> lines{{0, language.name}};
+    for (std::size_t i = 0; i < language.answers.size(); ++i) {
+        lines.push_back({i + 1, language.answers[i]});
+    }
+    std::vector<skintool::ScriptFinding> findings;
+    const UINT codePage = skintool::ChooseCodePage(lines, 0, findings);
+    for (const skintool::ScriptFinding& finding : findings) {
+        const int line = finding.line == 0 ? language.nameLine : language.lines[finding.line - 1];
+        std::fprintf(stderr, "%s:%d: %s\n", language.path.c_str(), line, finding.message.c_str());
+    }
+    return codePage;
+}
+
+bool MakeLanguageFile(const tools::Language& language, UINT codePage, const HFontList& fonts,
                       const tools::SkinLayout& layout, std::string& file) {
+    const HFont& font = *fonts.FindFont("font_main");
+    const HFont* fixed = fonts.FindFont("font_default");
     std::string name;
-    std::string why = TextProblem(language.name, name);
-    if (why.empty() && !NameFits(layout, name)) {
+    std::string why = TextProblem(language.name, name, codePage);
+    if (why.empty() && (fixed == nullptr || !NameFits(layout, *fixed, name))) {
         why = "it does not fit the version label of the " + layout.folderName + " skin";
     }
     if (!why.empty()) {
@@ -113,16 +132,18 @@ bool MakeLanguageFile(const tools::Language& language, const HFont& font,
                      language.nameLine, language.name.c_str(), why.c_str());
         return false;
     }
-    file =
-        "# Oraculix language file, Windows-1252. \"Name\" follows the version number; the\n"
-        "# answers are taken in the sorted order of their keys, and \"&\" breaks a line.\n"
-        "[MAIN]\nName=" +
-        name + "\n\n[ANSWERS]\n";
+    const std::string page = std::to_string(codePage);
+    file = "# Oraculix language file, Windows-" + page +
+           ". \"Name\" follows the version number; the\n"
+           "# answers are taken in the sorted order of their keys, and \"&\" breaks a line.\n"
+           "[MAIN]\nName=" +
+           name + "\n" + (codePage == device::kWesternCodePage ? "" : "CodePage=" + page + "\n") +
+           "\n[ANSWERS]\n";
     bool allFit = true;
     for (std::size_t i = 0; i < language.answers.size(); ++i) {
         const std::string key = KeyOf(i, language.answers.size());
         std::string text;
-        why = TextProblem(language.answers[i], text);
+        why = TextProblem(language.answers[i], text, codePage);
         if (why.empty() && !AnswerFits(font, layout, text, why)) {
             why = "in the " + layout.folderName + " skin " + why;
         }
@@ -168,20 +189,27 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string out = argv[1];
-    // Answers are measured with the program's own font code, on the font just made.
-    HFontList fonts;
-    fonts.SetFolder(out + "/");
-    const HFont* font =
-        fonts.Load((out + "/fonts.ini").c_str()) ? fonts.FindFont("font_main") : nullptr;
-    if (font == nullptr) {
-        std::fprintf(stderr, "make_languages needs the skin's font_main: run make_fonts\n");
-        return 1;
-    }
     // Every problem of every language is told, and nothing is written unless there is none.
     bool allMade = SameKeysEverywhere(languages);
     std::vector<std::string> files(languages.size());
     for (std::size_t i = 0; i < languages.size(); ++i) {
-        allMade = MakeLanguageFile(languages[i], *font, layout, files[i]) && allMade;
+        const UINT codePage = CodePageOf(languages[i]);
+        if (codePage == 0) {
+            allMade = false;
+            continue;
+        }
+        // Answers are measured with the program's own font code, on the fonts just made for
+        // the language's code page.
+        HFontList fonts;
+        fonts.SetFolder(out + "/");
+        if (!fonts.Load((out + "/fonts.ini").c_str(), codePage) ||
+            fonts.FindFont("font_main") == nullptr || fonts.FindFont("font_default") == nullptr) {
+            std::fprintf(stderr,
+                         "make_languages needs the skin's font_main and font_default: run "
+                         "make_fonts\n");
+            return 1;
+        }
+        allMade = MakeLanguageFile(languages[i], codePage, fonts, layout, files[i]) && allMade;
     }
     if (!allMade) {
         return 1;
