@@ -2,7 +2,6 @@
 // line by line, the shipped languages show their own letters in both shipped skins exactly
 // as the program shows them, and a skin without fonts for a code page says how to make them.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "device/backends/headless/control.h"
 #include "device/setup/paths.h"
 #include "oracle/main_form.h"
+#include "png_reader.h"
 #include "skin_fixture.h"
 #include "skintool/formats/codepage.h"
 
@@ -136,27 +136,6 @@ TEST(CodePages, TheFirstCodePageThatHoldsItAllIsWrittenInTheFile) {
             EXPECT_EQ(said.find("CodePage"), std::string::npos) << "1252 is written as before";
         }
     }
-}
-
-struct Decoded {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
-
-Decoded ReadPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Decoded decoded;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return decoded;
-    }
-    image.format = PNG_FORMAT_RGB;
-    decoded.width = static_cast<int>(image.width);
-    decoded.height = static_cast<int>(image.height);
-    decoded.rgb.resize(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, decoded.rgb.data(), 0, nullptr);
-    return decoded;
 }
 
 std::vector<std::uint16_t> Narrowed(const Decoded& image) {
@@ -315,7 +294,7 @@ TEST(CodePages, ASkinWithoutFontsForTheCodePageSaysHowToMakeThem) {
     fs::copy(Source() + "/skins/default/languages/uk.mui", skin + "/languages/uk.mui");
     const Result checked = Kit({"check", skin});
     EXPECT_EQ(checked.status, 1);
-    EXPECT_NE(checked.out.find("languages/uk.mui:5: error: the language is written in "
+    EXPECT_NE(checked.out.find("languages/uk.mui:5:1: error: the language is written in "
                                "Windows-1251 (Cyrillic), but the skin has no fonts for it"),
               std::string::npos)
         << checked.out;

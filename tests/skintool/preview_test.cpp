@@ -1,41 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
 #include <algorithm>
-
 #include <filesystem>
 
 #include "app/application.h"
 #include "device/backends/headless/control.h"
 #include "device/setup/paths.h"
 #include "oracle/main_form.h"
+#include "png_reader.h"
 #include "skin/pixels.h"
 #include "skin_fixture.h"
 #include "skintool/session/reveal_run.h"
 
 namespace skintool_test {
 namespace {
-
-struct Decoded {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
-
-Decoded ReadPng(const std::string& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Decoded decoded;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
-        return decoded;
-    }
-    image.format = PNG_FORMAT_RGB;
-    decoded.width = static_cast<int>(image.width);
-    decoded.height = static_cast<int>(image.height);
-    decoded.rgb.resize(PNG_IMAGE_SIZE(image));
-    png_image_finish_read(&image, nullptr, decoded.rgb.data(), 0, nullptr);
-    return decoded;
-}
 
 // The program itself on the headless device, closed at closeAt, with a tap at tapAt that
 // reveals "Yes".
