@@ -52,17 +52,52 @@ else()
   set(skin_vga ${PROJECT_SOURCE_DIR}/skins/vga)
 endif()
 
+# A skin's fonts of another code page (its folder fonts-<code page>/) are a package of their
+# own, which the page fetches only for a language of that code page; the first visit carries
+# the skin without them.
 set(site_outputs)
+set(skin_packages)
 foreach(name ${skin_names})
   file(GLOB_RECURSE skin_files CONFIGURE_DEPENDS ${skin_${name}}/*)
   add_custom_command(OUTPUT ${site}/skin-${name}.data ${site}/skin-${name}.js
     COMMAND ${FILE_PACKAGER} skin-${name}.data --preload ${skin_${name}}@${skins_mount}/${name}
-            --js-output=skin-${name}.js
+            --exclude "*/fonts-[0-9]*" --js-output=skin-${name}.js
     DEPENDS ${skin_files}
     WORKING_DIRECTORY ${site}
     COMMENT "Packing the ${name} skin"
     VERBATIM)
   list(APPEND site_outputs ${site}/skin-${name}.data ${site}/skin-${name}.js)
+  list(APPEND skin_packages ${name})
+  file(GLOB code_page_folders LIST_DIRECTORIES true ${skin_${name}}/fonts-[0-9]*)
+  foreach(folder ${code_page_folders})
+    get_filename_component(fonts ${folder} NAME)
+    string(REGEX REPLACE "^fonts-" "" page ${fonts})
+    set(package ${name}-${page})
+    file(GLOB font_files CONFIGURE_DEPENDS ${folder}/*)
+    add_custom_command(OUTPUT ${site}/skin-${package}.data ${site}/skin-${package}.js
+      COMMAND ${FILE_PACKAGER} skin-${package}.data
+              --preload ${folder}@${skins_mount}/${name}/${fonts} --js-output=skin-${package}.js
+      DEPENDS ${font_files}
+      WORKING_DIRECTORY ${site}
+      COMMENT "Packing the ${name} skin's fonts of code page ${page}"
+      VERBATIM)
+    list(APPEND site_outputs ${site}/skin-${package}.data ${site}/skin-${package}.js)
+    list(APPEND skin_packages ${package})
+  endforeach()
+endforeach()
+
+# The code page of each shipped language, for the page to know which fonts the language the
+# browser asks for needs: ru:1251,uk:1251,..., the Western ones left out.
+set(code_pages "")
+file(GLOB language_files ${skin_default}/languages/*.mui)
+foreach(file ${language_files})
+  get_filename_component(code ${file} NAME_WE)
+  file(STRINGS ${file} page REGEX "^CodePage[ ]*=" LIMIT_COUNT 1)
+  string(REGEX REPLACE "^CodePage[ ]*=[ ]*([0-9]+).*" "\\1" page "${page}")
+  if(page MATCHES "^[0-9]+$" AND NOT page STREQUAL "1252")
+    string(TOLOWER ${code} code)
+    string(APPEND code_pages "${code}:${page},")
+  endif()
 endforeach()
 
 add_custom_command(OUTPUT ${web_build}/theme.txt
@@ -80,7 +115,9 @@ list(APPEND page_sources ${PROJECT_SOURCE_DIR}/tools/web/compress-png.js
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DSOURCE=${web_page} -DTOOLS=${PROJECT_SOURCE_DIR}/tools/web
           -DICONS=${PROJECT_SOURCE_DIR}/data/icons/hicolor -DVERSION=${PROJECT_VERSION}
-          "-DSKINS=${skin_names}" -DSKINS_MOUNT=${skins_mount} -DNODE=${NODE_PROGRAM}
+          "-DSKINS=${skin_names}" "-DPACKAGES=${skin_packages}"
+          "-DCODE_PAGES=${code_pages}" -DSKINS_MOUNT=${skins_mount}
+          -DNODE=${NODE_PROGRAM}
           -DTHEME_FILE=${web_build}/theme.txt
           -P ${PROJECT_SOURCE_DIR}/cmake/WebSite.cmake
   DEPENDS oraculix ${site_outputs} ${web_build}/theme.txt ${page_sources}

@@ -1,6 +1,7 @@
 # Puts the page together in SITE: the page's files from SOURCE with the theme colour and the
 # skins filled in, the icons, and last the service worker with the digest of everything else.
-#   cmake -DSITE=... -DSOURCE=... -DTOOLS=... -DICONS=... -DVERSION=... -DSKINS=a;b -DSKINS_MOUNT=...
+#   cmake -DSITE=... -DSOURCE=... -DTOOLS=... -DICONS=... -DVERSION=... -DSKINS=a;b
+#         -DPACKAGES=a;a-1251;b;... -DCODE_PAGES=ru:1251,... -DSKINS_MOUNT=...
 #         -DTHEME_FILE=... -DNODE=... -P WebSite.cmake
 
 file(READ ${THEME_FILE} THEME)
@@ -13,6 +14,14 @@ foreach(name ${SKINS})
   string(APPEND SKINS_JSON "\"${name}\", ")
 endforeach()
 string(REGEX REPLACE ", $" "" SKINS_JSON "[${SKINS_JSON}]")
+set(PACKAGES_JSON "")
+foreach(name ${PACKAGES})
+  string(APPEND PACKAGES_JSON "\"${name}\", ")
+endforeach()
+string(REGEX REPLACE ", $" "" PACKAGES_JSON "[${PACKAGES_JSON}]")
+# {"ru": 1251, ...}: the languages whose fonts are a package of their own.
+string(REGEX REPLACE "([a-z-]+):([0-9]+)," "\"\\1\": \\2, " CODE_PAGES_JSON "${CODE_PAGES}")
+string(REGEX REPLACE ", $" "" CODE_PAGES_JSON "{${CODE_PAGES_JSON}}")
 
 # No script or style inside the page, so that a host may forbid them (a Content-Security-Policy
 # of script-src 'self').
@@ -35,7 +44,7 @@ file(GLOB packages ${SITE}/skin-*.js ${SITE}/skin-*.data ${SITE}/skin-*.gz ${SIT
 foreach(package ${packages})
   get_filename_component(name ${package} NAME_WE)
   string(REGEX REPLACE "^skin-" "" name ${name})
-  list(FIND SKINS ${name} found)
+  list(FIND PACKAGES ${name} found)
   if(found LESS 0)
     file(REMOVE ${package})
   endif()
@@ -43,7 +52,7 @@ endforeach()
 
 # Each file of the site beside its .gz and .br (the worker last, below).
 set(compressed index.html page.css start.js manifest.webmanifest oraculix.js oraculix.wasm)
-foreach(name ${SKINS})
+foreach(name ${PACKAGES})
   list(APPEND compressed skin-${name}.js skin-${name}.data)
 endforeach()
 list(TRANSFORM compressed PREPEND ${SITE}/ OUTPUT_VARIABLE compressed_paths)
@@ -55,7 +64,7 @@ execute_process(COMMAND ${NODE} ${TOOLS}/compress-site.js ${compressed_paths} CO
 set(precached index.html page.css start.js manifest.webmanifest icon-192.png oraculix.js
   oraculix.wasm.gz skin-default.js skin-default.data.gz)
 set(site_files ${precached} icon-512.png icon-maskable-512.png oraculix.wasm)
-foreach(name ${SKINS})
+foreach(name ${PACKAGES})
   list(APPEND site_files skin-${name}.js skin-${name}.data.gz skin-${name}.data)
 endforeach()
 list(REMOVE_DUPLICATES site_files)

@@ -7,6 +7,19 @@
   var screen = new URLSearchParams(location.search).get('screen');
   var wanted = screen === '480x640' ? 'vga' : 'default';
   var skin = skins.indexOf(wanted) >= 0 ? wanted : 'default';
+  // A language of another code page than Windows-1252 is drawn with the skin's fonts of that
+  // code page, a package of their own: fetched only when the browser's language (which the
+  // program takes as its locale) is one of them, pt-BR before pt.
+  var codePages = @CODE_PAGES_JSON@;
+  var packagesMade = @PACKAGES_JSON@;
+  var asked = String((navigator.languages && navigator.languages.length ? navigator.languages[0]
+                                                                        : navigator.language) || '');
+  var parts = asked.toLowerCase().split(/[-_.@]/);
+  var page = codePages[parts[0] + (parts[1] ? '-' + parts[1] : '')] || codePages[parts[0]];
+  var packages = ['skin-' + skin];
+  if (page && packagesMade.indexOf(skin + '-' + page) >= 0) {
+    packages.push('skin-' + skin + '-' + page);
+  }
   // One line over the page for what the user should know (an update, a file not kept), null
   // for none; a tap on it does what it offers. The program never sees that tap.
   var note = function(text, action) {
@@ -80,7 +93,6 @@
   // A page of the kept site (the worker answers) reads the files as they are, from the worker.
   var kept = 'serviceWorker' in navigator && navigator.serviceWorker.controller !== null;
   var packed = !kept && typeof DecompressionStream === 'function' && typeof Response === 'function';
-  var dataName = 'skin-' + skin + '.data' + (packed ? '.gz' : '');
   // A host may send a .gz as it is, compress it once more, or send it with Content-Encoding:
   // gzip (which has the browser unpack it): what arrives is unpacked when it is still gzip.
   var unpacked = function(name, type) {
@@ -144,45 +156,49 @@
     };
   }
   if (packed) {
-    // The program's start waits for the skin: the package's script, run once its data is
+    // The program's start waits for the skin: each package's script, run once its data is
     // here, takes the data from getPreloadedPackage.
-    var skinData = null;
-    var skinHere = false;
+    var packageData = {};
+    var waiting = packages.length;
     var startWaits = false;
     Module.preRun = [function() {
-      if (!skinHere) {
+      if (waiting > 0) {
         startWaits = true;
         Module.addRunDependency('oraculix-skin');
       }
     }];
-    Module.getPreloadedPackage = function() {
-      return skinData;
+    Module.getPreloadedPackage = function(name) {
+      return packageData[name] || null;
     };
-    var preload = document.createElement('link');
-    preload.rel = 'preload';
-    preload.as = 'script';
-    preload.href = 'skin-' + skin + '.js';
-    document.head.appendChild(preload);
-    unpacked(dataName, 'application/octet-stream').then(function(response) {
-      return response.arrayBuffer();
-    }).then(function(bytes) {
-      skinData = bytes;
-      addScript('skin-' + skin + '.js', function() {
-        skinHere = true;
-        if (startWaits) {
-          Module.removeRunDependency('oraculix-skin');
-        }
-      });
-    }, missing);
+    packages.forEach(function(name) {
+      var preload = document.createElement('link');
+      preload.rel = 'preload';
+      preload.as = 'script';
+      preload.href = name + '.js';
+      document.head.appendChild(preload);
+      unpacked(name + '.data.gz', 'application/octet-stream').then(function(response) {
+        return response.arrayBuffer();
+      }).then(function(bytes) {
+        packageData[name + '.data'] = bytes;
+        addScript(name + '.js', function() {
+          waiting -= 1;
+          if (waiting === 0 && startWaits) {
+            Module.removeRunDependency('oraculix-skin');
+          }
+        });
+      }, missing);
+    });
     addScript('oraculix.js');
   } else {
-    var data = document.createElement('link');
-    data.rel = 'preload';
-    data.as = 'fetch';
-    data.crossOrigin = 'anonymous';
-    data.href = dataName;
-    document.head.appendChild(data);
-    addScript('skin-' + skin + '.js');
+    packages.forEach(function(name) {
+      var data = document.createElement('link');
+      data.rel = 'preload';
+      data.as = 'fetch';
+      data.crossOrigin = 'anonymous';
+      data.href = name + '.data';
+      document.head.appendChild(data);
+      addScript(name + '.js');
+    });
     addScript('oraculix.js');
   }
   if ('serviceWorker' in navigator) {
@@ -202,7 +218,11 @@
     navigator.serviceWorker.register('service-worker.js').then(function() {
       return navigator.serviceWorker.ready;
     }).then(function(registration) {
-      registration.active.postMessage({keep: ['skin-' + skin + '.js', dataName],
+      var keepNames = [];
+      packages.forEach(function(name) {
+        keepNames.push(name + '.js', name + '.data' + (packed ? '.gz' : ''));
+      });
+      registration.active.postMessage({keep: keepNames,
                                         unpacks: typeof DecompressionStream === 'function'});
     }).catch(function(error) {
       console.warn('oraculix: the page will not work offline: ' + error);

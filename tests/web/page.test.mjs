@@ -6,7 +6,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import {canvasPixels, clockTo, difference, displayPixels, headlessFrames, launch, openPage, pagePoint, serve,
-        servers, setClock, siteDir, sourceDir, start, tap, waitFor, zoomedDifference} from './support.mjs';
+        servers, setClock, siteDir, sourceDir, start, tap, waitFor, wireBytes,
+        zoomedDifference} from './support.mjs';
 
 const defaultSkin = path.join(sourceDir, 'skins', 'default');
 const vgaSkin = path.join(sourceDir, 'skins', 'vga');
@@ -249,6 +250,22 @@ describe('the page', () => {
     await start(page, site.url);
     await expectFrame(page, expected[0], 'the start frame in German');
     await page.closeContext();
+  });
+
+  test('a language of another code page brings its fonts, and only it', async () => {
+    for (const [languages, language, fonts] of [['ru-RU,ru', 'ru', 'skin-default-1251.js'],
+                                                ['el', 'el', 'skin-default-1253.js'],
+                                                ['de-DE,de', 'de', null]]) {
+      const expected = headlessFrames({skin: defaultSkin, language, frameTimes: [20]});
+      const page = await openPage(browser, {languages});
+      const fetched = await wireBytes(page);
+      await start(page, site.url);
+      await expectFrame(page, expected[0], `the start frame in ${language}`);
+      const codePageFonts = Object.keys(fetched).filter(name => /^skin-default-\d+\./.test(name));
+      assert.deepEqual(codePageFonts.filter(name => name.endsWith('.js')), fonts ? [fonts] : [],
+                       `the fonts fetched for ${languages}`);
+      await page.closeContext();
+    }
   });
 
   test('the screen is named and focused, and the page\'s language is the one shown', async () => {
