@@ -7,8 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "device/setup/languages.h"
 #include "languages/language_files.h"
-#include "skintool/formats/cp1252.h"
+#include "skintool/formats/codepage.h"
 #include "support/skin_files.h"
 
 namespace tools {
@@ -96,13 +97,16 @@ TEST(Languages, EveryShippedSkinHoldsTheLanguagesAsTheyAreNow) {
         for (const Language& language : languages) {
             const std::string file = skin + "/languages/" + language.code + ".mui";
             const Written written = Read(folder + "languages/" + language.code + ".mui");
+            // Each in the code page it states, Windows-1252 without one.
+            const UINT codePage =
+                device::LanguageCodePage(Contents(folder + "languages/" + language.code + ".mui"));
             std::string name;
-            ASSERT_TRUE(skintool::Utf8ToCp1252(language.name, name)) << language.code;
+            ASSERT_TRUE(skintool::Utf8ToCodePage(codePage, language.name, name)) << language.code;
             EXPECT_EQ(written.name, name) << file << stale;
             ASSERT_EQ(written.answers.size(), language.answers.size()) << file << stale;
             for (std::size_t i = 0; i < language.answers.size(); ++i) {
                 std::string answer;
-                ASSERT_TRUE(skintool::Utf8ToCp1252(language.answers[i], answer));
+                ASSERT_TRUE(skintool::Utf8ToCodePage(codePage, language.answers[i], answer));
                 EXPECT_EQ(written.answers[i], answer)
                     << file << ", answer " << i + 1 << " (" << language.path << ":"
                     << language.lines[i] << ")" << stale;

@@ -48,10 +48,10 @@ TEST(MakeSkins, ABadLanguageNamesFileLineAndCauseAndChangesNothing) {
     const fs::path root = folder.Host();
     CopyTree(root);
     const std::string english = Contents(root / "data/languages/en.txt");
-    // A letter outside the code page on the fifth line (the second answer) ...
+    // A letter of no code page the program draws on the fifth line (the second answer) ...
     std::string foreign = english;
     const std::size_t second = foreign.find('\n', foreign.find("\n\n") + 2) + 1;
-    foreign.replace(second, foreign.find('\n', second) - second, "\xD0\x94\xD0\xB0");
+    foreign.replace(second, foreign.find('\n', second) - second, "\xE3\x81\xAF\xE3\x81\x84");
     folder.Write("data/languages/xx.txt", foreign);
     // ... and a language one answer short.
     folder.Write("data/languages/yy.txt",
@@ -68,8 +68,8 @@ TEST(MakeSkins, ABadLanguageNamesFileLineAndCauseAndChangesNothing) {
     fs::remove(err);
     const std::string languages = (root / "data/languages/").string();
     for (const std::string& expected :
-         {languages + "xx.txt:5: a02 \"\xD0\x94\xD0\xB0\": `\xD0\x94` is not a Windows-1252 "
-                      "character, which the program cannot show",
+         {languages + "xx.txt:5: no code page the program supports holds `\xE3\x81\xAF` and "
+                      "`\xE3\x81\x84`",
           languages + "yy.txt:", "answers end here, but " + languages + "en.txt has",
           std::string("make-skins: failed: default: make_languages"),
           std::string("make-skins: no file was changed")}) {
