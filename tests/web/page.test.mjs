@@ -310,10 +310,10 @@ describe('the page', () => {
     await page.closeContext();
   });
 
-  test('a file of the user\'s own folder is kept in the browser and laid over the skin', async () => {
-    const germanFile = fs.readFileSync(path.join(defaultSkin, 'languages', 'de.mui'));
-    const page = await openPage(browser);
-    await start(page, site.url);
+  // Writes the German language file as the user's current.mui at once and waits for it in the
+  // browser's storage.
+  const germanFile = fs.readFileSync(path.join(defaultSkin, 'languages', 'de.mui'));
+  const keepGerman = async page => {
     await page.evaluate(bytes => {
       Module.FS.mkdirTree('/user/oraculix');
       Module.FS.writeFile('/user/oraculix/current.mui', new Uint8Array(bytes));
@@ -326,6 +326,12 @@ describe('the page', () => {
       };
       open.onerror = () => resolve(false);
     }), 'the file written back to the browser\'s storage');
+  };
+
+  test('a file of the user\'s own folder is kept in the browser and laid over the skin', async () => {
+    const page = await openPage(browser);
+    await start(page, site.url);
+    await keepGerman(page);
     await page.reload();
     await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
     const german = headlessFrames({skin: defaultSkin, language: 'de', frameTimes: [20]})[0];
@@ -340,6 +346,26 @@ describe('the page', () => {
     await page.reload();
     await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
     await expectFrame(page, german, 'the start frame with the user\'s German again');
+    await page.closeContext();
+  });
+
+  test('a kept folder read before the program is compiled is laid out whole', async () => {
+    const page = await openPage(browser);
+    await start(page, site.url);
+    await keepGerman(page);
+    // The program compiled a second late: the browser's storage answers long before.
+    await page.evaluateOnNewDocument(() => {
+      const late = call => (...args) => new Promise(resolve => setTimeout(resolve, 1000)).then(() => call(...args));
+      WebAssembly.instantiate = late(WebAssembly.instantiate);
+      WebAssembly.instantiateStreaming = late(WebAssembly.instantiateStreaming);
+    });
+    await page.reload();
+    await waitFor(page, () => window.oraculixTest.presents > 0, 'the first frame');
+    assert.deepEqual(await page.evaluate(() => [...Module.FS.readFile('/user/oraculix/current.mui')]), [...germanFile],
+                     'the user\'s file as it was kept');
+    await expectFrame(page, headlessFrames({skin: defaultSkin, language: 'de', frameTimes: [20]})[0],
+                      'the start frame with the user\'s German');
+    assert.deepEqual(page.errors, []);
     await page.closeContext();
   });
 

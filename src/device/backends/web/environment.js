@@ -198,7 +198,18 @@ Module['preInit'].push(function() {
             FS.mkdirTree(path);
           } else if (FS.isFile(entry['mode']) && entry['contents']) {
             FS.mkdirTree(PATH.dirname(path));
-            FS.writeFile(path, entry['contents']);
+            try {
+              FS.writeFile(path, entry['contents']);
+            } catch (e) {
+              // opened (emptied) but not written: no empty file in place of the kept one
+              try {
+                if (FS.isFile(FS.stat(path).mode)) {
+                  FS.unlink(path);
+                }
+              } catch (ignored) {
+              }
+              throw e;
+            }
           } else {
             return;
           }
@@ -211,6 +222,38 @@ Module['preInit'].push(function() {
     } finally {
       laying = false;
     }
+  };
+
+  // The files' data is written through the program's memory, which exists only once the
+  // program is compiled: a folder read before then is laid out when it exists (the runtime says
+  // so as the compiling's dependency is removed, before the program starts). Laid out before,
+  // every file would be left empty.
+  var heapWaiting = [];
+  var heapReady = function() {
+    return typeof HEAP8 !== 'undefined' && !!HEAP8;
+  };
+  var whenHeap = function(call) {
+    if (heapReady()) {
+      call();
+      return;
+    }
+    if (heapWaiting.length === 0) {
+      var monitor = Module['monitorRunDependencies'];
+      Module['monitorRunDependencies'] = function(left) {
+        if (heapReady() && heapWaiting.length > 0) {
+          Module['monitorRunDependencies'] = monitor;
+          var calls = heapWaiting;
+          heapWaiting = [];
+          calls.forEach(function(waiting) {
+            waiting();
+          });
+        }
+        if (monitor) {
+          monitor(left);
+        }
+      };
+    }
+    heapWaiting.push(call);
   };
 
   var readFolder = function(done) {
@@ -233,8 +276,10 @@ Module['preInit'].push(function() {
           entries.push([cursor.key, cursor.value]);
           cursor.continue();
         } else {
-          lay(entries);
-          done(null, entries.length);
+          whenHeap(function() {
+            lay(entries);
+            done(null, entries.length);
+          });
         }
       };
       request.onerror = function(event) {
