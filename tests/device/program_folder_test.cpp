@@ -12,6 +12,7 @@
 #include "device/backends/core.h"
 #include "device/backends/headless/control.h"
 #include "device/files.h"
+#include "device/host/file.h"
 #include "device/host/host.h"
 #include "device/host/names.h"
 #include "device/setup/languages.h"
@@ -40,6 +41,14 @@ std::string ReadProgramFile(const std::string& name) {
     }
     crt::fclose(file);
     return bytes;
+}
+
+// The bytes of a host file; "-" when it cannot be read.
+std::string HostBytes(const std::string& hostPath) {
+    std::vector<std::uint8_t> bytes;
+    return device::ReadWholeHostFile(hostPath, 1 << 20, bytes)
+               ? std::string(bytes.begin(), bytes.end())
+               : "-";
 }
 
 std::string Language(const std::string& name) {
@@ -203,9 +212,10 @@ TEST_F(Layers, LanguageOptionWritesTheUsersChoiceAndAutoRemovesIt) {
     EXPECT_FALSE(device::IsReadableFile(root.Host() + "/user/current.mui"));
 
     EXPECT_EQ(device::ChooseLanguage(folder, "xx", out, err), 2);
-    ProgramFolder portable;
-    portable.skinFolder = folder.skinFolder;
-    EXPECT_EQ(device::ChooseLanguage(portable, "de", out, err), 1);
+    ProgramFolder given;
+    given.source = ProgramFolder::Source::SkinOption;
+    given.skinFolder = folder.skinFolder;
+    EXPECT_EQ(device::ChooseLanguage(given, "de", out, err), 1);
     // Installed, but with neither XDG_DATA_HOME nor HOME: the reason is the missing folder.
     ProgramFolder homeless = folder;
     homeless.userFolder.clear();
@@ -226,6 +236,45 @@ TEST_F(Layers, LanguageOptionWritesTheUsersChoiceAndAutoRemovesIt) {
     std::fclose(reason);
     EXPECT_EQ(ReadProgramFile("current.mui"), Language("Fran\xe7"
                                                        "ais"));
+    std::fclose(out);
+    std::fclose(err);
+}
+
+// A portable copy: the skin beside the program, the copy's own user/ folder over it.
+TEST_F(Layers, APortableCopyFollowsTheLocaleAndKeepsTheChoiceInItsOwnUserFolder) {
+    device::FolderChoice choice;
+    choice.executableFolder = root.Host() + "/skin";
+    choice.installedSkins = {root.Host() + "/missing"};
+    choice.userFolder = root.Host() + "/elsewhere";
+    choice.localeLanguage = "de";
+    const ProgramFolder folder = device::ChooseProgramFolder(choice);
+    ASSERT_EQ(folder.source, ProgramFolder::Source::Executable);
+    const std::string own = device::host::JoinPath(folder.skinFolder, "user");
+    EXPECT_EQ(folder.userFolder, own);
+    Use(folder);
+    EXPECT_EQ(ReadProgramFile("current.mui"), Language("Deutsch"));
+
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(device::ChooseLanguage(folder, "es", out, err), 0);
+    EXPECT_EQ(ReadProgramFile("current.mui"), Language("Espa\xf1ol"));
+    EXPECT_EQ(HostBytes(device::host::JoinPath(own, "current.mui")), Language("Espa\xf1ol"));
+    // What the copy shipped with is left as it was, and nothing goes to the other user folder.
+    EXPECT_EQ(HostBytes(root.Host() + "/skin/current.mui"), Language("English"));
+    EXPECT_FALSE(device::IsFolder(root.Host() + "/elsewhere"));
+    char said[300] = {};
+    std::rewind(out);
+    std::string lines;
+    while (std::fgets(said, sizeof said, out) != nullptr) {
+        lines += said;
+    }
+    EXPECT_EQ(lines, "Language: Espa\xc3\xb1ol (es)\nKept in " +
+                         device::host::JoinPath(own, "current.mui") +
+                         ", this copy's own folder beside the program\n");
+
+    EXPECT_EQ(device::ChooseLanguage(folder, "auto", out, err), 0);
+    EXPECT_EQ(ReadProgramFile("current.mui"), Language("Deutsch"));
+    EXPECT_EQ(HostBytes(root.Host() + "/skin/current.mui"), Language("English"));
     std::fclose(out);
     std::fclose(err);
 }
@@ -345,7 +394,7 @@ TEST(ProgramFolderChoice, FirstMatchWins) {
         EXPECT_EQ(folder.source, c.source) << c.what;
         EXPECT_EQ(folder.skinFolder, c.skinFolder) << c.what;
         EXPECT_EQ(!folder.problem.empty(), c.problem) << c.what << ": " << folder.problem;
-        EXPECT_EQ(folder.userFolder.empty(), c.source != ProgramFolder::Source::Installed)
+        EXPECT_EQ(folder.userFolder.empty(), c.source == ProgramFolder::Source::SkinOption)
             << c.what;
     }
 }

@@ -241,7 +241,7 @@ int ChooseLanguage(const ProgramFolder& folder, const std::string& name, std::FI
                      host::NoUserFolderReason().c_str());
         return 1;
     }
-    if (folder.source != ProgramFolder::Source::Installed) {
+    if (folder.source == ProgramFolder::Source::SkinOption || folder.userFolder.empty()) {
         std::fprintf(err,
                      "oraculix: this copy reads its skin from %s, not the installed one; copy "
                      "a file of its languages folder over its current.mui instead\n",
@@ -267,6 +267,10 @@ int ChooseLanguage(const ProgramFolder& folder, const std::string& name, std::FI
         return 1;
     }
     SayInUse(folder, out);
+    std::fprintf(out, "Kept in %s%s\n", own.c_str(),
+                 folder.source == ProgramFolder::Source::Executable
+                     ? ", this copy's own folder beside the program"
+                     : "");
     return 0;
 }
 

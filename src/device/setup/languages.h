@@ -1,7 +1,7 @@
 // The languages of the program folder: languages/<code>.mui files, the code being what a
-// locale names ("de" for de.UTF-8, "pt-BR" for pt_BR.UTF-8, which falls back to "pt"). The user's
-// choice is a copy of one of them as current.mui in the user's own folder; nothing is ever written
-// anywhere else.
+// locale names ("de" for de_DE.UTF-8, "pt-BR" for pt_BR.UTF-8, which falls back to "pt"). The
+// user's choice is a copy of one of them as current.mui in the user's own folder (a portable
+// copy's user/ folder beside the program); nothing is ever written anywhere else.
 #pragma once
 
 #include <cstdio>

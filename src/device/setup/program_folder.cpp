@@ -16,6 +16,7 @@ namespace {
 
 constexpr const char* kRelativeSkins = ORACULIX_RELATIVE_SKINS;
 constexpr const char* kInstalledSkins = ORACULIX_INSTALLED_SKINS;
+constexpr const char* kPortableUserFolder = "user";
 
 // The fixed names of a skin; any one of them beside the executable makes it a portable copy.
 constexpr const char* kSkinFiles[] = {"resources.ini", "fonts.ini", "OraculixMainForm.ini",
@@ -73,8 +74,12 @@ ProgramFolder ChooseProgramFolder(const FolderChoice& choice) {
         return folder;
     }
     if (HoldsSkinFile(choice.executableFolder)) {
+        // A portable copy carries its user's files with it: its own user/ folder, laid over
+        // its skin as the user folder is over the installed one.
         folder.source = ProgramFolder::Source::Executable;
         folder.skinFolder = choice.executableFolder;
+        folder.userFolder = host::JoinPath(choice.executableFolder, kPortableUserFolder);
+        folder.localeLanguage = choice.localeLanguage;
         return folder;
     }
     folder.source = ProgramFolder::Source::Installed;

@@ -2,12 +2,13 @@
 // file from its own folder; on the desktop the device chooses that folder as a whole, first
 // match wins:
 //   1. --skin DIR;
-//   2. the executable's own folder, when it holds any skin file (a portable copy: a file
-//      missing there stays missing);
+//   2. the executable's own folder, when it holds any skin file (a portable copy: a skin
+//      file missing there stays missing), with the copy's own user/ folder beside the
+//      executable laid over it as the user folder is in 3;
 //   3. the installed skin for the screen size (vga for 480x640, default otherwise), with the
-//      user's own folder, $XDG_DATA_HOME/oraculix, laid over it file by file. There, when the
-//      user has no current.mui of their own, the locale's language file languages/<code>.mui
-//      stands in for current.mui.
+//      user's own folder, $XDG_DATA_HOME/oraculix, laid over it file by file.
+// In 2 and 3, when the user has no current.mui of their own, the locale's language file
+// languages/<code>.mui stands in for current.mui; --skin DIR is read alone, as given.
 #pragma once
 
 #include <optional>
@@ -23,8 +24,8 @@ struct ProgramFolder {
     enum class Source { SkinOption, Executable, Installed };
     Source source = Source::Executable;
     std::string skinFolder;      // where the skin files are read, without a trailing slash
-    std::string userFolder;      // Installed only: laid over skinFolder; empty for none
-    std::string localeLanguage;  // Installed only: the locale's language code, or empty
+    std::string userFolder;      // laid over skinFolder; empty for none (always for --skin)
+    std::string localeLanguage;  // the locale's language code, or empty (always for --skin)
     std::string problem;         // the one line telling why the folder cannot be used
     std::string languageFile;    // when set, the host file read as current.mui (the kit's
                                  // pictures of a skin in another language)
