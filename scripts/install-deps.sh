@@ -24,7 +24,7 @@ test_packages=(
   dpkg-dev file lintian
   emscripten chromium  # the web page (make web) and its tests in headless Chromium
   g++-aarch64-linux-gnu  # make test-aarch64
-  g++-mingw-w64-x86-64-posix googletest wine64 nsis  # make windows, make test under wine
+  g++-mingw-w64-x86-64-posix googletest wine64 nsis unzip  # make windows, make test under wine
 )
 # Node.js and npm may come from elsewhere than Debian (the machine's own Node); Debian's are
 # installed only when there is none.
