@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "device/host/text.h"
 #include "support/output_targets.h"
 #include "support/skin_files.h"
 
@@ -155,6 +156,26 @@ TEST(HostOutput, TheNewFileKeepsTheOldOnesModeAndReadOnlyIsReplacedOnlyWhenAsked
     EXPECT_EQ(ModeOf(temp.HostPath("fresh.mui")), device::NewFileMode());
 #endif
 }
+
+#ifdef _WIN32
+// A replaced file keeps what Windows keeps on it (here its hidden attribute); a file moved
+// into a place where there was none is a plain new file.
+TEST(HostOutput, AReplacedFileKeepsItsAttributes) {
+    TempFolder temp;
+    const std::string hidden = temp.HostPath("hidden.mui");
+    PutFile(hidden, "old");
+    const std::wstring wide = device::host::Widened(hidden);
+    ASSERT_TRUE(SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    device::OutputFailure failure;
+    ASSERT_TRUE(device::WriteHostFile(hidden, "new", false, failure)) << failure.reason;
+    EXPECT_EQ(HostBytes(hidden), "new");
+    EXPECT_NE(GetFileAttributesW(wide.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    const std::string fresh = temp.HostPath("fresh.mui");
+    ASSERT_TRUE(device::WriteHostFile(fresh, "new", false, failure)) << failure.reason;
+    EXPECT_EQ(HostBytes(fresh), "new");
+    EXPECT_EQ(GetFileAttributesW(device::host::Widened(fresh).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+#endif
 
 // A read-only file is refused unless it is to be replaced, and its replacement is read-only
 // too, alone or in a set of files that is moved back when one of them cannot be placed.

@@ -1,12 +1,15 @@
 // The Windows calls under the host output. Windows has no file modes: a file is read-only by
 // its attribute (a mode without write permission), and new files get the folder's rights.
-// MoveFileExW with write-through stands for rename and the folder's sync, and a read-only
-// file is neither replaced nor removed until its attribute is cleared.
+// A file that is there is replaced with ReplaceFileW, which keeps what Windows keeps on the
+// replaced file (its access list, attributes, creation time); MoveFileExW with write-through
+// puts a file where there is none and stands for the folder's sync. A read-only file is
+// neither replaced nor removed until its attribute is cleared.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -37,11 +40,14 @@ int ErrorOf(bool failed) {
     return failed ? static_cast<int>(GetLastError()) : 0;
 }
 
+// stem with a random suffix of 64 bits, from the system's random numbers (MinGW's
+// random_device asks rand_s, which asks RtlGenRandom): another writer cannot guess it.
 std::string FreshName(const std::string& stem) {
-    static unsigned counter = 0;
-    const unsigned value = GetCurrentProcessId() * 2654435761u + GetTickCount() + ++counter;
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x", value);
+    static std::random_device random;
+    const unsigned long long value = (static_cast<unsigned long long>(random()) << 32) ^
+                                     static_cast<unsigned long long>(random());
+    char suffix[20];
+    std::snprintf(suffix, sizeof suffix, ".%016llx", value);
     return stem + suffix;
 }
 
@@ -237,9 +243,45 @@ std::string Backup(const std::string& path, const std::string& stem) {
     return linked || CopyFileW(Wide(path).c_str(), Wide(name).c_str(), TRUE) ? name : std::string();
 }
 
+// ReplaceFileW replaces a file only: where there is none, or a folder (which it must not
+// take, and wine's takes), or where it cannot replace in place (a file system without that
+// call), the file is moved there and MoveFileExW refuses a folder. Its failures 1176 and
+// 1177 leave the old file at its name or under another: neither is moved over.
+static int ReplaceOnce(const std::string& from, const std::string& to) {
+    if (LookAt(to).kind != PlaceKind::kFile) {
+        return Move(from, to);
+    }
+    if (ReplaceFileW(Wide(to).c_str(), Wide(from).c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                     nullptr, nullptr)) {
+        return 0;
+    }
+    const int error = ErrorOf(true);
+    if (error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_INVALID_FUNCTION ||
+        error == ERROR_NOT_SUPPORTED) {
+        return Move(from, to);
+    }
+    return error;
+}
+
+// The replaced file's attributes that are the user's (hidden, system, archive, not indexed)
+// stay on the new file, as ReplaceFileW keeps them on Windows (wine's does not); whether it
+// is read-only is the new file's own (SetMode).
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 int Replace(const std::string& from, const std::string& to) {
-    const int error = Move(from, to);
-    return error == ERROR_ACCESS_DENIED && MadeWritable(to) ? Move(from, to) : error;
+    const DWORD fresh = GetFileAttributesW(Wide(from).c_str());
+    const DWORD old = GetFileAttributesW(Wide(to).c_str());
+    int error = ReplaceOnce(from, to);
+    if (error == ERROR_ACCESS_DENIED && MadeWritable(to)) {
+        error = ReplaceOnce(from, to);
+    }
+    if (error == 0 && fresh != INVALID_FILE_ATTRIBUTES && old != INVALID_FILE_ATTRIBUTES &&
+        (old & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        const DWORD kept = (old & kKeptAttributes) | (fresh & FILE_ATTRIBUTE_READONLY);
+        SetFileAttributesW(Wide(to).c_str(), kept == 0 ? FILE_ATTRIBUTE_NORMAL : kept);
+    }
+    return error;
 }
 
 int ReplaceFolder(const std::string& from, const std::string& to) {
