@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,11 +23,47 @@ std::map<std::string, std::string> WineEnvironment(const std::string& display) {
             {"LANG", "C"}};
 }
 
+namespace {
+
+constexpr Milliseconds kDesktopLimit{20000};
+
+// Whether a wine desktop process (explorer.exe /desktop) of the prefix runs. Every wine
+// program of a prefix shows its windows on that prefix's one desktop, which belongs to the
+// X server of the program that started it: one left by an earlier program (the prefix's
+// own set-up, with no X server at all, or an earlier test's) ends a few seconds after its
+// last program, and a window made while it ends fails (CreateWindowEx, error 1400).
+bool DesktopRuns(const std::string& prefix) {
+    const std::string wanted = "WINEPREFIX=" + prefix;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string command = e2e::ReadWholeFile((entry.path() / "cmdline").string());
+        if (command.find("explorer.exe") == std::string::npos ||
+            command.find("/desktop") == std::string::npos) {
+            continue;
+        }
+        const std::string environment = e2e::ReadWholeFile((entry.path() / "environ").string());
+        for (std::size_t at = 0; at < environment.size();) {
+            const std::size_t end = std::min(environment.find('\0', at), environment.size());
+            if (environment.compare(at, end - at, wanted) == 0) {
+                return true;
+            }
+            at = end + 1;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void WineSession::SetUp() {
     const char* prefix = std::getenv("WINEPREFIX");
     if (prefix == nullptr || !std::filesystem::is_directory(prefix)) {
         GTEST_SKIP() << "WINEPREFIX names no wine prefix (scripts/windows-tests.sh makes one)";
     }
+    // This test's programs start the prefix's desktop anew on its own X server.
+    ASSERT_TRUE(WaitUntil([&] { return !DesktopRuns(prefix); }, kDesktopLimit))
+        << "the wine desktop of " << prefix << " did not end in " << kDesktopLimit.count() / 1000
+        << " s";
     Session::SetUp();
 }
 
