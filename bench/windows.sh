@@ -5,8 +5,9 @@
 #    starts, the program and the bare program by turns, and the median of the ratios)
 #  - idle: CPU of the program's own process over 20 s with nothing changing (wine's server
 #    and services are not counted: they are the system's)
-#  - tick: CPU of the program's process per reveal tick at zoom 3 (tap the answer area, 800 ms
-#    fade), as a share of the 41 ms period, and the periods the frame log shows
+#  - tick: CPU of the program's process per reveal tick at zoom 1, 2 and 3 (tap the answer
+#    area, 800 ms fade), as a share of the 41 ms period, and the periods the frame log shows
+#  - resident size: after 10 and after 200 taps on the answer area (REVEALS), 0.9 s apart
 # Usage: windows.sh WINDOWS_BUILD BENCH_BUILD
 set -euo pipefail
 
@@ -92,25 +93,12 @@ c1=$(cpu_ns "$pid")
 stop "$pid"
 idle=$(awk -v c="$((c1 - c0))" -v s="$idle_seconds" 'BEGIN {printf "%.3f", c / (s * 1e9) * 100}')
 
-# --- reveal ticks at zoom 3 ----------------------------------------------------------------
+# --- reveal ticks at zoom 1, 2 and 3 --------------------------------------------------------
 log=$work/frames.log
-read -r pid _ < <(HANDHELD_ZOOM=3 ORACULIX_FRAME_LOG="$log" \
-  "$probe" first-frame Oraculix "$wine_dir/wine64" "$program" 2>/dev/null)
-pids+=("$pid")
-sleep 1
-read -r x y w h < <("$probe" place "$pid" Oraculix)
-before=$(stat -c %s "$log")
-c0=$(cpu_ns "$pid")
-m0=$(main_ns "$pid")
-"$probe" tap $((x + w / 2)) $((y + h * 45 / 100))
-sleep 1.2
-c1=$(cpu_ns "$pid")
-m1=$(main_ns "$pid")
-stop "$pid"
-# The presents after the tap (records of the frame log: eight 32-bit words, a present's
-# followed by its frame): their count and the periods between them.
+# The presents after offset $1 of the frame log (records of eight 32-bit words, a present's
+# followed by its frame): the time of each.
 presents() {
-  local offset=$before size kind time w h
+  local offset=$1 size kind time w h
   size=$(stat -c %s "$log")
   while [ $((offset + 32)) -le "$size" ]; do
     read -r kind time _ _ _ _ w h < <(od -An -v -t d4 -j "$offset" -N 32 "$log" | tr "\n" " "; echo)
@@ -121,18 +109,59 @@ presents() {
     fi
   done
 }
-read -r ticks mean worst < <(presents | awk '{ if (NR > 1) { p = $1 - last; sum += p; if (p > w) w = p }
-                                               last = $1 }
-                                             END { printf "%d %.1f %d\n", NR, (NR > 1 ? sum / (NR - 1) : 0), w }')
-per_tick=$(awk -v c="$((c1 - c0))" -v n="$ticks" 'BEGIN {printf "%.3f", (n > 0 ? c / n / 1e6 : -1)}')
-share=$(awk -v t="$per_tick" 'BEGIN {printf "%.2f", t / 41 * 100}')
-main_tick=$(awk -v c="$((m1 - m0))" -v n="$ticks" 'BEGIN {printf "%.3f", (n > 0 ? c / n / 1e6 : -1)}')
-main_share=$(awk -v t="$main_tick" 'BEGIN {printf "%.2f", t / 41 * 100}')
+# One reveal at ZOOM: prints "MAIN_MS_PER_TICK PROCESS_MS_PER_TICK TICKS MEAN_PERIOD WORST".
+reveal_ticks() {
+  local zoom=$1 pid x y w h before c0 c1 m0 m1 ticks mean worst
+  rm -f "$log"
+  read -r pid _ < <(HANDHELD_ZOOM=$zoom ORACULIX_FRAME_LOG="$log" \
+    "$probe" first-frame Oraculix "$wine_dir/wine64" "$program" 2>/dev/null)
+  pids+=("$pid")
+  sleep 1
+  read -r x y w h < <("$probe" place "$pid" Oraculix)
+  before=$(stat -c %s "$log")
+  c0=$(cpu_ns "$pid")
+  m0=$(main_ns "$pid")
+  "$probe" tap $((x + w / 2)) $((y + h * 45 / 100))
+  sleep 1.2
+  c1=$(cpu_ns "$pid")
+  m1=$(main_ns "$pid")
+  stop "$pid"
+  read -r ticks mean worst < <(presents "$before" | awk '{ if (NR > 1) { p = $1 - last; sum += p; if (p > w) w = p }
+                                                 last = $1 }
+                                               END { printf "%d %.1f %d\n", NR, (NR > 1 ? sum / (NR - 1) : 0), w }')
+  awk -v c="$((c1 - c0))" -v m="$((m1 - m0))" -v n="$ticks" -v mean="$mean" -v worst="$worst" \
+    'BEGIN {printf "%.3f %.3f %d %s %s\n", (n > 0 ? m / n / 1e6 : -1), (n > 0 ? c / n / 1e6 : -1), n, mean, worst}'
+}
+for zoom in 1 2 3; do
+  reveal_ticks "$zoom" >"$work/ticks.$zoom"
+done
+
+# --- resident size over 200 reveals ---------------------------------------------------------
+reveals=${REVEALS:-200}
+rss_kb() { awk '/^VmRSS/ {print $2}' /proc/"$1"/status; }
+read -r pid _ < <(HANDHELD_ZOOM=1 "$probe" first-frame Oraculix "$wine_dir/wine64" "$program")
+pids+=("$pid")
+sleep 1
+read -r x y w h < <("$probe" place "$pid" Oraculix)
+for ((i = 1; i <= reveals; i++)); do
+  "$probe" tap $((x + w / 2)) $((y + h * 45 / 100))
+  sleep 0.9
+  if [ "$i" = 10 ]; then rss_early=$(rss_kb "$pid"); fi
+done
+rss_late=$(rss_kb "$pid")
+stop "$pid"
 
 echo "The Windows program under wine ($("$wine_dir/wine64" --version 2>/dev/null)), against a bare Win32 program"
 printf '%-34s %10s %10s %8s\n' "" "program" "bare" "ratio"
 printf '%-34s %8s ms %8s ms %8s\n' "first frame (median of $first_frame_runs)" "$program_ms" "$bare_ms" "$ratio"
 printf '%-34s %9s%%\n' "idle CPU over ${idle_seconds} s" "$idle"
-printf '%-34s %7s ms %9s%% of 41 ms (%s ticks, period mean %s ms, worst %s ms)\n' \
-  "main thread's CPU per reveal tick" "$main_tick" "$main_share" "$ticks" "$mean" "$worst"
-printf '%-34s %7s ms %9s%% of 41 ms\n' "  the whole process's (zoom 3)" "$per_tick" "$share"
+for zoom in 1 2 3; do
+  read -r main_tick per_tick ticks mean worst <"$work/ticks.$zoom"
+  printf '%-34s %7s ms %9s%% of 41 ms (%s ticks, period mean %s ms, worst %s ms)\n' \
+    "main thread's CPU per tick, zoom $zoom" "$main_tick" \
+    "$(awk -v t="$main_tick" 'BEGIN {printf "%.2f", t / 41 * 100}')" "$ticks" "$mean" "$worst"
+  printf '%-34s %7s ms %9s%% of 41 ms\n' "  the whole process's" "$per_tick" \
+    "$(awk -v t="$per_tick" 'BEGIN {printf "%.2f", t / 41 * 100}')"
+done
+printf '%-34s %8s kB after 10, %s kB after %s\n' "resident size over $reveals taps" \
+  "$rss_early" "$rss_late" "$reveals"
