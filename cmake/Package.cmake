@@ -12,12 +12,28 @@ if(NOT ORACULIX_CHANGELOG_TOP MATCHES "^oraculix \\(${PROJECT_VERSION}\\) ")
     "the version in CMakeLists.txt: add that entry at the top")
 endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "crystal ball that answers questions")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Oraculix is a small answering program, first written for Pocket PC handhelds.
-Ask it a question in your head, tap the crystal ball or release any key, and it
-plays a chime and fades in its answer, in ${ORACULIX_LANGUAGE_NAMES_OR}.
-Everything it shows comes from a skin of pictures, bitmap fonts and plain-text
-files, and each user can lay files of their own over the installed skin.")
+# The long description as one paragraph, wrapped at 79 columns: the list of languages grows
+# with data/languages/, and Debian wants no line of it longer than 80.
+set(oraculix_description "Oraculix is a small answering program, first written for Pocket PC \
+handhelds. Ask it a question in your head, tap the crystal ball or release any key, and it \
+plays a chime and fades in its answer, in ${ORACULIX_LANGUAGE_NAMES_OR}. Everything it shows \
+comes from a skin of pictures, bitmap fonts and plain-text files, and each user can lay files \
+of their own over the installed skin.")
+string(REPLACE " " ";" oraculix_words "${oraculix_description}")
+set(CPACK_PACKAGE_DESCRIPTION "")
+set(oraculix_line "")
+foreach(word ${oraculix_words})
+  string(LENGTH "${oraculix_line} ${word}" oraculix_length)
+  if(oraculix_line STREQUAL "")
+    set(oraculix_line "${word}")
+  elseif(oraculix_length GREATER 79)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "${oraculix_line}\n")
+    set(oraculix_line "${word}")
+  else()
+    string(APPEND oraculix_line " ${word}")
+  endif()
+endforeach()
+string(APPEND CPACK_PACKAGE_DESCRIPTION "${oraculix_line}")
 set(CPACK_PACKAGE_CONTACT "${ORACULIX_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # cmake/PackageStaging.cmake strips the programs as Debian does and adds the package's own files.
