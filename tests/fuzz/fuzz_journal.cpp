@@ -33,17 +33,18 @@ std::string Read(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// A hidden name that ends in the ended writer's mark and a suffix of letters and digits:
-// one of its temporary names. (A file a set put in place may hold the mark anywhere else.)
+// A hidden name that ends in the ended writer's mark and a suffix of 1 to 16 letters and
+// digits: one of its temporary names. (A file a set put in place may hold the mark anywhere
+// else, or before a longer suffix: its name is then no writer's.)
 bool IsEndedWritersName(const std::string& name) {
     const std::size_t mark = name.rfind(kEnded);
     if (name.empty() || name[0] != '.' || mark == std::string::npos) {
         return false;
     }
     const std::string suffix = name.substr(mark + std::string_view(kEnded).size());
-    return !suffix.empty() && std::all_of(suffix.begin(), suffix.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) != 0;
-    });
+    return !suffix.empty() && suffix.size() <= 16 &&
+           std::all_of(suffix.begin(), suffix.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 }  // namespace

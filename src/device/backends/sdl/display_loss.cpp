@@ -49,10 +49,20 @@ void EndNow(int) {
     _exit(1);
 }
 
+void Handle(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
 void AskToClose(int) {
     const int saved = errno;
     if (closeAsked == 0 && cleanUpOver == 0) {
         closeAsked = 1;
+        // The deadline's own handler, in place only once a deadline runs: until then SIGALRM
+        // is left to whoever else uses it in this process.
+        Handle(SIGALRM, EndNow);
         itimerval deadline{};
         deadline.it_value.tv_usec = kCleanUpLimitUs;
         setitimer(ITIMER_REAL, &deadline, nullptr);
@@ -60,13 +70,6 @@ void AskToClose(int) {
         (void)!write(wakeUp[1], &byte, 1);
     }
     errno = saved;
-}
-
-void Handle(int signal, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -99,7 +102,6 @@ void CloseOnEndSignals() {
     if (wakeUp[0] >= 0 || pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) {
         return;
     }
-    Handle(SIGALRM, EndNow);
     Handle(SIGTERM, AskToClose);
     Handle(SIGINT, AskToClose);
     // A closed terminal or the end of the session.
