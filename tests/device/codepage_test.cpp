@@ -136,6 +136,11 @@ TEST(CodePages, AgreeWithIconvOnEveryByte) {
     for (UINT page : device::kCodePages) {
         const std::string name = "CP" + std::to_string(page);
         iconv_t decode = iconv_open("UTF-16LE", name.c_str());
+        if (decode == reinterpret_cast<iconv_t>(-1) && page == device::kCodePages[0]) {
+            // A build for another processor run under emulation finds no conversion modules
+            // of its own C library: there is nothing to compare with.
+            GTEST_SKIP() << "iconv knows no " << name << " here (no gconv modules)";
+        }
         iconv_t encode = iconv_open(name.c_str(), "UTF-16LE");
         ASSERT_NE(decode, reinterpret_cast<iconv_t>(-1)) << name;
         ASSERT_NE(encode, reinterpret_cast<iconv_t>(-1)) << name;
