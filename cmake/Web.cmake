@@ -57,32 +57,32 @@ endif()
 # the skin without them.
 set(site_outputs)
 set(skin_packages)
-foreach(name ${skin_names})
-  file(GLOB_RECURSE skin_files CONFIGURE_DEPENDS ${skin_${name}}/*)
-  add_custom_command(OUTPUT ${site}/skin-${name}.data ${site}/skin-${name}.js
-    COMMAND ${FILE_PACKAGER} skin-${name}.data --preload ${skin_${name}}@${skins_mount}/${name}
-            --exclude "*/fonts-[0-9]*" --js-output=skin-${name}.js
-    DEPENDS ${skin_files}
+# oraculix_pack_skin(PACKAGE FOLDER MOUNT COMMENT [FILE_PACKAGER OPTIONS...]): FOLDER as the data
+# package skin-PACKAGE, preloaded at MOUNT.
+function(oraculix_pack_skin package folder mount comment)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*)
+  add_custom_command(OUTPUT ${site}/skin-${package}.data ${site}/skin-${package}.js
+    COMMAND ${FILE_PACKAGER} skin-${package}.data --preload ${folder}@${mount} ${ARGN}
+            --js-output=skin-${package}.js
+    DEPENDS ${files}
     WORKING_DIRECTORY ${site}
-    COMMENT "Packing the ${name} skin"
+    COMMENT "${comment}"
     VERBATIM)
-  list(APPEND site_outputs ${site}/skin-${name}.data ${site}/skin-${name}.js)
-  list(APPEND skin_packages ${name})
+  set(site_outputs ${site_outputs} ${site}/skin-${package}.data ${site}/skin-${package}.js
+    PARENT_SCOPE)
+  set(skin_packages ${skin_packages} ${package} PARENT_SCOPE)
+endfunction()
+
+foreach(name ${skin_names})
+  # A code page's fonts are packages of their own, fetched only for a language that needs them.
+  oraculix_pack_skin(${name} ${skin_${name}} ${skins_mount}/${name} "Packing the ${name} skin"
+    --exclude "*/fonts-[0-9]*")
   file(GLOB code_page_folders LIST_DIRECTORIES true ${skin_${name}}/fonts-[0-9]*)
   foreach(folder ${code_page_folders})
     get_filename_component(fonts ${folder} NAME)
     string(REGEX REPLACE "^fonts-" "" page ${fonts})
-    set(package ${name}-${page})
-    file(GLOB font_files CONFIGURE_DEPENDS ${folder}/*)
-    add_custom_command(OUTPUT ${site}/skin-${package}.data ${site}/skin-${package}.js
-      COMMAND ${FILE_PACKAGER} skin-${package}.data
-              --preload ${folder}@${skins_mount}/${name}/${fonts} --js-output=skin-${package}.js
-      DEPENDS ${font_files}
-      WORKING_DIRECTORY ${site}
-      COMMENT "Packing the ${name} skin's fonts of code page ${page}"
-      VERBATIM)
-    list(APPEND site_outputs ${site}/skin-${package}.data ${site}/skin-${package}.js)
-    list(APPEND skin_packages ${package})
+    oraculix_pack_skin(${name}-${page} ${folder} ${skins_mount}/${name}/${fonts}
+      "Packing the ${name} skin's fonts of code page ${page}")
   endforeach()
 endforeach()
 
